@@ -1,0 +1,141 @@
+#include "platform/Clock.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace platform {
+
+namespace {
+QElapsedTimer& monotonic() {
+  static QElapsedTimer t = [] {
+    QElapsedTimer e;
+    e.start();
+    return e;
+  }();
+  return t;
+}
+}  // namespace
+
+Clock& Clock::instance() {
+  static Clock clock;
+  return clock;
+}
+
+Clock::Clock() {
+  wake_.setSingleShot(true);
+  connect(&wake_, &QTimer::timeout, this, [this] {
+    fireDue(now());
+    rearm();
+  });
+}
+
+double Clock::now() const {
+  return manual_ ? manualNow_ : static_cast<double>(monotonic().nsecsElapsed()) / 1e6;
+}
+
+double Clock::epochMs() const {
+  return manual_ ? epochBase_ + manualNow_ : static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+}
+
+Clock::TimerId Clock::add(double due, double interval, bool frame, std::function<void()> fn) {
+  TimerId id = nextId_++;
+  timers_[id] = Timer{due, interval, frame, std::move(fn)};
+  if (!firing_) rearm();
+  return id;
+}
+
+double Clock::nextFrameTime(double after) const {
+  double p = framePeriod();
+  return (std::floor(after / p) + 1) * p;
+}
+
+Clock::TimerId Clock::setTimeout(double ms, std::function<void()> fn) {
+  if (!(ms >= 0)) ms = 0;
+  return add(now() + ms, 0, false, std::move(fn));
+}
+
+Clock::TimerId Clock::setInterval(double ms, std::function<void()> fn) {
+  if (!(ms >= 1)) ms = 1;
+  return add(now() + ms, ms, false, std::move(fn));
+}
+
+Clock::TimerId Clock::callLater(std::function<void()> fn) {
+  return add(nextFrameTime(now()), 0, true, std::move(fn));
+}
+
+Clock::TimerId Clock::onEnterFrame(std::function<void()> fn) {
+  return add(nextFrameTime(now()), framePeriod(), true, std::move(fn));
+}
+
+void Clock::clear(TimerId id) { timers_.erase(id); }
+
+bool Clock::isPending(TimerId id) const { return timers_.count(id) != 0; }
+
+void Clock::setFrameRate(double framesPerSecond) {
+  if (framesPerSecond > 0) fps_ = framesPerSecond;
+}
+
+void Clock::setManual(bool manual, double epochBase) {
+  if (manual == manual_) return;
+  manualNow_ = now();
+  manual_ = manual;
+  epochBase_ = epochBase - manualNow_;
+  if (manual_) wake_.stop();
+  else rearm();
+}
+
+void Clock::advance(double ms) {
+  if (!manual_) return;
+  double target = manualNow_ + (ms > 0 ? ms : 0);
+  fireDue(target);
+  manualNow_ = target;
+}
+
+void Clock::reset() {
+  timers_.clear();
+  wake_.stop();
+}
+
+void Clock::fireDue(double until) {
+  firing_ = true;
+  for (;;) {
+    // The earliest due timer; ties go to the one scheduled first (lower id).
+    TimerId best = 0;
+    double bestDue = std::numeric_limits<double>::infinity();
+    for (auto& [id, t] : timers_) {
+      if (t.due < bestDue) {
+        bestDue = t.due;
+        best = id;
+      }
+    }
+    if (best == 0 || bestDue > until) break;
+    if (manual_ && bestDue > manualNow_) manualNow_ = bestDue;
+    Timer& t = timers_[best];
+    std::function<void()> fn = t.fn;
+    if (t.interval > 0) {
+      t.due += t.interval;
+    } else {
+      timers_.erase(best);
+    }
+    fn();
+  }
+  firing_ = false;
+}
+
+void Clock::rearm() {
+  if (manual_) return;
+  double earliest = std::numeric_limits<double>::infinity();
+  for (auto& [id, t] : timers_) earliest = std::min(earliest, t.due);
+  if (std::isinf(earliest)) {
+    wake_.stop();
+    return;
+  }
+  double wait = earliest - now();
+  wake_.start(wait > 0 ? static_cast<int>(std::ceil(wait)) : 0);
+}
+
+}  // namespace platform

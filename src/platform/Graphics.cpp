@@ -1,0 +1,369 @@
+#include "platform/Graphics.h"
+
+#include "platform/NumberText.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+
+QColor toQColor(std::uint32_t rgb, double alpha) {
+  QColor c((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  c.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+  return c;
+}
+
+namespace {
+
+std::string hexColor(std::uint32_t rgb) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%06x", rgb & 0xFFFFFF);
+  return buf;
+}
+
+QBrush makeBrush(const FillStyle& f) {
+  switch (f.kind) {
+    case FillStyle::Kind::Solid: return QBrush(toQColor(f.color, f.alpha));
+    case FillStyle::Kind::Gradient: {
+      const GradientStyle& g = f.gradient;
+      QGradientStops stops;
+      size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
+      for (size_t i = 0; i < n; ++i)
+        stops.push_back({std::clamp(g.ratios[i] / 255.0, 0.0, 1.0), toQColor(g.colors[i], g.alphas[i])});
+      QGradient::Spread spread = g.spread == "reflect"  ? QGradient::ReflectSpread
+                                 : g.spread == "repeat" ? QGradient::RepeatSpread
+                                                        : QGradient::PadSpread;
+      QBrush brush;
+      if (g.type == "radial") {
+        QRadialGradient rg(QPointF(0, 0), 819.2, QPointF(std::clamp(g.focalPointRatio, -1.0, 1.0) * 819.2, 0));
+        rg.setStops(stops);
+        rg.setSpread(spread);
+        brush = QBrush(rg);
+      } else {
+        QLinearGradient lg(QPointF(-819.2, 0), QPointF(819.2, 0));
+        lg.setStops(stops);
+        lg.setSpread(spread);
+        brush = QBrush(lg);
+      }
+      brush.setTransform(g.matrix.toQt());
+      return brush;
+    }
+    case FillStyle::Kind::Bitmap: {
+      QBrush brush(f.bitmap);
+      brush.setTransform(f.bitmapMatrix.toQt());
+      return brush;
+    }
+  }
+  return {};
+}
+
+QPen makePen(const LineStyle& s) {
+  QPen pen(toQColor(s.color, s.alpha));
+  pen.setWidthF(s.thickness);
+  pen.setCosmetic(s.scaleMode == "none" || s.thickness == 0);
+  if (s.thickness == 0) pen.setWidthF(1);
+  pen.setCapStyle(s.caps == "none" ? Qt::FlatCap : s.caps == "square" ? Qt::SquareCap : Qt::RoundCap);
+  pen.setJoinStyle(s.joints == "bevel" ? Qt::BevelJoin : s.joints == "miter" ? Qt::MiterJoin : Qt::RoundJoin);
+  pen.setMiterLimit(s.miterLimit);
+  return pen;
+}
+
+bool hasLine(const LineStyle& s) { return std::isfinite(s.thickness) && s.thickness >= 0; }
+
+}  // namespace
+
+std::string GraphicsCommand::toString() const {
+  auto nums = [&](const char* tag) {
+    std::string s = tag;
+    for (double a : args) s += " " + formatNumber(a);
+    return s;
+  };
+  switch (op) {
+    case Op::Clear: return "C";
+    case Op::LineStyle:
+      if (!hasLine(line)) return "S none";
+      return "S " + formatNumber(line.thickness) + " " + hexColor(line.color) + " " + formatNumber(line.alpha);
+    case Op::BeginFill:
+      if (fill.kind == FillStyle::Kind::Solid) return "F " + hexColor(fill.color) + " " + formatNumber(fill.alpha);
+      if (fill.kind == FillStyle::Kind::Gradient) {
+        std::string s = "G " + fill.gradient.type;
+        for (size_t i = 0; i < fill.gradient.colors.size(); ++i) s += " " + hexColor(fill.gradient.colors[i]);
+        return s;
+      }
+      return "B";
+    case Op::EndFill: return "E";
+    case Op::MoveTo: return nums("M");
+    case Op::LineTo: return nums("L");
+    case Op::CurveTo: return nums("Q");
+    case Op::DrawRect: return nums("R");
+    case Op::DrawRoundRect: return nums("RR");
+    case Op::DrawRoundRectComplex: return nums("RC");
+    case Op::DrawCircle: return nums("O");
+    case Op::DrawEllipse: return nums("EL");
+  }
+  return {};
+}
+
+Graphics::Graphics() = default;
+
+void Graphics::push(GraphicsCommand c) {
+  commands_.push_back(std::move(c));
+  layers_.reset();
+}
+
+void Graphics::clear() {
+  commands_.clear();
+  layers_.reset();
+}
+
+void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, bool pixelHinting,
+                         const std::string& scaleMode, const std::string& caps, const std::string& joints,
+                         double miterLimit) {
+  lineStyle(LineStyle{thickness, color, alpha, pixelHinting, scaleMode, caps, joints, miterLimit});
+}
+
+void Graphics::lineStyle(const LineStyle& style) {
+  GraphicsCommand c{GraphicsCommand::Op::LineStyle, {}, style, {}};
+  push(std::move(c));
+}
+
+void Graphics::noLine() { lineStyle(LineStyle{}); }
+
+void Graphics::beginFill(std::uint32_t color, double alpha) {
+  FillStyle f;
+  f.kind = FillStyle::Kind::Solid;
+  f.color = color & 0xFFFFFF;
+  f.alpha = alpha;
+  push({GraphicsCommand::Op::BeginFill, {}, {}, f});
+}
+
+void Graphics::beginGradientFill(const GradientStyle& gradient) {
+  FillStyle f;
+  f.kind = FillStyle::Kind::Gradient;
+  f.gradient = gradient;
+  push({GraphicsCommand::Op::BeginFill, {}, {}, f});
+}
+
+void Graphics::beginBitmapFill(const QImage& bitmap, const Matrix& matrix, bool repeat, bool smooth) {
+  FillStyle f;
+  f.kind = FillStyle::Kind::Bitmap;
+  f.bitmap = bitmap;
+  f.bitmapMatrix = matrix;
+  f.repeat = repeat;
+  f.smooth = smooth;
+  push({GraphicsCommand::Op::BeginFill, {}, {}, f});
+}
+
+void Graphics::endFill() { push({GraphicsCommand::Op::EndFill, {}, {}, {}}); }
+void Graphics::moveTo(double x, double y) { push({GraphicsCommand::Op::MoveTo, {x, y}, {}, {}}); }
+void Graphics::lineTo(double x, double y) { push({GraphicsCommand::Op::LineTo, {x, y}, {}, {}}); }
+void Graphics::curveTo(double cx, double cy, double ax, double ay) {
+  push({GraphicsCommand::Op::CurveTo, {cx, cy, ax, ay}, {}, {}});
+}
+void Graphics::drawRect(double x, double y, double w, double h) {
+  push({GraphicsCommand::Op::DrawRect, {x, y, w, h}, {}, {}});
+}
+void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
+  if (std::isnan(eh)) eh = ew;
+  push({GraphicsCommand::Op::DrawRoundRect, {x, y, w, h, ew, eh}, {}, {}});
+}
+void Graphics::drawRoundRectComplex(double x, double y, double w, double h, double tl, double tr, double bl,
+                                    double br) {
+  push({GraphicsCommand::Op::DrawRoundRectComplex, {x, y, w, h, tl, tr, bl, br}, {}, {}});
+}
+void Graphics::drawCircle(double x, double y, double r) { push({GraphicsCommand::Op::DrawCircle, {x, y, r}, {}, {}}); }
+void Graphics::drawEllipse(double x, double y, double w, double h) {
+  push({GraphicsCommand::Op::DrawEllipse, {x, y, w, h}, {}, {}});
+}
+
+std::vector<std::string> Graphics::describe() const {
+  std::vector<std::string> out;
+  out.reserve(commands_.size());
+  for (auto& c : commands_) out.push_back(c.toString());
+  return out;
+}
+
+namespace {
+
+QPainterPath roundRectComplex(double x, double y, double w, double h, double tl, double tr, double bl, double br) {
+  QPainterPath p;
+  double m = std::min(w, h) / 2;
+  tl = std::clamp(tl, 0.0, m);
+  tr = std::clamp(tr, 0.0, m);
+  bl = std::clamp(bl, 0.0, m);
+  br = std::clamp(br, 0.0, m);
+  p.moveTo(x + tl, y);
+  p.lineTo(x + w - tr, y);
+  p.quadTo(x + w, y, x + w, y + tr);
+  p.lineTo(x + w, y + h - br);
+  p.quadTo(x + w, y + h, x + w - br, y + h);
+  p.lineTo(x + bl, y + h);
+  p.quadTo(x, y + h, x, y + h - bl);
+  p.lineTo(x, y + tl);
+  p.quadTo(x, y, x + tl, y);
+  p.closeSubpath();
+  return p;
+}
+
+}  // namespace
+
+const std::vector<Graphics::Layer>& Graphics::layers() const {
+  if (layers_) return *layers_;
+  auto out = std::make_shared<std::vector<Layer>>();
+
+  LineStyle line;  // no line until a line style is set
+  bool filling = false;
+  QBrush fillBrush;
+  QPainterPath fillPath;
+  std::vector<Layer> fillStrokes;  // strokes drawn while the fill is open go above it
+  QPainterPath stroke;
+  QPointF pos(0, 0);
+
+  auto flushStroke = [&] {
+    if (!stroke.isEmpty() && hasLine(line)) {
+      Layer l{false, stroke, {}, makePen(line)};
+      if (filling) fillStrokes.push_back(std::move(l));
+      else out->push_back(std::move(l));
+    }
+    stroke = QPainterPath();
+    stroke.moveTo(pos);
+  };
+  auto closeFill = [&] {
+    flushStroke();
+    if (filling) {
+      fillPath.setFillRule(Qt::OddEvenFill);
+      if (!fillPath.isEmpty()) out->push_back(Layer{true, fillPath, fillBrush, {}});
+      for (auto& s : fillStrokes) out->push_back(std::move(s));
+    }
+    fillStrokes.clear();
+    fillPath = QPainterPath();
+    filling = false;
+  };
+  auto addClosed = [&](const QPainterPath& shape, QPointF end) {
+    if (filling) fillPath.addPath(shape);
+    if (hasLine(line)) {
+      flushStroke();
+      stroke.addPath(shape);
+    }
+    pos = end;
+    flushStroke();
+    if (filling) fillPath.moveTo(pos);
+  };
+  stroke.moveTo(pos);
+
+  for (const GraphicsCommand& c : commands_) {
+    const auto& a = c.args;
+    switch (c.op) {
+      case GraphicsCommand::Op::Clear:
+        out->clear();
+        fillStrokes.clear();
+        fillPath = QPainterPath();
+        filling = false;
+        line = LineStyle{};
+        pos = QPointF(0, 0);
+        stroke = QPainterPath();
+        stroke.moveTo(pos);
+        break;
+      case GraphicsCommand::Op::LineStyle:
+        flushStroke();
+        line = c.line;
+        break;
+      case GraphicsCommand::Op::BeginFill:
+        closeFill();
+        filling = true;
+        fillBrush = makeBrush(c.fill);
+        fillPath = QPainterPath();
+        fillPath.moveTo(pos);
+        break;
+      case GraphicsCommand::Op::EndFill: closeFill(); break;
+      case GraphicsCommand::Op::MoveTo:
+        pos = QPointF(a[0], a[1]);
+        if (filling) fillPath.moveTo(pos);
+        stroke.moveTo(pos);
+        break;
+      case GraphicsCommand::Op::LineTo:
+        pos = QPointF(a[0], a[1]);
+        if (filling) fillPath.lineTo(pos);
+        stroke.lineTo(pos);
+        break;
+      case GraphicsCommand::Op::CurveTo:
+        pos = QPointF(a[2], a[3]);
+        if (filling) fillPath.quadTo(QPointF(a[0], a[1]), pos);
+        stroke.quadTo(QPointF(a[0], a[1]), pos);
+        break;
+      case GraphicsCommand::Op::DrawRect: {
+        QPainterPath p;
+        p.addRect(a[0], a[1], a[2], a[3]);
+        addClosed(p, QPointF(a[0], a[1]));
+        break;
+      }
+      case GraphicsCommand::Op::DrawRoundRect: {
+        QPainterPath p;
+        p.addRoundedRect(a[0], a[1], a[2], a[3], a[4] / 2, a[5] / 2);
+        addClosed(p, QPointF(a[0] + a[2], a[1] + a[3] - a[5] / 2));
+        break;
+      }
+      case GraphicsCommand::Op::DrawRoundRectComplex:
+        addClosed(roundRectComplex(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]), QPointF(a[0] + a[4], a[1]));
+        break;
+      case GraphicsCommand::Op::DrawCircle: {
+        QPainterPath p;
+        p.addEllipse(QPointF(a[0], a[1]), a[2], a[2]);
+        addClosed(p, QPointF(a[0] + a[2], a[1]));
+        break;
+      }
+      case GraphicsCommand::Op::DrawEllipse: {
+        QPainterPath p;
+        p.addEllipse(a[0], a[1], a[2], a[3]);
+        addClosed(p, QPointF(a[0] + a[2], a[1] + a[3] / 2));
+        break;
+      }
+    }
+  }
+  closeFill();
+  layers_ = out;
+  return *layers_;
+}
+
+void Graphics::paint(QPainter& painter) const {
+  for (const Layer& l : layers()) {
+    if (l.fill) {
+      painter.fillPath(l.path, l.brush);
+    } else {
+      painter.strokePath(l.path, l.pen);
+    }
+  }
+}
+
+QRectF Graphics::bounds() const {
+  QRectF r;
+  for (const Layer& l : layers()) {
+    QRectF b = l.path.boundingRect();
+    if (!l.fill) {
+      double hw = l.pen.isCosmetic() ? 0.5 : l.pen.widthF() / 2;
+      b.adjust(-hw, -hw, hw, hw);
+    }
+    r = r.isNull() ? b : r.united(b);
+  }
+  return r;
+}
+
+bool Graphics::hitTest(const QPointF& p) const {
+  for (const Layer& l : layers()) {
+    if (l.fill) {
+      if (l.path.contains(p)) return true;
+    } else {
+      QPainterPathStroker stroker;
+      stroker.setWidth(std::max(1.0, l.pen.widthF()));
+      if (stroker.createStroke(l.path).contains(p)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace platform
