@@ -81,7 +81,10 @@ void Clock::setFrameRate(double framesPerSecond) {
 
 void Clock::setManual(bool manual, double epochBase) {
   if (manual == manual_) return;
-  manualNow_ = now();
+  // Manual time starts on a whole millisecond, so that advancing by whole milliseconds in
+  // any steps reaches exactly the same deadlines (a fractional start loses low bits
+  // whenever the sum crosses a power of two).
+  manualNow_ = manual ? std::floor(now()) : now();
   manual_ = manual;
   epochBase_ = epochBase - manualNow_;
   if (manual_) wake_.stop();

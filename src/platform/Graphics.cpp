@@ -87,9 +87,24 @@ std::string GraphicsCommand::toString() const {
     case Op::Clear: return "C";
     case Op::LineStyle:
       if (!hasLine(line)) return "S none";
-      return "S " + formatNumber(line.thickness) + " " + hexColor(line.color) + " " + formatNumber(line.alpha);
+      {
+        // Built by appending: one long concatenation chain trips a false -Wrestrict in GCC 12.
+        std::string s = "S ";
+        s += formatNumber(line.thickness);
+        s += ' ';
+        s += hexColor(line.color);
+        s += ' ';
+        s += formatNumber(line.alpha);
+        return s;
+      }
     case Op::BeginFill:
-      if (fill.kind == FillStyle::Kind::Solid) return "F " + hexColor(fill.color) + " " + formatNumber(fill.alpha);
+      if (fill.kind == FillStyle::Kind::Solid) {
+        std::string s = "F ";
+        s += hexColor(fill.color);
+        s += ' ';
+        s += formatNumber(fill.alpha);
+        return s;
+      }
       if (fill.kind == FillStyle::Kind::Gradient) {
         std::string s = "G " + fill.gradient.type;
         for (size_t i = 0; i < fill.gradient.colors.size(); ++i) s += " " + hexColor(fill.gradient.colors[i]);

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/Graphics.h"
+
+using platform::Graphics;
+
+namespace {
+
+QImage render(const Graphics& g, int w = 100, int h = 100) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  g.paint(painter);
+  painter.end();
+  return image;
+}
+
+QRgb at(const QImage& image, int x, int y) {
+  return image.pixel(x, y);
+}
+
+}  // namespace
+
+TEST(Graphics, RecordsCommandsAsCompactText) {
+  Graphics g;
+  g.lineStyle(2, 0x000000);
+  g.beginFill(0xFF0000, 0.5);
+  g.moveTo(0, 0);
+  g.lineTo(10, 0);
+  g.curveTo(15, 5, 10, 10);
+  g.endFill();
+  g.noLine();
+  g.drawRect(1, 2, 3, 4);
+  EXPECT_EQ(g.describe(), (std::vector<std::string>{"S 2 #000000 1", "F #ff0000 0.5", "M 0 0", "L 10 0",
+                                                    "Q 15 5 10 10", "E", "S none", "R 1 2 3 4"}));
+  g.clear();
+  EXPECT_TRUE(g.empty());
+}
+
+TEST(Graphics, FigureIsFilledEvenOddAndClosedImplicitly) {
+  Graphics g;
+  g.beginFill(0x0000FF);
+  // Two overlapping squares in one figure: the overlap stays empty.
+  g.drawRect(10, 10, 50, 50);
+  g.drawRect(30, 30, 50, 50);
+  g.endFill();
+  // An open triangle is closed by the fill.
+  g.beginFill(0x00FF00);
+  g.moveTo(0, 90);
+  g.lineTo(20, 90);
+  g.lineTo(0, 99);
+  g.endFill();
+  QImage image = render(g);
+  EXPECT_EQ(at(image, 15, 15), qRgb(0, 0, 255));
+  EXPECT_EQ(qAlpha(at(image, 45, 45)), 0);  // the overlap
+  EXPECT_EQ(at(image, 75, 75), qRgb(0, 0, 255));
+  EXPECT_EQ(at(image, 3, 92), qRgb(0, 255, 0));
+}
+
+TEST(Graphics, StrokeLiesAboveTheFillAndNeedsAThickness) {
+  Graphics g;
+  g.lineStyle(4, 0xFF0000);
+  g.beginFill(0xFFFFFF);
+  g.drawRect(20, 20, 60, 60);
+  g.endFill();
+  g.lineStyle(std::nan(""));  // no thickness: nothing is stroked
+  g.moveTo(0, 95);
+  g.lineTo(100, 95);
+  QImage image = render(g);
+  EXPECT_EQ(at(image, 20, 50), qRgb(255, 0, 0));
+  EXPECT_EQ(at(image, 50, 50), qRgb(255, 255, 255));
+  EXPECT_EQ(qAlpha(at(image, 50, 95)), 0);
+}
+
+TEST(Graphics, BoundsIncludeStrokesAndHitTestFollowsFills) {
+  Graphics g;
+  EXPECT_TRUE(g.bounds().isEmpty());
+  g.lineStyle(4, 0);
+  g.beginFill(0xCCCCCC, 0);  // an invisible fill still takes touches
+  g.drawRect(10, 10, 30, 20);
+  g.endFill();
+  QRectF b = g.bounds();
+  EXPECT_NEAR(b.left(), 8, 0.01);
+  EXPECT_NEAR(b.top(), 8, 0.01);
+  EXPECT_NEAR(b.right(), 42, 0.01);
+  EXPECT_NEAR(b.bottom(), 32, 0.01);
+  EXPECT_TRUE(g.hitTest(QPointF(25, 20)));
+  EXPECT_TRUE(g.hitTest(QPointF(41, 20)));  // on the stroke
+  EXPECT_FALSE(g.hitTest(QPointF(60, 60)));
+}
+
+TEST(Graphics, VerticalGradientShadesFromTopToBottom) {
+  platform::GradientStyle gradient;
+  gradient.colors = {0xFFFFFF, 0x000000};
+  gradient.alphas = {1, 1};
+  gradient.ratios = {0, 255};
+  gradient.matrix = platform::Matrix::gradientBox(100, 100, M_PI / 2, 0, 0);
+  Graphics g;
+  g.beginGradientFill(gradient);
+  g.drawRect(0, 0, 100, 100);
+  g.endFill();
+  QImage image = render(g);
+  EXPECT_GT(qRed(at(image, 50, 3)), 235);
+  EXPECT_LT(qRed(at(image, 50, 96)), 20);
+  EXPECT_NEAR(qRed(at(image, 50, 50)), 128, 12);
+  EXPECT_EQ(qRed(at(image, 5, 50)), qRed(at(image, 95, 50)));  // no change across
+}
