@@ -57,6 +57,10 @@ ManageModel::ManageModel(const SingletonKey& k) {
 
 ManageModel::~ManageModel() = default;
 
+const std::string& ManageModel::appFileExtension() const {
+  return strAppType.empty() ? ManageConstants::APP_TYPE_DIAGRAMS : strAppType;
+}
+
 void ManageModel::setStrUserId(const std::string& id) {
   if (!id.empty()) strUserId_ = id;
 }

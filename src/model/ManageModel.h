@@ -62,8 +62,9 @@ class ManageModel : public platform::EventDispatcher {
   // ---- Session fields -----------------------------------------------------------------
   std::string appVersionType = "orin";
   std::string strAppType;
-  // The document file extension: the app type code itself.
-  const std::string& appFileExtension() const { return strAppType; }
+  // The document file extension: the app type code itself ("kvg", also before start-up has
+  // set strAppType).
+  const std::string& appFileExtension() const;
   // The extensions that mark a document file; none until start-up sets ["kvg"].
   std::optional<std::vector<std::string>> arrDocFileExtensions;
   std::string strAndroidDocsDirectoryName;
@@ -104,6 +105,13 @@ class ManageModel : public platform::EventDispatcher {
   bool boolEcaptchaEnabled = false;
   std::string ecaptchaKey;
   std::vector<DocTypeChoice> arrSupportedDocTypes;
+
+  // Holders of the suite's other applications; nothing in this editor fills or reads them.
+  pugi::xml_node xmlShortcuts;
+  pugi::xml_node xmlDiscussion;
+  platform::Array acPermissionData;
+  std::vector<std::string> arrLocalImportFileExtensions;
+  std::vector<std::string> arrUserProfileImages;
 
   // The application's private storage folder (created when missing).
   std::string appStorageDirectory() const;

@@ -28,6 +28,10 @@ TEST_F(GUIDTest, Sha1OfKnownTexts) {
   EXPECT_EQ(GUID::sha1Hex("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
   EXPECT_EQ(GUID::sha1Hex(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
   EXPECT_EQ(GUID::idFromText("abc"), "_ZRWP_a9993e364706816aba3e257178");
+  // One byte per character: a character beyond ASCII is hashed as the low 8 bits of its
+  // UTF-16 code unit, not as its UTF-8 bytes.
+  EXPECT_EQ(GUID::hashedBytes("d\xC3\xA9v\xE2\x82\xAC"), std::string("d\xE9v\xAC"));
+  EXPECT_EQ(GUID::idFromText("\xC3\xA9"), "_ZRWP_" + GUID::sha1Hex("\xE9").substr(0, 26));
 }
 
 TEST_F(GUIDTest, HashesTimeDeviceRandomAndCounterInThatOrder) {

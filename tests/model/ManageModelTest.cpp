@@ -101,6 +101,14 @@ TEST_F(ManageModelTest, PathsFiltersAndEdition) {
   EXPECT_EQ(filters[0].description, "Images (*.jpg,*.png,*.gif,*.jpeg )");
   EXPECT_EQ(filters[0].extension, "*.jpg;*.png;*.gif;*.jpeg");
 
+  // The document extension is the app type code, "kvg" also before start-up sets it.
+  std::string appType = model().strAppType;
+  model().strAppType.clear();
+  EXPECT_EQ(model().appFileExtension(), "kvg");
+  model().strAppType = "kvg";
+  EXPECT_EQ(model().appFileExtension(), "kvg");
+  model().strAppType = appType;
+
   EXPECT_EQ(model().objTheme.headerColor, 0x363636u);
   EXPECT_EQ(model().objTheme.bgColor, 0x4C4C4Cu);
   EXPECT_EQ(model().objTheme.greyColor, 0xC6C6C6u);

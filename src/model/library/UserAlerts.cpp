@@ -38,9 +38,9 @@ constexpr std::string_view kUserAlerts = R"XML(<?xml version="1.0" encoding="UTF
   <emptypagename title="Page name" message="Please enter a page name"/>
   <emptydocname title="Document name" message="Please enter a document name"/>
   <imagesizeexceed title="Image size" message="The image is larger than the allowed size"/>
-  <imageflickrempty title="Flickr" message="Please enter a search text"/>
-  <imageflickrusernotfound title="Flickr" message="The Flickr user could not be found"/>
-  <imageflickrnomatch title="Flickr" message="No images match your search"/>
+  <imageflickrempty title="Image search" message="Please enter a search text"/>
+  <imageflickrusernotfound title="Image search" message="No photo account of that name could be found"/>
+  <imageflickrnomatch title="Image search" message="No images match your search"/>
   <loginempty title="Login" message="Please enter your email address and password"/>
   <logininvalid title="Login failure" message="Invalid email address or password"/>
   <norevisions title="Revisions" message="This document has no revisions"/>

@@ -94,8 +94,18 @@ std::string GUID::sha1Hex(const std::string& bytes) {
   return out;
 }
 
+std::string GUID::hashedBytes(const std::string& text) {
+  // The runtime hashes one byte per character of its UTF-16 text; for the ASCII text that
+  // create() joins this is the text itself.
+  QString units = platform::toQString(text);
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(units.size()));
+  for (QChar c : units) bytes.push_back(static_cast<char>(c.unicode() & 0xFF));
+  return bytes;
+}
+
 std::string GUID::idFromText(const std::string& text) {
-  return "_ZRWP_" + sha1Hex(text).substr(0, 26);
+  return "_ZRWP_" + sha1Hex(hashedBytes(text)).substr(0, 26);
 }
 
 std::string GUID::deviceDescription() {
@@ -122,7 +132,6 @@ std::string GUID::create() {
   std::string device = s.sources.deviceText ? s.sources.deviceText() : defaultDevice;
   double random = s.sources.random ? s.sources.random() : defaultRandom();
   std::uint64_t n = s.counter++;
-  // The joined text is ASCII, so its bytes are the low 8 bits of each character.
   return idFromText(joinInputs(time, device, random, n));
 }
 

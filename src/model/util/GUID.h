@@ -33,8 +33,11 @@ class GUID {
   // The four inputs joined as create() hashes them.
   static std::string joinInputs(double timeMs, const std::string& device, double random,
                                 std::uint64_t counter);
-  // "_ZRWP_" and the first 26 hexadecimal digits of the SHA-1 of the text.
+  // "_ZRWP_" and the first 26 hexadecimal digits of the SHA-1 of the text, taken one byte
+  // per character (the low 8 bits of each UTF-16 code unit of the UTF-8 text).
   static std::string idFromText(const std::string& text);
+  // The message bytes that idFromText hashes.
+  static std::string hashedBytes(const std::string& text);
   // The SHA-1 of the bytes as 40 lower-case hexadecimal digits.
   static std::string sha1Hex(const std::string& bytes);
   // The default device description: a URL-encoded list of runtime and device properties.

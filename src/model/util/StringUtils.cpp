@@ -47,8 +47,12 @@ std::string StringUtils::replaceAll(std::string_view text, std::string_view sear
   if (replacement.find(search) != std::string_view::npos) return replace(text, search, replacement);
   std::string out(text);
   // Each round removes one occurrence for good, because the replacement brings none in;
-  // new occurrences can only form across the seams, so the text is searched from the start.
-  for (size_t hit = out.find(search); hit != std::string::npos; hit = out.find(search))
+  // new occurrences can only form across the seams. Searching again from the beginning
+  // finds nothing that ends before the replaced stretch (it held no occurrence before), so
+  // the search resumes just far enough in front of it to catch a match across the seam.
+  const size_t back = search.size() - 1;
+  for (size_t hit = out.find(search); hit != std::string::npos;
+       hit = out.find(search, hit > back ? hit - back : 0))
     out.replace(hit, search.size(), replacement);
   return out;
 }
