@@ -44,6 +44,7 @@ double Clock::epochMs() const {
 Clock::TimerId Clock::add(double due, double interval, bool frame, std::function<void()> fn) {
   TimerId id = nextId_++;
   timers_[id] = Timer{due, interval, frame, std::move(fn)};
+  queue_.emplace(due, id);
   if (!firing_) rearm();
   return id;
 }
@@ -71,7 +72,12 @@ Clock::TimerId Clock::onEnterFrame(std::function<void()> fn) {
   return add(nextFrameTime(now()), framePeriod(), true, std::move(fn));
 }
 
-void Clock::clear(TimerId id) { timers_.erase(id); }
+void Clock::clear(TimerId id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  queue_.erase({it->second.due, id});
+  timers_.erase(it);
+}
 
 bool Clock::isPending(TimerId id) const { return timers_.count(id) != 0; }
 
@@ -100,6 +106,7 @@ void Clock::advance(double ms) {
 
 void Clock::reset() {
   timers_.clear();
+  queue_.clear();
   wake_.stop();
 }
 
@@ -107,20 +114,16 @@ void Clock::fireDue(double until) {
   firing_ = true;
   for (;;) {
     // The earliest due timer; ties go to the one scheduled first (lower id).
-    TimerId best = 0;
-    double bestDue = std::numeric_limits<double>::infinity();
-    for (auto& [id, t] : timers_) {
-      if (t.due < bestDue) {
-        bestDue = t.due;
-        best = id;
-      }
-    }
-    if (best == 0 || bestDue > until) break;
+    if (queue_.empty()) break;
+    auto [bestDue, best] = *queue_.begin();
+    if (bestDue > until) break;
+    queue_.erase(queue_.begin());
     if (manual_ && bestDue > manualNow_) manualNow_ = bestDue;
     Timer& t = timers_[best];
     std::function<void()> fn = t.fn;
     if (t.interval > 0) {
       t.due += t.interval;
+      queue_.emplace(t.due, best);
     } else {
       timers_.erase(best);
     }
@@ -131,8 +134,7 @@ void Clock::fireDue(double until) {
 
 void Clock::rearm() {
   if (manual_) return;
-  double earliest = std::numeric_limits<double>::infinity();
-  for (auto& [id, t] : timers_) earliest = std::min(earliest, t.due);
+  double earliest = queue_.empty() ? std::numeric_limits<double>::infinity() : queue_.begin()->first;
   if (std::isinf(earliest)) {
     wake_.stop();
     return;

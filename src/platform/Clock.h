@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace platform {
 
@@ -68,6 +70,9 @@ class Clock : public QObject {
   double fps_ = 24;
   TimerId nextId_ = 1;
   std::map<TimerId, Timer> timers_;
+  // Pending deadlines in firing order (due time, then scheduling order), so that finding the
+  // next timer does not visit every pending one.
+  std::set<std::pair<double, TimerId>> queue_;
   QTimer wake_;
   bool firing_ = false;
 };
