@@ -1,0 +1,534 @@
+#include "connectors/DrawConnector.h"
+
+#include "model/namespaces/KVNamespace.h"
+#include "platform/NumberText.h"
+#include "platform/Text.h"
+#include "platform/Xml.h"
+#include "svg/LabelTextArea.h"
+#include "svg/SVGConstants.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace connectors {
+
+namespace {
+
+using svg::SVGConstants;
+
+bool isLabel(const pugi::xml_node& n) {
+  return n.type() == pugi::node_element && model::kv::localName(n) == "labeltext";
+}
+
+pugi::xml_node firstElement(const pugi::xml_node& parent) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) return c;
+  return {};
+}
+
+pugi::xml_node labelChild(const pugi::xml_node& el) {
+  for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
+    if (isLabel(c)) return c;
+  return {};
+}
+
+void setAttribute(pugi::xml_node n, const char* name, const std::string& value) {
+  platform::xml::setAttr(n, name, value);
+}
+
+// The widest stroke a connector draws; stored documents may bring anything.
+constexpr int kMaxStrokeWidth = 1000;
+
+}  // namespace
+
+DrawConnector::DrawConnector(platform::Record creationProperties, QGraphicsItem* parent)
+    : DrawSVG(std::move(creationProperties), parent) {
+  // The signed extent is unknown until the canvas or the layout gives it.
+  setWidth(std::numeric_limits<double>::quiet_NaN());
+  setHeight(std::numeric_limits<double>::quiet_NaN());
+}
+
+DrawConnector::~DrawConnector() = default;
+
+// ---- Binding ----------------------------------------------------------------------------------
+
+void DrawConnector::setXmlData(pugi::xml_node element) {
+  DrawSVG::setXmlData(element);
+  if (!element) return;
+  ensureRouteGroup();
+  setGluePositionStart(element.attribute("gluePositionStart").value());
+  setGluePositionEnd(element.attribute("gluePositionEnd").value());
+  setStartShapeID(element.attribute("startShapeID").value());
+  setEndShapeID(element.attribute("endShapeID").value());
+  setArrowStart(element.attribute("arrowStart").value());
+  setArrowEnd(element.attribute("arrowEnd").value());
+  // Older documents name the strokes strokeColor and strokeWidth.
+  std::string oldColor = element.attribute("strokeColor").value();
+  if (!oldColor.empty()) {
+    setAttribute(element, "stroke", oldColor);
+    element.remove_attribute("strokeColor");
+  }
+  setStrokeColor(platform::Value(std::string(element.attribute("stroke").value())));
+  std::string oldWidth = element.attribute("strokeWidth").value();
+  if (!oldWidth.empty()) {
+    setAttribute(element, "stroke-width", oldWidth);
+    element.remove_attribute("strokeWidth");
+  }
+  setStrokeWidth(platform::Value(std::string(element.attribute("stroke-width").value())));
+}
+
+// A connector keeps its route in the path of its first child group. A stored element without
+// one gets it in front, so the route is saved and the arrowhead groups are told apart from it.
+void DrawConnector::ensureRouteGroup() {
+  pugi::xml_node first = firstElement(_xmlData);
+  if (first && model::kv::localName(first) == "g" && first.child("path")) return;
+  pugi::xml_node g = first ? _xmlData.insert_child_before("g", first) : _xmlData.append_child("g");
+  g.append_attribute("transform") = "translate(0,0)";
+  pugi::xml_node p = g.append_child("path");
+  p.append_attribute("d") = "";
+  p.append_attribute("stroke") = "#404040";
+  p.append_attribute("stroke-linejoin") = "round";
+  p.append_attribute("stroke-width") = "2";
+}
+
+void DrawConnector::setStartShapeID(const std::string& id) {
+  if (getType() != SVGConstants::STR_ASSET_CONNECTOR) return;
+  startShapeID_ = id;
+  if (_xmlData) setAttribute(_xmlData, "startShapeID", id);
+  if (id.empty() || id == "null") {
+    if (_xmlData) _xmlData.remove_attribute("gluePositionStart");
+    gluePositionStart_.clear();
+  }
+}
+
+void DrawConnector::setEndShapeID(const std::string& id) {
+  if (getType() != SVGConstants::STR_ASSET_CONNECTOR) return;
+  endShapeID_ = id;
+  if (_xmlData) setAttribute(_xmlData, "endShapeID", id);
+  if (id.empty() || id == "null") {
+    if (_xmlData) _xmlData.remove_attribute("gluePositionEnd");
+    gluePositionEnd_.clear();
+  }
+}
+
+void DrawConnector::setGluePositionStart(const std::string& side) {
+  gluePositionStart_ = side;
+  if (!side.empty()) changeGraphicsPath();
+}
+
+void DrawConnector::setGluePositionEnd(const std::string& side) {
+  gluePositionEnd_ = side;
+  if (!side.empty()) changeGraphicsPath();
+}
+
+void DrawConnector::setArrowStart(const std::string& style) {
+  arrowStart_ = style;
+  isArrowChanged_ = true;
+  changeConnectorArrowStyles();
+}
+
+void DrawConnector::setArrowEnd(const std::string& style) {
+  arrowEnd_ = style;
+  isArrowChanged_ = true;
+  changeConnectorArrowStyles();
+}
+
+double DrawConnector::getAngle() const {
+  return connectors::getAngle(elementNumber("width"), elementNumber("height"));
+}
+
+double DrawConnector::elementNumber(const char* name) const {
+  if (!_xmlData) return 0;
+  // The page is 4095 units wide; a stored value far beyond it would overflow the route's
+  // arithmetic into infinities and non-numbers, so it is held to a bound no page reaches.
+  constexpr double kBound = 1e12;
+  return std::clamp(finiteOrZero(platform::parseNumber(_xmlData.attribute(name).value())), -kBound, kBound);
+}
+
+RouteInput DrawConnector::routeInput() const {
+  RouteInput in;
+  in.kind = getKVProperty("name");
+  in.w = elementNumber("width");
+  in.h = elementNumber("height");
+  in.startGlued = isGluedId(startShapeID_);
+  in.endGlued = isGluedId(endShapeID_);
+  in.gluePositionStart = gluePositionStart_;
+  in.gluePositionEnd = gluePositionEnd_;
+  return in;
+}
+
+// ---- Properties -----------------------------------------------------------------------------
+
+void DrawConnector::setStrokeWidth(const platform::Value& value) {
+  DrawSVG::setStrokeWidth(value);
+  // A negative or absurd width from a stored document would draw nothing sensible.
+  _strokeWidth = std::clamp(_strokeWidth, 0, kMaxStrokeWidth);
+  if (_xmlData) {
+    pugi::xml_node path = firstElement(firstElement(_xmlData));
+    if (path) setAttribute(path, "stroke-width", platform::formatNumber(_strokeWidth));
+  }
+  changeConnectorArrowStyles();
+}
+
+void DrawConnector::setStrokeColor(const platform::Value& value) {
+  DrawSVG::setStrokeColor(value);
+  if (_xmlData) {
+    const std::string c = colorText(_strokeColor);
+    for (pugi::xml_node child = _xmlData.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element || isLabel(child)) continue;
+      pugi::xml_node first = firstElement(child);
+      if (first) setAttribute(first, "stroke", c);
+    }
+  }
+  changeConnectorArrowStyles();
+}
+
+bool DrawConnector::setViewProperty(const std::string& name, const platform::Value& value) {
+  std::string text = valueText(value);
+  if (name == "arrowStart") setArrowStart(text);
+  else if (name == "arrowEnd") setArrowEnd(text);
+  else if (name == "startShapeID") setStartShapeID(text);
+  else if (name == "endShapeID") setEndShapeID(text);
+  else if (name == "gluePositionStart") setGluePositionStart(text);
+  else if (name == "gluePositionEnd") setGluePositionEnd(text);
+  else if (name == "isGraphicsRedrawn") isGraphicsRedrawn = text == "true" || (value.isBool() && value.toBool());
+  else return DrawSVG::setViewProperty(name, value);
+  return true;
+}
+
+void DrawConnector::setKVProperty(const std::string& name, const platform::Value& value) {
+  DrawSVG::setKVProperty(name, value);
+  if (name == "name") {
+    changeGraphicsPath();
+    changeConnectorArrowStyles();
+  }
+}
+
+void DrawConnector::setKVTextProperty(const std::string& name, const platform::Value& value) {
+  DrawSVG::setKVTextProperty(name, value);
+  if (lblText) lblText->setStyle(name, getKVProperty(name));
+  if (userTextField) setTextSize();
+}
+
+void DrawConnector::setCoordinates(const platform::Record& box, bool dragging) {
+  DrawSVG::setCoordinates(box, dragging);
+  isDragging_ = dragging;
+  changeGraphicsPath();
+  // The arrowhead update below ends with a drawing of its own; the layout's drawing would be
+  // replaced at once, so it is skipped (a curve is 100 segments, a drag redraws per move).
+  deferDrawing_ = layersMade_;
+  refresh(box);
+  deferDrawing_ = false;
+  changeConnectorArrowStyles();
+}
+
+void DrawConnector::applyFilter(bool on) {
+  filterOn_ = on;
+  if (!shapeDrawing) return;
+  if (on) {
+    auto* shadow = new QGraphicsDropShadowEffect();
+    shadow->setOffset(0, 0);
+    shadow->setBlurRadius(4);
+    shadow->setColor(QColor(0x94, 0xE7, 0x74, static_cast<int>(std::lround(0.9 * 255))));
+    shapeDrawing->setGraphicsEffect(shadow);  // takes ownership, replacing any other
+  } else {
+    shapeDrawing->setGraphicsEffect(nullptr);
+  }
+}
+
+// ---- Routing ----------------------------------------------------------------------------------
+
+void DrawConnector::changeGraphicsPath() {
+  if (!_xmlData) return;
+  newGraphicsPath_ = checkGraphicsPathParameters();
+  isGraphicsRedrawn = true;
+  addGraphicsPath(newGraphicsPath_);
+}
+
+std::string DrawConnector::checkGraphicsPathParameters() {
+  RouteInput in = routeInput();
+  if (in.kind != KIND_STEP && in.kind != KIND_CURVE) {
+    clearActualValues();
+  } else {
+    const QPointF s = mapToScene(QPointF(0, 0)), e = mapToScene(QPointF(in.w, in.h));
+    ptStart_ = {s.x(), s.y()};
+    ptEnd_ = {e.x(), e.y()};
+  }
+  return router_.route(in);
+}
+
+void DrawConnector::addGraphicsPath(const std::string& d) {
+  if (d.empty()) return;
+  for (pugi::xml_node g = _xmlData.first_child(); g; g = g.next_sibling()) {
+    if (g.type() != pugi::node_element || model::kv::localName(g) != "g") continue;
+    for (pugi::xml_node p = g.first_child(); p; p = p.next_sibling())
+      if (p.type() == pugi::node_element && model::kv::localName(p) == "path") setAttribute(p, "d", d);
+  }
+}
+
+void DrawConnector::clearActualValues() {
+  if (!_xmlData) return;
+  for (const char* a : {"actualX", "actualY", "actualW", "actualH"}) _xmlData.remove_attribute(a);
+}
+
+void DrawConnector::updateOffset(const RouteDrawing& drawing) {
+  clearActualValues();
+  offsets_ = {};
+  if (!_xmlData || getKVProperty("name") == KIND_STRAIGHT) return;
+  RouteInput in = routeInput();
+  double ex = 0, ey = 0;
+  if (drawing.drawn) routeExcess(drawing.points, in.w, in.h, ex, ey);
+  offsets_ = drawnBoxOffsets(in, ex, ey);
+  auto write = [&](const char* attr, const char* plain, double offset) {
+    if (offset == 0) return;
+    setAttribute(_xmlData, attr, platform::formatNumber(elementNumber(plain) + offset));
+  };
+  write("actualX", "x", offsets_.x);
+  write("actualY", "y", offsets_.y);
+  write("actualW", "width", offsets_.w);
+  write("actualH", "height", offsets_.h);
+}
+
+// ---- Arrowheads -------------------------------------------------------------------------------
+
+void DrawConnector::changeConnectorArrowStyles() {
+  if (_xmlData && !arrowStart_.empty() && !arrowEnd_.empty()) {
+    RouteInput in = routeInput();
+    ArrowheadInput a;
+    a.kind = in.kind;
+    a.w = in.w;
+    a.h = in.h;
+    a.arrowStart = arrowStart_;
+    a.arrowEnd = arrowEnd_;
+    a.gluePositionStart = gluePositionStart_;
+    a.gluePositionEnd = gluePositionEnd_;
+    a.startAngle = router_.startAngle;
+    a.endAngle = router_.endAngle;
+    ArrowheadPlan plan = planArrowheads(a, router_.startArrowPosition, router_.endArrowPosition);
+    writeArrowheadGroups(_xmlData, plan, arrowStart_, arrowEnd_, _strokeColor, _strokeWidth, isArrowChanged_);
+    drawArrowSprite(spArrowStart.data(), plan.start, arrowStart_);
+    drawArrowSprite(spArrowEnd.data(), plan.end, arrowEnd_);
+  }
+  isArrowChanged_ = false;
+  drawShape();
+}
+
+void DrawConnector::drawArrowSprite(svg::DisplayNode* sprite, const ArrowheadEnd& end, const std::string& style) {
+  if (!sprite) return;
+  if (!end.shown) {
+    sprite->setVisible(false);
+    return;
+  }
+  sprite->setVisible(true);
+  sprite->setPos(end.tip.x, end.tip.y);
+  sprite->setRotation(end.angle);
+  // A drag only moves and turns the head; its triangle changes with the style and stroke.
+  const std::string key = style + "/" + std::to_string(_strokeWidth) + "/" + std::to_string(_strokeColor);
+  if (sprite->property("arrowKey").toString().toStdString() == key && !sprite->graphics().empty()) return;
+  sprite->setProperty("arrowKey", QString::fromStdString(key));
+  platform::Graphics& g = sprite->graphics();
+  g.clear();
+  const std::vector<Point> tri = arrowSpriteTriangle(_strokeWidth);
+  g.lineStyle(arrowOutlineWidth(_strokeWidth), _strokeColor, 1);
+  g.beginFill(style == ARROW_HOLLOW ? 0xFFFFFF : _strokeColor, 1);
+  g.moveTo(tri[0].x, tri[0].y);
+  g.lineTo(tri[1].x, tri[1].y);
+  g.lineTo(tri[2].x, tri[2].y);
+  g.lineTo(tri[0].x, tri[0].y);
+  g.endFill();
+  sprite->graphicsChanged();
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+void DrawConnector::makeLayers() {
+  auto layer = [this](const char* name) {
+    auto* n = new svg::DisplayNode();
+    n->setName(name);
+    addChild(n);
+    return n;
+  };
+  shapeDrawing = layer("shapeDrawing");
+  shBG = layer("shBG");
+  spHitArea = layer("spHitArea");
+  spArrowStart = layer("spArrowStart");
+  spArrowEnd = layer("spArrowEnd");
+  layersMade_ = true;
+  if (filterOn_) applyFilter(true);
+}
+
+void DrawConnector::drawShape() {
+  if (deferDrawing_) return;
+  if (!layersMade_ || !shapeDrawing || !spHitArea) {
+    makeLayers();
+    updateOffset(RouteDrawing{});
+  } else {
+    const RouteInput in = routeInput();
+    RouteDrawing dr = router_.drawing(in.kind, in.w, in.h);
+    platform::Graphics& route = shapeDrawing->graphics();
+    platform::Graphics& hit = spHitArea->graphics();
+    route.clear();
+    hit.clear();
+    if (dr.drawn && !dr.points.empty()) {
+      auto stroke = [&](platform::Graphics& g) {
+        g.moveTo(dr.points[0].x, dr.points[0].y);
+        for (size_t i = 1; i < dr.points.size(); ++i) g.lineTo(dr.points[i].x, dr.points[i].y);
+      };
+      route.lineStyle(_strokeWidth, _strokeColor, 1, false, "normal", "round", "round");
+      stroke(route);
+      // The touch line: wide and invisible, but touchable. Not while an end is dragged.
+      if (!isDragging_) {
+        hit.lineStyle(20, 0xFF0000, 0, false, "normal", "round", "round");
+        stroke(hit);
+      }
+      ptCenter_ = dr.labelCenter;
+    }
+    shapeDrawing->graphicsChanged();
+    spHitArea->graphicsChanged();
+    updateOffset(dr);
+  }
+
+  if (pugi::xml_node label = labelChild(_xmlData)) {
+    addTextField();
+    // A drawing while the user types leaves the edit area and its text alone.
+    if (!isTextSelected) {
+      const std::string text = label.child_value();
+      userTextField->setVisible(false);
+      // Setting a text lays the document out again; a drag redraws many times a second.
+      if (userTextField->text() != text) userTextField->setText(text);
+      if (lblText) {
+        if (lblText->text() != text) lblText->setText(text);
+        lblText->setVisible(true);
+      }
+    }
+  }
+  if (lblText) raiseChild(lblText.data());
+  if (userTextField) raiseChild(userTextField.data());
+  if (userTextField) setTextSize();
+}
+
+void DrawConnector::updateDisplayList(double, double) {
+  if (lblText) setTextSize();
+}
+
+// ---- Label ------------------------------------------------------------------------------------
+
+void DrawConnector::makeLabel() {
+  if (lblText) return;
+  auto* l = new svg::LabelTextArea();
+  l->setTextInteractionFlags(Qt::NoTextInteraction);
+  l->setFlag(QGraphicsItem::ItemIsFocusable, false);
+  l->setAcceptedMouseButtons(Qt::NoButton);
+  l->setAcceptDrops(false);
+  std::string family = getKVProperty("fontFamily");
+  l->setStyle("fontFamily", family.empty() ? "Helvetica" : family);
+  for (const char* s : {"fontWeight", "fontStyle", "textDecoration", "fontSize", "textAlign"})
+    l->setStyle(s, getKVProperty(s));
+  double colour = platform::parseNumber(getKVProperty("color"));
+  l->setStyle("color", "0x" + platform::toRadix(std::isfinite(colour) && colour >= 0
+                                                     ? static_cast<long long>(std::fmod(std::trunc(colour), 16777216.0))
+                                                     : 0,
+                                                 16));
+  lblText = l;
+  addChild(l);
+  // The label's measured size also changes when its layout settles (a font resolved late).
+  QObject::connect(l->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                   [this] { labelUpdateComplete(); });
+}
+
+void DrawConnector::labelUpdateComplete() {
+  if (!lblText || !userTextField) return;
+  const QSizeF size = lblText->document()->size();
+  if (userTextField->width() != size.width() + 40) userTextField->setWidth(size.width() + 40);
+  userTextField->setHeight(size.height() + 40);
+}
+
+void DrawConnector::addTextField() {
+  bool had = static_cast<bool>(userTextField);
+  DrawSVG::addTextField();
+  makeLabel();
+  if (!had && userTextField) {
+    userTextField->setWidth(300);
+    // Shown only while the label is edited; the static label shows the text otherwise.
+    userTextField->setVisible(isTextSelected);
+    lblText->setVisible(!isTextSelected);
+    raiseChild(userTextField.data());
+  }
+  setTextSize();
+}
+
+void DrawConnector::updateText(const std::string& text) {
+  DrawSVG::updateText(text);
+  if (lblText) lblText->setText(text);
+  setTextSize();
+}
+
+void DrawConnector::setTextSize() {
+  if (!lblText) return;
+  const QSizeF size = lblText->document()->size();
+  const double lw = size.width(), lh = size.height();
+  const double left = ptCenter_.x - lw / 2, top = ptCenter_.y - lh / 2;
+  lblText->setPos(left, top);
+
+  if (shBG) {
+    platform::Graphics& bg = shBG->graphics();
+    bg.clear();
+    if (!lblText->text().empty()) {
+      std::string actualW = getKVProperty("actualW");
+      double spanW = actualW.empty() ? elementNumber("width") : finiteOrZero(platform::parseNumber(actualW));
+      double bw = std::trunc(std::min(std::abs(spanW), lw));
+      double bh = std::trunc(lh);
+      double bx = std::trunc(ptCenter_.x - bw / 2 - 3);
+      double by = std::trunc(ptCenter_.y - bh / 2 - 3);
+      bg.beginFill(0xF2F2F2, 1);
+      bg.drawRect(bx, by, bw + 6, bh + 6);
+      bg.endFill();
+    }
+    shBG->graphicsChanged();
+  }
+
+  if (userTextField) {
+    userTextField->setPos(left - 2, top - 12);
+    // A new text width lays the edit area's text out again: only when it changed.
+    if (userTextField->width() != lw + 40) userTextField->setWidth(lw + 40);
+    userTextField->setHeight(lh + 40);
+  }
+}
+
+void DrawConnector::mouseDoubleClickHandler() {
+  DrawSVG::mouseDoubleClickHandler();
+  makeLabel();
+  if (userTextField) userTextField->setVisible(true);
+  if (lblText) lblText->setVisible(false);
+  setTextSize();
+}
+
+void DrawConnector::changeTextInput() {
+  if (lblText && userTextField) lblText->setText(userTextField->text());
+  setTextSize();
+}
+
+void DrawConnector::changingTextInput() { changeTextInput(); }
+
+void DrawConnector::focusOutText() {
+  DrawSVG::focusOutText();
+  if (userTextField) userTextField->setVisible(false);
+  if (lblText) lblText->setVisible(true);
+}
+
+void DrawConnector::createChildren() {
+  DrawSVG::createChildren();
+  if (filterOn_) applyFilter(true);
+}
+
+void DrawConnector::removeAllItems() {
+  DrawSVG::removeAllItems();
+  layersMade_ = false;
+}
+
+}  // namespace connectors

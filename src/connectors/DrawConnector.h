@@ -1,0 +1,150 @@
+#pragma once
+
+// The connector view: the element view of a page element of type "connector". It routes the
+// connector between the glue sides of its two ends (step, curve or straight), keeps the
+// route text, the strokes, the drawn box and the arrowhead groups of its element current in
+// the document, and draws the connector from its own fields: the route, a wide invisible
+// touch line along it, two arrowhead sprites and the label centred at half the route.
+//
+// Display layers, bottom to top: route, label background, touch line, start arrowhead, end
+// arrowhead, then the label and the label's edit area.
+
+#include "connectors/Arrowheads.h"
+#include "connectors/ConnectorRouter.h"
+#include "svg/DrawSVG.h"
+
+#include <QPointer>
+
+#include <string>
+
+namespace connectors {
+
+class DrawConnector : public svg::DrawSVG {
+  Q_OBJECT
+ public:
+  explicit DrawConnector(platform::Record creationProperties = {}, QGraphicsItem* parent = nullptr);
+  ~DrawConnector() override;
+
+  // ---- Binding and glue -------------------------------------------------------------------
+  void setXmlData(pugi::xml_node element) override;
+
+  // The glued shape's id, empty when the end is free.
+  const std::string& startShapeID() const { return startShapeID_; }
+  const std::string& endShapeID() const { return endShapeID_; }
+  // Stores the id and writes the attribute of the same name; an empty id or "null" also
+  // frees that end's glue position. Only on a view of type "connector". Does not re-route.
+  void setStartShapeID(const std::string& id);
+  void setEndShapeID(const std::string& id);
+
+  const std::string& gluePositionStart() const { return gluePositionStart_; }
+  const std::string& gluePositionEnd() const { return gluePositionEnd_; }
+  // A non-empty glue position re-routes at once; writing the attribute is the caller's task.
+  void setGluePositionStart(const std::string& side);
+  void setGluePositionEnd(const std::string& side);
+
+  const std::string& arrowStart() const { return arrowStart_; }
+  const std::string& arrowEnd() const { return arrowEnd_; }
+  // Sets the style and rebuilds the arrowheads, which ends with a drawing.
+  void setArrowStart(const std::string& style);
+  void setArrowEnd(const std::string& style);
+
+  // ---- Signed extent ------------------------------------------------------------------------
+  // The end point minus the start point, as the layout last received it (not a number
+  // before); it neither resizes nor redraws anything.
+  double width() const { return DrawSVG::width(); }
+  double height() const { return DrawSVG::height(); }
+  void setWidth(double w) { DrawSVG::setWidth(w); }
+  void setHeight(double h) { DrawSVG::setHeight(h); }
+
+  // Direction from the end back to the start in degrees (0..360), from the element.
+  double getAngle() const;
+
+  // ---- Attributes, strokes, position ------------------------------------------------------
+  void setStrokeWidth(const platform::Value& value) override;
+  void setStrokeColor(const platform::Value& value) override;
+  bool setViewProperty(const std::string& name, const platform::Value& value) override;
+  void setKVProperty(const std::string& name, const platform::Value& value) override;
+  void setKVTextProperty(const std::string& name, const platform::Value& value) override;
+  void setCoordinates(const platform::Record& box, bool dragging = false) override;
+
+  // Selection shadow on the route layer (the connector handles switch it).
+  void applyFilter(bool on);
+
+  // ---- Label -------------------------------------------------------------------------------
+  void addTextField() override;
+  void updateText(const std::string& text) override;
+  void removeAllItems() override;
+
+  // Set at every re-route; the delete operation clears it.
+  bool isGraphicsRedrawn = false;
+
+  // ---- Inspection (tests and the canvas's hit tests) ---------------------------------------
+  const ConnectorRouter& router() const { return router_; }
+  const std::string& newGraphicsPath() const { return newGraphicsPath_; }
+  bool isDragging() const { return isDragging_; }
+  Point ptCenter() const { return ptCenter_; }
+  // The two ends in scene coordinates at the last step or curve routing (they only order the
+  // ends there: the page is zoomed by a positive factor and panned, never turned).
+  Point ptStart() const { return ptStart_; }
+  Point ptEnd() const { return ptEnd_; }
+  // Offsets of the drawn box at the last drawing (0 where nothing was pushed out).
+  const BoxOffsets& boxOffsets() const { return offsets_; }
+  svg::DisplayNode* routeLayer() const { return shapeDrawing.data(); }
+  svg::DisplayNode* labelBackground() const { return shBG.data(); }
+  svg::DisplayNode* hitArea() const { return spHitArea.data(); }
+  svg::DisplayNode* arrowStartSprite() const { return spArrowStart.data(); }
+  svg::DisplayNode* arrowEndSprite() const { return spArrowEnd.data(); }
+  svg::LabelTextArea* label() const { return lblText.data(); }
+
+ protected:
+  void createChildren() override;
+  void drawShape() override;
+  void updateDisplayList(double w, double h) override;
+  void mouseDoubleClickHandler() override;
+  void changeTextInput() override;
+  void changingTextInput() override;
+  void focusOutText() override;
+
+ private:
+  RouteInput routeInput() const;
+  double elementNumber(const char* name) const;
+  // Re-route: route text into the element and the route fields; no drawing.
+  void changeGraphicsPath();
+  std::string checkGraphicsPathParameters();
+  void addGraphicsPath(const std::string& d);
+  void clearActualValues();
+  void updateOffset(const RouteDrawing& drawing);
+  void changeConnectorArrowStyles();
+  void drawArrowSprite(svg::DisplayNode* sprite, const ArrowheadEnd& end, const std::string& style);
+  void makeLayers();
+  void makeLabel();
+  void setTextSize();
+  void labelUpdateComplete();
+  void ensureRouteGroup();
+
+  ConnectorRouter router_;
+  std::string startShapeID_;
+  std::string endShapeID_;
+  std::string gluePositionStart_;
+  std::string gluePositionEnd_;
+  std::string arrowStart_ = ARROW_NONE;
+  std::string arrowEnd_ = ARROW_NONE;
+  bool isArrowChanged_ = false;
+  bool isDragging_ = false;
+  std::string newGraphicsPath_;
+  BoxOffsets offsets_;
+  Point ptCenter_;
+  Point ptStart_;
+  Point ptEnd_;
+  bool layersMade_ = false;
+  bool filterOn_ = false;
+  bool deferDrawing_ = false;
+
+  QPointer<svg::DisplayNode> shBG;
+  QPointer<svg::DisplayNode> spHitArea;
+  QPointer<svg::DisplayNode> spArrowStart;
+  QPointer<svg::DisplayNode> spArrowEnd;
+  QPointer<svg::LabelTextArea> lblText;
+};
+
+}  // namespace connectors

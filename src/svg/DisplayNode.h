@@ -1,0 +1,64 @@
+#pragma once
+
+// A node of the display tree of element views: a graphics item that paints its own
+// Graphics recording under its child nodes. Children keep their order (first is lowest),
+// and the display name is the object name.
+
+#include "platform/Graphics.h"
+
+#include <QGraphicsObject>
+
+#include <string>
+
+namespace svg {
+
+class DisplayNode : public QGraphicsObject {
+  Q_OBJECT
+ public:
+  explicit DisplayNode(QGraphicsItem* parent = nullptr);
+  ~DisplayNode() override;
+
+  // The recording this node paints. After drawing into it, call graphicsChanged() so that
+  // the scene learns the new bounds.
+  platform::Graphics& graphics() { return graphics_; }
+  const platform::Graphics& graphics() const { return graphics_; }
+  void graphicsChanged();
+
+  std::string name() const;
+  void setName(const std::string& name);
+
+  // Whether the node takes touches itself, and whether its children may take them.
+  bool mouseEnabled() const { return mouseEnabled_; }
+  void setMouseEnabled(bool enabled);
+  bool mouseChildren() const { return mouseChildren_; }
+  void setMouseChildren(bool enabled);
+
+  // Display list, first child lowest.
+  void addChild(QGraphicsItem* child);
+  // Takes the child off this node; the caller owns it afterwards.
+  void removeChild(QGraphicsItem* child);
+  int numChildren() const;
+  QGraphicsItem* childAt(int index) const;
+  int childIndex(const QGraphicsItem* child) const;
+  // Swaps the stacking places of two children of this node.
+  void swapChildren(QGraphicsItem* a, QGraphicsItem* b);
+  // Moves a child to the top of the stacking order.
+  void raiseChild(QGraphicsItem* child);
+
+  QRectF boundingRect() const override;
+  QPainterPath shape() const override;
+  bool contains(const QPointF& point) const override;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+ protected:
+  // While children take no touches, their mouse events are handled by this node instead.
+  bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
+
+ private:
+  platform::Graphics graphics_;
+  QRectF bounds_;
+  bool mouseEnabled_ = true;
+  bool mouseChildren_ = true;
+};
+
+}  // namespace svg

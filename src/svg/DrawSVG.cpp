@@ -1,0 +1,803 @@
+#include "svg/DrawSVG.h"
+
+#include "model/constants/KVDiagramEventConstants.h"
+#include "model/KVDiagramModel.h"
+#include "model/events/UIEvent.h"
+#include "model/namespaces/KVNamespace.h"
+#include "model/util/GUID.h"
+#include "platform/Clock.h"
+#include "platform/NumberText.h"
+#include "platform/Text.h"
+#include "platform/Xml.h"
+#include "svg/PathRenderer.h"
+#include "svg/SVGColor.h"
+#include "svg/SVGConstants.h"
+#include "svg/StringUtil.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace svg {
+
+namespace {
+
+std::string_view localName(const pugi::xml_node& n) {
+  std::string_view name = n.name();
+  size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+double numberOf(const platform::Value& v) {
+  if (v.isNumber()) return v.toNumber();
+  if (v.isText()) return platform::parseNumber(v.toText());
+  if (v.isBool()) return v.toBool() ? 1 : 0;
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+std::uint32_t colourOf(const platform::Value& v) {
+  double n = numberOf(v);
+  if (!std::isfinite(n) || n < 0) return 0;
+  return static_cast<std::uint32_t>(std::fmod(std::trunc(n), 4294967296.0));
+}
+
+pugi::xml_node labelChild(const pugi::xml_node& el) {
+  for (pugi::xml_node c : el.children())
+    if (c.type() == pugi::node_element && localName(c) == "labeltext") return c;
+  return {};
+}
+
+// The entries of a list value, or the value itself as a one-entry list.
+platform::Array entries(const platform::Value& v) {
+  if (const platform::Array* a = v.array()) return *a;
+  return {v};
+}
+
+bool has(const StyleMap& m, const char* key) { return m.count(key) != 0; }
+std::string get(const StyleMap& m, const char* key) {
+  auto it = m.find(key);
+  return it == m.end() ? std::string() : it->second;
+}
+
+bool finite(const platform::Matrix& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+}  // namespace
+
+DrawSVG::DrawSVG(platform::Record creationProperties, QGraphicsItem* parent)
+    : DisplayNode(parent), objSelectionProps(std::move(creationProperties)) {
+  setMouseChildren(false);
+  setScale(1);
+}
+
+DrawSVG::~DrawSVG() { detachLabelHooks(); }
+
+void DrawSVG::detachLabelHooks() {
+  if (!userTextField) return;
+  userTextField->onChanged = nullptr;
+  userTextField->onChanging = nullptr;
+  userTextField->onFocusOut = nullptr;
+}
+
+std::string DrawSVG::valueText(const platform::Value& v) {
+  if (v.isNumber()) return platform::formatNumber(v.toNumber());
+  if (v.isBool()) return v.toBool() ? "true" : "false";
+  return v.toText();
+}
+
+// ---- Binding -------------------------------------------------------------------------------
+
+void DrawSVG::setXmlData(pugi::xml_node element) {
+  _xmlData = element;
+  setName(model::kv::id(element));
+  type_ = element.attribute("type").value();
+}
+
+void DrawSVG::updateXMLChildren(const std::vector<pugi::xml_node>& nodes) {
+  if (!_xmlData) return;
+  // Copy first: the list may hold nodes of this very element, which step 1 removes.
+  pugi::xml_document held;
+  for (const pugi::xml_node& n : nodes)
+    if (n) held.append_copy(n);
+  for (pugi::xml_node c = _xmlData.first_child(); c;) {
+    pugi::xml_node next = c.next_sibling();
+    if (!(c.type() == pugi::node_element && localName(c) == "labeltext")) _xmlData.remove_child(c);
+    c = next;
+  }
+  bool hadLabel = static_cast<bool>(labelChild(_xmlData));
+  for (pugi::xml_node n : held.children()) {
+    if (n.type() == pugi::node_element && localName(n) == "labeltext" && hadLabel) continue;
+    _xmlData.append_copy(n);
+  }
+}
+
+// ---- View properties -------------------------------------------------------------------------
+
+void DrawSVG::setStrokeWidth(const platform::Value& value) {
+  double n = numberOf(value);
+  _strokeWidth = std::isfinite(n) && std::fabs(n) < 2e9 ? static_cast<int>(std::trunc(n)) : 0;
+}
+
+void DrawSVG::setStrokeColor(const platform::Value& value) { _strokeColor = colourOf(value) & 0xFFFFFF; }
+
+void DrawSVG::setIsEditable(bool editable) {
+  if (editable == _isEditable) return;
+  _isEditable = editable;
+  removeEditEvents();
+  if (editable) addEditEvents();
+}
+
+void DrawSVG::addEditEvents() {}
+
+void DrawSVG::removeEditEvents() {
+  isTextSelected = false;
+  setMouseChildren(false);
+}
+
+bool DrawSVG::setViewProperty(const std::string& name, const platform::Value& value) {
+  if (name == "strokeColor") setStrokeColor(value);
+  else if (name == "strokeWidth") setStrokeWidth(value);
+  else if (name == "isEditable") setIsEditable(value.isText() ? value.toText() == "true" : value.toBool());
+  else if (name == "type") setType(valueText(value));
+  else if (name == "styleValue") styleValue = valueText(value);
+  else if (name == "strokeAlpha") {
+    double n = numberOf(value);
+    strokeAlpha = std::isfinite(n) && std::fabs(n) < 2e9 ? static_cast<int>(n) : 0;
+  } else return false;
+  return true;
+}
+
+// ---- Geometry ------------------------------------------------------------------------------
+
+void DrawSVG::setWidth(double w) {
+  if (w == width_) return;
+  prepareGeometryChange();
+  width_ = w;
+  invalidateDisplayList();
+}
+
+void DrawSVG::setHeight(double h) {
+  if (h == height_) return;
+  prepareGeometryChange();
+  height_ = h;
+  invalidateDisplayList();
+}
+
+void DrawSVG::invalidateDisplayList() {
+  if (layoutPending_) return;
+  layoutPending_ = true;
+  QPointer<DrawSVG> self(this);
+  platform::Clock::instance().callLater([self] {
+    if (self) self->validateNow();
+  });
+}
+
+void DrawSVG::validateNow() {
+  if (!layoutPending_) return;
+  layoutPending_ = false;
+  updateDisplayList(width_, height_);
+}
+
+void DrawSVG::updateDisplayList(double, double) {}
+
+void DrawSVG::writeCoordinates(const platform::Record& box) {
+  if (!_xmlData) return;
+  static const std::pair<const char*, const char*> keys[] = {{"x", "x"}, {"y", "y"}, {"w", "width"}, {"h", "height"}};
+  for (auto [key, attr] : keys) {
+    auto it = box.find(key);
+    if (it != box.end()) platform::xml::setAttr(_xmlData, attr, valueText(it->second));
+  }
+}
+
+void DrawSVG::layout(const platform::Record& box) {
+  if (width_ != 0 && !std::isnan(width_)) {
+    oldWidth = width_;
+    oldHeight = height_;
+    isEditRequired = true;
+  }
+  auto read = [&](const char* key, auto&& apply) {
+    auto it = box.find(key);
+    if (it == box.end()) return;
+    double v = numberOf(it->second);
+    if (std::isfinite(v)) apply(v);  // a value that is no number leaves the view where it is
+  };
+  read("w", [&](double v) { setWidth(v); });
+  read("h", [&](double v) { setHeight(v); });
+  read("x", [&](double v) { setPos(v, pos().y()); });
+  read("y", [&](double v) { setPos(pos().x(), v); });
+  if (type_ == SVGConstants::STR_ASSET_CONNECTOR) setScale(1);
+}
+
+void DrawSVG::setCoordinatesWithoutRedraw(const platform::Record& box) {
+  writeCoordinates(box);
+  layout(box);
+}
+
+void DrawSVG::setCoordinates(const platform::Record& box, bool) { writeCoordinates(box); }
+
+void DrawSVG::refresh(const platform::Record& box) {
+  layout(box);
+  drawShape();
+}
+
+void DrawSVG::drawShape() {}
+
+// ---- Life cycle ------------------------------------------------------------------------------
+
+QVariant DrawSVG::itemChange(GraphicsItemChange change, const QVariant& value) {
+  if (change == ItemSceneHasChanged && scene() && !created_) {
+    created_ = true;
+    createChildren();
+    QPointer<DrawSVG> self(this);
+    platform::Clock::instance().callLater([self] {
+      if (!self) return;
+      self->validateNow();
+      self->dispatchEvent(model::UIEvent(EVENT_CREATION_COMPLETE));
+    });
+  }
+  return DisplayNode::itemChange(change, value);
+}
+
+void DrawSVG::createChildren() {
+  platform::Record box;
+  auto whole = [&](const char* attr) {
+    double v = platform::parseNumber(_xmlData.attribute(attr).value());
+    return std::isfinite(v) ? std::trunc(v) : 0.0;
+  };
+  box["x"] = whole("x");
+  box["y"] = whole("y");
+  box["w"] = whole("width");
+  box["h"] = whole("height");
+  refresh(box);
+  startListening();
+}
+
+void DrawSVG::startListening() { listening_ = true; }
+
+void DrawSVG::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  // The view takes touches on everything drawn in it (its children take none).
+  event->accept();
+}
+
+void DrawSVG::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
+  if (!listening_) {
+    DisplayNode::mouseDoubleClickEvent(event);
+    return;
+  }
+  event->accept();
+  mouseDoubleClickHandler();
+}
+
+void DrawSVG::removeAllItems() {
+  while (!childItems().isEmpty()) {
+    QGraphicsItem* first = childItems().first();
+    if (first == userTextField.data()) detachLabelHooks();
+    first->setParentItem(nullptr);
+    if (first->scene()) first->scene()->removeItem(first);
+    delete first;
+  }
+}
+
+QImage DrawSVG::getBmpdData() const {
+  if (!shapeDrawing) return {};
+  QRectF r = shapeDrawing->childrenBoundingRect() | shapeDrawing->boundingRect();
+  QImage img(static_cast<int>(std::ceil(r.width())) + 1, static_cast<int>(std::ceil(r.height())) + 1,
+             QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  std::vector<std::pair<const QGraphicsItem*, QTransform>> work{{shapeDrawing.data(), QTransform()}};
+  while (!work.empty()) {
+    auto [item, t] = work.back();
+    work.pop_back();
+    if (!item->isVisible()) continue;
+    QTransform here = item->transform() * QTransform::fromTranslate(item->pos().x(), item->pos().y()) * t;
+    if (item == shapeDrawing.data()) here = QTransform();
+    if (auto* node = dynamic_cast<const DisplayNode*>(item)) {
+      p.setTransform(here);
+      node->graphics().paint(p);
+    }
+    QList<QGraphicsItem*> kids = item->childItems();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) work.push_back({*it, here});
+  }
+  return img;
+}
+
+std::unique_ptr<pugi::xml_document> DrawSVG::exportToSVG(double x, double y) const {
+  auto out = std::make_unique<pugi::xml_document>();
+  if (!_xmlData) return out;
+  pugi::xml_node copy = out->append_copy(_xmlData);
+  bool textField = getKVProperty("name") == "TextField";
+  std::vector<pugi::xml_node> rich;
+  for (pugi::xml_node c : copy.children())
+    if (c.type() == pugi::node_element && localName(c) == "lumexrichtext") rich.push_back(c);
+  for (pugi::xml_node r : rich) {
+    // The runs are the element's child elements, or the element itself when it has none.
+    std::vector<pugi::xml_node> runs;
+    for (pugi::xml_node c : r.children())
+      if (c.type() == pugi::node_element) runs.push_back(c);
+    if (runs.empty()) runs.push_back(r);
+    pugi::xml_document holder;
+    pugi::xml_node text = holder.append_child("text");
+    std::string content;
+    for (pugi::xml_node run : runs) {
+      std::string font = run.attribute("font").value();
+      if (!StringUtil::trim(font).empty()) platform::xml::setAttr(text, "font-family", font);
+      pugi::xml_attribute size = run.attribute("size");
+      if (size && platform::parseNumber(size.value()) != 0) platform::xml::setAttr(text, "font-size", size.value());
+      if (pugi::xml_attribute colour = run.attribute("color"))
+        platform::xml::setAttr(text, "fill", SVGColor::lumexToSVG(colourOf(platform::Value(colour.value())) & 0xFFFFFF));
+      auto on = [&](const char* flag) {
+        pugi::xml_attribute a = run.attribute(flag);
+        return a && std::string_view(a.value()) != "false";
+      };
+      if (on("bold")) platform::xml::setAttr(text, "font-weight", "bold");
+      if (on("italic")) platform::xml::setAttr(text, "font-style", "italic");
+      if (on("underline")) platform::xml::setAttr(text, "text-decoration", "underline");
+      std::string align = run.attribute("align").value();
+      if (align == "left") platform::xml::setAttr(text, "text-anchor", "start");
+      else if (align == "right") platform::xml::setAttr(text, "text-anchor", "end");
+      else if (align == "center") platform::xml::setAttr(text, "text-anchor", "middle");
+      content += StringUtil::rtrim(StringUtil::ltrim(run.text().get(), '('), ')');
+    }
+    platform::xml::setAttr(text, "x", x);
+    platform::xml::setAttr(text, "y", height() - y);
+    text.text() = content.c_str();
+    copy.remove_child(r);
+    for (pugi::xml_node outer : copy.children()) {
+      if (outer.type() != pugi::node_element || localName(outer) != "g") continue;
+      if (textField) {
+        outer.append_copy(text);
+        continue;
+      }
+      for (pugi::xml_node inner : outer.children())
+        if (inner.type() == pugi::node_element && localName(inner) == "g") inner.append_copy(text);
+    }
+  }
+  return out;
+}
+
+// ---- Attributes ----------------------------------------------------------------------------
+
+std::string DrawSVG::getKVProperty(const std::string& name) const {
+  return _xmlData ? _xmlData.attribute(name.c_str()).value() : std::string();
+}
+
+void DrawSVG::setKVProperty(const std::string& name, const platform::Value& value) {
+  if (_xmlData) {
+    std::string text = valueText(value);
+    if (name == SVGConstants::PROP_STROKE_WIDTH) platform::xml::setAttr(_xmlData, "stroke-width", text);
+    if (name == SVGConstants::PROP_STROKE_COLOR) platform::xml::setAttr(_xmlData, "stroke", text);
+    platform::xml::setAttr(_xmlData, name.c_str(), text);
+  }
+  if (name == "name") return;
+  if (name == SVGConstants::PROP_FILL_STROKE) setStrokeColor(value);
+  else if (name == SVGConstants::PROP_FILL_STROKE_WIDTH) setStrokeWidth(value);
+  else setViewProperty(name, value);
+}
+
+void DrawSVG::setKVTextProperty(const std::string& name, const platform::Value& value) {
+  std::string text = valueText(value);
+  if (name == SVGConstants::PROP_COLOR && value.isNumber()) {
+    double n = value.toNumber();
+    text = "0x" + platform::toRadix(std::isfinite(n) && n >= 0 ? static_cast<long long>(n) : 0, 16);
+  }
+  if (_xmlData) platform::xml::setAttr(_xmlData, name.c_str(), text);
+  if (userTextField) userTextField->setStyle(name, _xmlData ? getKVProperty(name) : text);
+}
+
+// ---- Label ---------------------------------------------------------------------------------
+
+void DrawSVG::addTextField() {
+  if (userTextField) return;
+  auto* field = new LabelTextArea();
+  std::string family = getKVProperty("fontFamily");
+  field->setStyle("fontFamily", family.empty() ? "Helvetica" : family);
+  for (const char* s : {"fontWeight", "fontStyle", "textDecoration", "fontSize", "textAlign"})
+    field->setStyle(s, getKVProperty(s));
+  double colour = platform::parseNumber(getKVProperty("color"));
+  field->setStyle("color", "0x" + platform::toRadix(std::isfinite(colour) && colour >= 0 ? static_cast<long long>(colour) : 0, 16));
+  field->setStyle("verticalAlign", "middle");
+  field->setHeight(20);
+  field->onFocusOut = [this] { focusOutText(); };
+  field->onChanging = [this] { changingTextInput(); };
+  field->onChanged = [this] { changeTextInput(); };
+  userTextField = field;
+  addChild(field);
+}
+
+void DrawSVG::updateText(const std::string& text) {
+  addTextField();
+  userTextField->setText(text);
+}
+
+void DrawSVG::mouseDoubleClickHandler() {
+  setMouseChildren(true);
+  isTextSelected = true;
+  addTextField();
+  userTextField->selectAll();
+  userTextField->takeFocus();
+}
+
+void DrawSVG::focusOutText() {
+  isTextSelected = false;
+  setMouseChildren(false);
+  if (!userTextField) return;
+  pugi::xml_node label = labelChild(_xmlData);
+  std::string stored = label ? label.child_value() : "";
+  std::string typed = userTextField->text();
+  if (stored != typed)
+    dispatchEvent(model::UIEvent(model::KVDiagramEventConstants::EVENT_LABEL_UPDATED, false, false, typed));
+}
+
+void DrawSVG::changeTextInput() {}
+void DrawSVG::changingTextInput() {}
+
+// ---- Renderer ------------------------------------------------------------------------------
+
+double DrawSVG::getUserUnit(const std::string& text, const std::string& axis) const {
+  static const std::pair<const char*, double> units[] = {{"pt", 1.25}, {"pc", 15},  {"mm", 3.543307}, {"cm", 35.43307},
+                                                         {"in", 90},   {"px", 1},   {"em", 0},        {"%", 0}};
+  for (auto [unit, factor] : units) {
+    if (text.find(unit) == std::string::npos) continue;
+    double v = platform::parseNumber(StringUtil::remove(text, unit));
+    if (std::string_view(unit) == "em") return v * currentFontSize;
+    if (std::string_view(unit) == "%") {
+      const ViewBox& vb = currentViewBox;
+      if (axis == SVGConstants::ACCESS_WIDTH) return v / 100 * vb.width;
+      if (axis == SVGConstants::ACCESS_HEIGHT) return v / 100 * vb.height;
+      return v / 100 * std::sqrt(vb.width * vb.width + vb.height * vb.height) / std::sqrt(2.0);
+    }
+    return v * factor;
+  }
+  return platform::parseNumber(text);
+}
+
+void DrawSVG::inheritStyles(SVGNode& node) {
+  StyleMap env = node.parent ? node.parent->styleenv : StyleMap();
+  if (svg_object) {
+    auto overlay = [&](const std::string& selector) {
+      auto it = svg_object->styles.find(selector);
+      if (it == svg_object->styles.end()) return;
+      for (const auto& [k, v] : it->second) env[k] = v;
+    };
+    overlay(node.type);
+    if (node.cls)
+      for (const std::string& name : StringUtil::split(*node.cls, ' '))
+        if (!name.empty()) overlay("." + name);
+  }
+  for (const auto& [k, v] : node.style) env[k] = v;
+  node.styleenv = std::move(env);
+}
+
+std::uint32_t DrawSVG::filterColour(bool& has) const {
+  has = svg_object && svg_object->gradColor.has_value();
+  if (!has) return 0;
+  const std::vector<std::string>& pieces = *svg_object->gradColor;
+  if (pieces.size() < 2) return 0;
+  double v = platform::parseIntPrefix(pieces[1], 16);
+  return std::isfinite(v) && v >= 0 ? static_cast<std::uint32_t>(std::fmod(v, 4294967296.0)) : 0;
+}
+
+std::uint32_t DrawSVG::elementFill() const { return colourOf(platform::Value(getKVProperty("fill"))); }
+
+void DrawSVG::beginFill(SVGNode& node, platform::Graphics& g) {
+  const StyleMap& st = node.styleenv;
+  bool hasFilter = false;
+  std::uint32_t filter = filterColour(hasFilter);
+  std::string fill = get(st, "fill");
+  std::uint32_t colour = hasFilter ? filter : SVGColor::parseToInt(fill);
+  bool paint = has(st, "fill") && !fill.empty() && fill != "none";
+  double alpha = has(st, "opacity") ? platform::parseNumber(get(st, "opacity"))
+                 : has(st, "fill-opacity") ? platform::parseNumber(get(st, "fill-opacity"))
+                                           : 1;
+  if (paint && fill.find("url") != std::string::npos) {
+    size_t open = fill.find('('), close = fill.find(')');
+    std::string id;
+    if (open != std::string::npos)
+      id = fill.substr(open + 1, close == std::string::npos || close < open ? std::string::npos : close - open - 1);
+    id = StringUtil::ltrim(id, '#');
+    if (!svg_object) return;
+    auto it = svg_object->gradients.find(id);
+    if (it == svg_object->gradients.end()) return;  // no such gradient: no fill at all
+    const GradientRecord& gr = it->second;
+    platform::GradientStyle gs;
+    gs.spread = gr.spreadMethod;
+    gs.colors = gr.colors;
+    gs.alphas = gr.alphas;
+    gs.ratios = gr.ratios;
+    if (gr.type == "linear") {
+      // Across the element box, top to bottom, whatever the gradient's own vector.
+      double w = platform::parseNumber(getKVProperty("width"));
+      double h = platform::parseNumber(getKVProperty("height"));
+      gs.type = "linear";
+      gs.matrix = platform::Matrix::gradientBox(w, h, M_PI / 2, 0, 0);
+    } else {
+      double cx = getUserUnit(gr.coord("cx"), SVGConstants::ACCESS_WIDTH);
+      double cy = getUserUnit(gr.coord("cy"), SVGConstants::ACCESS_HEIGHT);
+      if (gr.coord("r") == "0") {
+        if (gr.colors.empty()) g.beginFill(0, 0);
+        else g.beginFill(gr.colors.back(), gr.alphas.empty() ? 1 : gr.alphas.back());
+        return;
+      }
+      gs.type = "radial";
+      gs.matrix = platform::Matrix::gradientBox(cx / 2, cy / 2, 0, 0, 0);
+      if (hasFilter) {
+        gs.colors = {gr.colors.empty() ? 0u : gr.colors.front(), filter};
+        gs.alphas = {1, 1};
+      }
+    }
+    g.beginGradientFill(gs);
+    return;
+  }
+  g.beginFill(colour, paint ? alpha : 0);
+}
+
+void DrawSVG::lineStyle(SVGNode& node, platform::Graphics& g) {
+  const StyleMap& st = node.styleenv;
+  bool hasFilter = false;
+  std::uint32_t filter = filterColour(hasFilter);
+  std::string stroke = get(st, "stroke");
+  if (!has(st, "stroke") || stroke.empty() || stroke == "none" || !has(st, "stroke-width")) {
+    g.noLine();
+    return;
+  }
+  platform::LineStyle ls;
+  ls.color = hasFilter ? filter : SVGColor::parseToInt(stroke);
+  ls.alpha = has(st, "opacity") ? platform::parseNumber(get(st, "opacity"))
+             : has(st, "stroke-opacity") ? platform::parseNumber(get(st, "stroke-opacity"))
+                                         : 1;
+  ls.thickness = getUserUnit(get(st, "stroke-width"), "width_height");
+  std::string cap = StringUtil::toLower(StringUtil::trim(get(st, "stroke-linecap")));
+  ls.caps = cap == "round" ? "round" : cap == "square" ? "square" : "none";
+  std::string join = StringUtil::toLower(StringUtil::trim(get(st, "stroke-linejoin")));
+  ls.joints = join == "round" ? "round" : join == "bevel" ? "bevel" : "miter";
+  ls.pixelHinting = true;
+  ls.scaleMode = "normal";
+  g.lineStyle(ls);
+}
+
+void DrawSVG::visitText(SVGNode& node, DisplayNode* target) {
+  for (const SVGNodePtr& child : node.children) {
+    if (child->type != "#text" && child->type != "tspan") continue;
+    addTextField();
+    if (userTextField->parentItem() != target) userTextField->setParentItem(target);
+  }
+}
+
+void DrawSVG::visitShape(SVGNode& node, platform::Graphics& g) {
+  const std::string& kind = node.type;
+  auto W = [&](const char* a) { return getUserUnit(node.attr(a), SVGConstants::ACCESS_WIDTH); };
+  auto H = [&](const char* a) { return getUserUnit(node.attr(a), SVGConstants::ACCESS_HEIGHT); };
+  if (kind == "rect") {
+    beginFill(node, g);
+    lineStyle(node, g);
+    double w = platform::parseNumber(node.attr("width"));
+    double h = platform::parseNumber(node.attr("height"));
+    if (node.isRound) g.drawRoundRect(0, 0, w, h, W("rx"), H("ry"));
+    else g.drawRect(0, 0, w, h);
+    g.endFill();
+  } else if (kind == "circle") {
+    beginFill(node, g);
+    lineStyle(node, g);
+    g.drawCircle(W("cx"), H("cy"), W("r"));
+    g.endFill();
+  } else if (kind == "ellipse") {
+    beginFill(node, g);
+    lineStyle(node, g);
+    double rx = W("rx"), ry = H("ry");
+    g.drawEllipse(W("cx") - rx, H("cy") - ry, rx, ry);
+    g.endFill();
+  } else if (kind == "line") {
+    lineStyle(node, g);
+    g.moveTo(W("x1"), H("y1"));
+    g.lineTo(W("x2"), H("y2"));
+  } else if (kind == "polygon" || kind == "polyline") {
+    const std::vector<double>& p = node.points;
+    if (p.size() <= 2) return;
+    bool closed = kind == "polygon";
+    if (closed) beginFill(node, g);
+    lineStyle(node, g);
+    g.moveTo(p[0], p[1]);
+    for (size_t i = 2; i + 1 < p.size(); i += 2) g.lineTo(p[i], p[i + 1]);
+    if (closed) {
+      g.lineTo(p[0], p[1]);
+      g.endFill();
+    }
+  } else if (kind == "path") {
+    renderer = std::make_unique<PathRenderer>(node.d);
+    if (get(node.styleenv, "fill-rule") == "evenodd") {
+      for (int i = 0; i < renderer->numSubPaths(); ++i) {
+        lineStyle(node, g);
+        beginFill(node, g);
+        renderer->renderSubPath(g, i);
+        g.noLine();
+        g.endFill();
+      }
+    } else {
+      if (type_ != SVGConstants::STR_ASSET_CONNECTOR) beginFill(node, g);
+      lineStyle(node, g);
+      renderer->render(g);
+      g.noLine();
+      g.endFill();
+    }
+  }
+}
+
+DisplayNode* DrawSVG::visit(SVGNode& node, DisplayNode* target) {
+  if (!target) return nullptr;
+  inheritStyles(node);
+  if (auto it = node.styleenv.find("font-size"); it != node.styleenv.end())
+    currentFontSize = getUserUnit(it->second, SVGConstants::ACCESS_HEIGHT);
+  if (node.viewBox) currentViewBox = *node.viewBox;
+
+  const std::string& kind = node.type;
+  if (kind == "svg" || kind == "symbol") {
+    for (const SVGNodePtr& child : node.children) visit(*child, target);
+  } else if (kind == "g") {
+    for (const SVGNodePtr& child : node.children) {
+      auto* n = new DisplayNode();
+      n->setMouseEnabled(false);
+      if (node.transform) {
+        // A transform that is no number (a matrix with missing values) shows nothing.
+        if (finite(*node.transform)) n->setTransform(node.transform->toQt());
+        else n->setVisible(false);
+      }
+      visit(*child, n);
+      n->graphicsChanged();
+      target->addChild(n);
+    }
+  } else if (kind == "rect" || kind == "circle" || kind == "ellipse" || kind == "line" || kind == "polygon" ||
+             kind == "polyline" || kind == "path") {
+    visitShape(node, target->graphics());
+    target->graphicsChanged();
+  } else if (kind == "text") {
+    visitText(node, target);
+  } else if (kind == "defs" || kind == "filter" || kind == "use") {
+    // nothing is drawn
+  } else {
+    return nullptr;
+  }
+  return target;
+}
+
+// ---- Inner drawing restyling ---------------------------------------------------------------
+
+void DrawSVG::setKVFillProperty(const std::string& name, const platform::Value& value, const std::string& styleKind) {
+  if (_xmlData) platform::xml::setAttr(_xmlData, name.c_str(), valueText(value));
+  bool gradientOn = getKVProperty("isGradientFill") == "true";
+  platform::Value white(0xFFFFFF);
+  auto gradient = [&] { changeFillStyles(SVGConstants::PROP_FILL_BG_COLOR_GRADIENT, platform::Array{white, elementFill()}, true); };
+  if (styleKind == SVGConstants::PROP_FILL_BG_COLOR_GRADIENT) {
+    gradient();
+  } else if (name == "isGradientFill" && valueText(value) == "true") {
+    gradient();
+    std::string opacity = getKVProperty("fill-opacity");
+    changeFillStyles(SVGConstants::PROP_FILL_GRADIENT_BG_ALPHA, platform::Array{opacity, opacity}, true);
+  } else if (name == "isGradientFill") {
+    changeFillStyles(SVGConstants::PROP_FILL_BG_COLOR_SOLID, elementFill(), true);
+    changeFillStyles(SVGConstants::PROP_FILL_BG_ALPHA, getKVProperty("fill-opacity"), true);
+  } else if (gradientOn && name == SVGConstants::PROP_FILL_BG_COLOR_SOLID) {
+    gradient();
+  } else if (name == SVGConstants::PROP_FILL_BG_ALPHA && gradientOn) {
+    changeFillStyles(SVGConstants::PROP_FILL_GRADIENT_BG_ALPHA, platform::Array{value, value}, true);
+  } else {
+    changeFillStyles(styleKind, value, true);
+  }
+}
+
+void DrawSVG::changeFillStyles(const std::string& styleKind, const platform::Value& value, bool redraw) {
+  if (type_ == SVGConstants::STR_ASSET_SHAPE && _xmlData) restyleWalk(styleKind, value);
+  if (redraw) drawShape();
+}
+
+void DrawSVG::restyleWalk(const std::string& kind, const platform::Value& value) {
+  const bool fill = kind == SVGConstants::PROP_FILL_BG_COLOR_SOLID;
+  const bool stroke = kind == SVGConstants::PROP_FILL_STROKE;
+  const bool gradient = kind == SVGConstants::PROP_FILL_BG_COLOR_GRADIENT;
+  const bool plain = kind == SVGConstants::PROP_FILL_BG_ALPHA || kind == SVGConstants::PROP_FILL_STROKE_OPACITY ||
+                     kind == SVGConstants::PROP_FILL_STROKE_WIDTH;
+  const bool stops = kind == SVGConstants::PROP_FILL_GRADIENT_BG_ALPHA;
+  if (!fill && !stroke && !gradient && !plain && !stops) return;
+
+  platform::Array list = entries(value);
+  const std::string colourText = list.empty() ? "#000000" : SVGColor::lumexToSVG(colourOf(list.front()));
+  const std::string plainText = list.empty() ? std::string() : valueText(list.front());
+  const std::string id = gradient ? model::GUID::create() : std::string();
+
+  auto restylePrimitive = [&](pugi::xml_node p) {
+    bool isText = localName(p) == "text";
+    if (fill && !isText) {
+      p.remove_attribute("style");
+      platform::xml::setAttr(p, "fill", colourText);
+    } else if (stroke && !isText) {
+      platform::xml::setAttr(p, "stroke", colourText);
+    } else if (gradient && !isText) {
+      platform::xml::setAttr(p, "style", "fill:url(#" + id + ")");
+    } else if (plain) {
+      platform::xml::setAttr(p, kind.c_str(), plainText);
+    }
+  };
+  auto gradientOf = [](pugi::xml_node defs) {
+    for (pugi::xml_node c : defs.children())
+      if (c.type() == pugi::node_element) return c;
+    return pugi::xml_node();
+  };
+  auto stopsOf = [](pugi::xml_node grad) {
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node s : grad.children())
+      if (s.type() == pugi::node_element && localName(s) == "stop") out.push_back(s);
+    return out;
+  };
+
+  pugi::xml_node currentDefs;
+  for (pugi::xml_node outer : _xmlData.children()) {
+    if (outer.type() != pugi::node_element || localName(outer) != "g") continue;
+    for (pugi::xml_node child = outer.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) continue;
+      std::string_view ck = localName(child);
+      if (ck == "defs") {
+        currentDefs = child;
+        continue;
+      }
+      if (ck != "g") {
+        if (fill || stroke) restylePrimitive(child);  // loose primitive
+        continue;
+      }
+      if (stops) {
+        if (!currentDefs) continue;
+        std::vector<pugi::xml_node> s = stopsOf(gradientOf(currentDefs));
+        for (size_t i = 0; i < s.size() && i < list.size(); ++i)
+          platform::xml::setAttr(s[i], "stop-opacity", valueText(list[i]));
+        continue;
+      }
+      bool any = false;
+      for (pugi::xml_node p : child.children()) {
+        if (p.type() != pugi::node_element) continue;
+        if (gradient && !any && !currentDefs) {
+          // No gradient definition yet: one from the template goes first in the outer group.
+          pugi::xml_document tpl;
+          if (tpl.load_string(model::KVDiagramModel::instance().strDeafaultLinearGradient.c_str()))
+            currentDefs = outer.prepend_copy(tpl.document_element());
+        }
+        any = true;
+        restylePrimitive(p);
+      }
+      if (gradient && any && currentDefs) {
+        pugi::xml_node grad = gradientOf(currentDefs);
+        if (grad) {
+          platform::xml::setAttr(grad, "id", id);
+          std::vector<pugi::xml_node> s = stopsOf(grad);
+          for (size_t i = 0; i < s.size() && i < list.size(); ++i)
+            platform::xml::setAttr(s[i], "stop-color", SVGColor::lumexToSVG(colourOf(list[i])));
+        }
+      }
+    }
+  }
+}
+
+void DrawSVG::applyEditorSelectionStyles(const platform::Record& props) {
+  if (!_xmlData) return;
+  std::string name = getKVProperty("name");
+  if (name == "Notes" || name == "ImportantNote") return;
+  platform::Record copy = props;  // props may be objSelectionProps itself
+  bool gradientOn = getKVProperty("isGradientFill") == "true";
+  for (const auto& [key, value] : copy) {
+    if (key == SVGConstants::PROP_FILL_BG_COLOR_SOLID) {
+      if (gradientOn)
+        changeFillStyles(SVGConstants::PROP_FILL_BG_COLOR_GRADIENT, platform::Array{platform::Value(0xFFFFFF), elementFill()});
+      else
+        changeFillStyles(SVGConstants::PROP_FILL_BG_COLOR_SOLID, elementFill());
+    } else if (key == SVGConstants::PROP_FILL_BG_ALPHA && gradientOn) {
+      changeFillStyles(SVGConstants::PROP_FILL_GRADIENT_BG_ALPHA, platform::Array{value, value});
+    } else {
+      changeFillStyles(key, platform::Array{value});
+    }
+  }
+  objSelectionProps.clear();
+}
+
+}  // namespace svg

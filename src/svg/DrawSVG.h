@@ -1,0 +1,201 @@
+#pragma once
+
+// The element view base: a view on the canvas bound to one page element of the open
+// document. It holds the element node itself (never a copy), so every write made through
+// the view changes the document at once. It lays itself out from position records, writes
+// the property panels' changes into the element and restyles the element's inner drawing,
+// draws object trees of the SVG reader (the element renderer), and owns the label editor
+// with its editing cycle and the "labelUpdated" event.
+//
+// Subclasses draw in drawShape(): the shape view renders the element's SVG, the connector
+// view draws its route.
+//
+// Life cycle: made with the creation-default properties, bound (setXmlData), sized and
+// placed; when it first enters a scene, createChildren() runs once (reads the element's
+// whole-number position and size, refresh, listens for double taps) and a later frame
+// dispatches "creationComplete".
+
+#include "platform/EventDispatcher.h"
+#include "platform/Value.h"
+#include "svg/DisplayNode.h"
+#include "svg/LabelTextArea.h"
+#include "svg/SVGNode.h"
+
+#include <pugixml.hpp>
+
+#include <QPointer>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace svg {
+
+class PathRenderer;
+
+class DrawSVG : public DisplayNode, public platform::EventDispatcher {
+  Q_OBJECT
+ public:
+  static inline const std::string EVENT_CREATION_COMPLETE = "creationComplete";
+
+  // The creation-default properties (attribute name to value) are applied once to the
+  // inner drawing at the first draw; an empty record for elements that carry their own.
+  explicit DrawSVG(platform::Record creationProperties = {}, QGraphicsItem* parent = nullptr);
+  ~DrawSVG() override;
+
+  // ---- Binding ------------------------------------------------------------------------
+  // The element's kind, "shape" or "connector" (QGraphicsItem::type() is the item type).
+  const std::string& getType() const { return type_; }
+  void setType(const std::string& type) { type_ = type; }
+  pugi::xml_node xmlData() const { return _xmlData; }
+  // Binds the element: display name from its kv:id, type from its type attribute.
+  virtual void setXmlData(pugi::xml_node element);
+  // Replaces the element's inner content, keeping its own label (shape replace).
+  void updateXMLChildren(const std::vector<pugi::xml_node>& nodes);
+
+  // ---- View properties ----------------------------------------------------------------
+  int strokeWidth() const { return _strokeWidth; }
+  // A number, or a text read as one (a fraction is cut off; no number gives 0).
+  virtual void setStrokeWidth(const platform::Value& value);
+  std::uint32_t strokeColor() const { return _strokeColor; }
+  // A colour number, or a text read as one ("0xFF0000", "16711680"; no number gives 0).
+  virtual void setStrokeColor(const platform::Value& value);
+  bool isEditable() const { return _isEditable; }
+  void setIsEditable(bool editable);
+  // Sets the view property of that name (what setKVProperty does after writing the
+  // attribute). Subclasses add their own names; false for a name the view does not have.
+  virtual bool setViewProperty(const std::string& name, const platform::Value& value);
+
+  // True while the label is being edited; the canvas leaves the view alone meanwhile.
+  bool isTextSelected = false;
+  // Glue-match records of a connector's start and end, written by the canvas.
+  platform::Record paddedObjectFirst;
+  platform::Record paddedObjectSecond;
+  // Properties without effect.
+  std::string styleValue;
+  int strokeAlpha = 0;
+
+  // ---- Component geometry (page units; x and y are the item's position) ----------------
+  double width() const { return width_; }
+  double height() const { return height_; }
+  void setWidth(double w);
+  void setHeight(double h);
+  // Runs a pending layout pass now (otherwise it runs at the next frame).
+  void validateNow();
+  bool isCreated() const { return created_; }
+
+  // ---- Element attributes --------------------------------------------------------------
+  std::string getKVProperty(const std::string& name) const;
+  std::string getKVTextProperty(const std::string& name) const { return getKVProperty(name); }
+  virtual void setKVProperty(const std::string& name, const platform::Value& value);
+  virtual void setKVTextProperty(const std::string& name, const platform::Value& value);
+  // Writes a fill or stroke attribute, restyles the inner drawing and redraws.
+  void setKVFillProperty(const std::string& name, const platform::Value& value, const std::string& styleKind);
+
+  // ---- Position and size (records with any of x, y, w, h: numbers or number texts) ------
+  void setCoordinatesWithoutRedraw(const platform::Record& box);
+  virtual void setCoordinates(const platform::Record& box, bool dragging = false);
+
+  // ---- Inner drawing restyling --------------------------------------------------------
+  // `value` is a colour number or text for "fill"/"stroke", a list of two colours for
+  // "gradientFill", a list of stop opacities for "stop-opacity", else a text or number.
+  void changeFillStyles(const std::string& styleKind, const platform::Value& value, bool redraw = false);
+  // Applies creation-default or replacement properties without drawing, then clears the
+  // pending creation defaults (not for "Notes" and "ImportantNote").
+  void applyEditorSelectionStyles(const platform::Record& props);
+  const platform::Record& creationProperties() const { return objSelectionProps; }
+
+  // ---- Renderer ------------------------------------------------------------------------
+  // A length text in user units; axis "width", "height" or anything else for the diagonal.
+  double getUserUnit(const std::string& text, const std::string& axis) const;
+
+  // ---- Label -----------------------------------------------------------------------------
+  virtual void addTextField();
+  virtual void updateText(const std::string& text);
+  LabelTextArea* labelTextArea() const { return userTextField; }
+  // Starts label editing as a double tap does (the canvas forwards its double taps here).
+  void beginLabelEditing() { mouseDoubleClickHandler(); }
+
+  // ---- Teardown ------------------------------------------------------------------------
+  // Removes (and deletes) every display child, first to last.
+  virtual void removeAllItems();
+
+  // Unused by the editor, kept for completeness: a bitmap of the drawing node one pixel
+  // larger than it, and an SVG copy of the element with its rich-text runs as text.
+  QImage getBmpdData() const;
+  // A deep copy of the element (held by the returned document) in which every
+  // "lumexrichtext" child has become an SVG text element in the inner groups (the outer
+  // group for a "TextField"), placed at x and at the view's height minus y.
+  std::unique_ptr<pugi::xml_document> exportToSVG(double x, double y) const;
+
+ protected:
+  virtual void createChildren();
+  virtual void addEditEvents();
+  virtual void removeEditEvents();
+  virtual void mouseDoubleClickHandler();
+  virtual void drawShape();
+  virtual void refresh(const platform::Record& box);
+  // The framework's layout pass, after the size changed.
+  virtual void updateDisplayList(double w, double h);
+  void invalidateDisplayList();
+  // Hooks after and before each change of the label text.
+  virtual void changeTextInput();
+  virtual void changingTextInput();
+  virtual void focusOutText();
+
+  // The layout step shared by refresh and setCoordinatesWithoutRedraw.
+  void layout(const platform::Record& box);
+  void writeCoordinates(const platform::Record& box);
+
+  // The element renderer: draws the node into the target and returns the target (none for
+  // a kind it does not handle). svg_object must hold the root of the same tree.
+  DisplayNode* visit(SVGNode& node, DisplayNode* target);
+
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+  void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+  // Text of a value as attributes hold it: numbers in the documents' number form.
+  static std::string valueText(const platform::Value& value);
+
+  // Guarded pointers: they become null when removeAllItems deletes the children.
+  QPointer<DisplayNode> shapeDrawing;
+  QPointer<LabelTextArea> userTextField;
+  SVGNodePtr svg_object;
+  QPointer<DisplayNode> drawingSprite;
+  double currentFontSize = std::numeric_limits<double>::quiet_NaN();
+  ViewBox currentViewBox;
+  pugi::xml_node _xmlData;
+  double oldWidth = 0;
+  double oldHeight = 0;
+  bool isEditRequired = false;
+  bool _isEditable = false;
+  std::string type_;
+  int _strokeWidth = 0;
+  std::uint32_t _strokeColor = 0;
+  std::unique_ptr<PathRenderer> renderer;
+  platform::Record objSelectionProps;
+
+ private:
+  void inheritStyles(SVGNode& node);
+  void visitShape(SVGNode& node, platform::Graphics& g);
+  void beginFill(SVGNode& node, platform::Graphics& g);
+  void lineStyle(SVGNode& node, platform::Graphics& g);
+  void visitText(SVGNode& node, DisplayNode* target);
+  void restyleWalk(const std::string& styleKind, const platform::Value& value);
+  std::uint32_t elementFill() const;
+  void detachLabelHooks();
+  std::uint32_t filterColour(bool& has) const;
+  void startListening();
+
+  double width_ = 0;
+  double height_ = 0;
+  bool created_ = false;
+  bool listening_ = false;
+  bool layoutPending_ = false;
+  int renderDepth_ = 0;
+};
+
+}  // namespace svg

@@ -1,0 +1,227 @@
+#include "svg/DrawSVGShapes.h"
+
+#include "platform/NumberText.h"
+#include "platform/Xml.h"
+#include "svg/SVGConstants.h"
+#include "svg/SVGEdit.h"
+#include "svg/SVGParser.h"
+#include "svg/StringUtil.h"
+
+#include <QGraphicsScene>
+
+#include <cmath>
+
+namespace svg {
+
+namespace {
+
+std::string_view localName(const pugi::xml_node& n) {
+  std::string_view name = n.name();
+  size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The glue point text as pairs: "x,y" pieces separated by single blanks; a piece without a
+// comma is an x whose y is the next piece. Empty pieces (double blanks) carry nothing.
+std::vector<std::pair<double, double>> readGluePoints(const std::string& text) {
+  std::vector<std::string> pieces;
+  for (std::string& p : StringUtil::split(text, ' '))
+    if (!p.empty()) pieces.push_back(std::move(p));
+  std::vector<std::pair<double, double>> out;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const std::string& p = pieces[i];
+    size_t comma = p.find(',');
+    if (comma != std::string::npos) {
+      out.emplace_back(platform::parseNumber(p.substr(0, comma)), platform::parseNumber(p.substr(comma + 1)));
+    } else if (i + 1 < pieces.size() && pieces[i + 1].find(',') == std::string::npos) {
+      out.emplace_back(platform::parseNumber(p), platform::parseNumber(pieces[i + 1]));
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+DrawSVGShapes::DrawSVGShapes(platform::Record creationProperties, QGraphicsItem* parent)
+    : DrawSVG(std::move(creationProperties), parent) {}
+
+DrawSVGShapes::~DrawSVGShapes() = default;
+
+void DrawSVGShapes::setCoordinates(const platform::Record& box, bool dragging) {
+  DrawSVG::setCoordinates(box, dragging);
+  if (type_ != SVGConstants::STR_ASSET_CONNECTOR) refresh(box);
+}
+
+void DrawSVGShapes::removeAllItems() {
+  DrawSVG::removeAllItems();
+  _arrGlueButtons.clear();
+}
+
+void DrawSVGShapes::drawShape() {
+  applyEditorSelectionStyles(objSelectionProps);
+  SVGParser parser(_xmlData);
+
+  if (!shBG) {
+    shBG = new DisplayNode();
+    addChild(shBG);
+  }
+  shBG->graphics().clear();
+  shBG->graphics().beginFill(0xCCCCCC, 0);
+  shBG->graphics().drawRect(0, 0, width(), height());
+  shBG->graphics().endFill();
+  shBG->graphicsChanged();
+
+  if (shapeDrawing) {
+    // The label may sit inside the old drawing (a text element); keep it.
+    if (userTextField && userTextField->parentItem() != this) userTextField->setParentItem(this);
+    DisplayNode* old = shapeDrawing;
+    removeChild(old);
+    delete old;
+    if (isEditRequired && _xmlData) {
+      SVGEdit edit;
+      edit.oldWidth = oldWidth;
+      edit.oldHeight = oldHeight;
+      edit.newWidth = platform::parseNumber(getKVProperty("width"));
+      edit.newHeight = platform::parseNumber(getKVProperty("height"));
+      edit.visitChange(_xmlData);
+      isEditRequired = false;
+    }
+  }
+
+  svg_object = _xmlData ? parser.parse() : nullptr;
+
+  auto* drawing = new DisplayNode();
+  drawing->setMouseEnabled(false);
+  auto* rendered = new DisplayNode();
+  rendered->setMouseEnabled(false);
+  if (svg_object) visit(*svg_object, rendered);
+  rendered->graphicsChanged();
+  shapeDrawing = drawing;
+  drawingSprite = rendered;
+  addChild(drawing);
+  drawing->addChild(rendered);
+
+  if (_xmlData && std::string_view(_xmlData.attribute("hasText").value()) == "true") {
+    addTextField();
+    platform::xml::setAttr(_xmlData, "hasText", "false");
+  }
+
+  if (draws_ == 0) createShapeGluePoints();
+  else if (glueButtonSprite) swapChildren(drawing, glueButtonSprite);
+  // However the container came to be, the glue buttons stay above the drawing.
+  if (glueButtonSprite && childIndex(glueButtonSprite) < childIndex(drawing)) swapChildren(drawing, glueButtonSprite);
+  ++draws_;
+
+  if (_xmlData) {
+    for (pugi::xml_node c : _xmlData.children()) {
+      if (c.type() != pugi::node_element || localName(c) != "labeltext") continue;
+      addTextField();
+      userTextField->setText(c.child_value());
+      break;
+    }
+  }
+  if (userTextField && userTextField->parentItem() == this) raiseChild(userTextField);
+  if (userTextField) invalidateDisplayList();
+  svg_object.reset();
+}
+
+DisplayNode* DrawSVGShapes::makeGlueButton() {
+  auto* b = new DisplayNode();
+  b->setName(SVGConstants::GLUE_BTN);
+  platform::GradientStyle gs;
+  gs.type = "linear";
+  gs.colors = {0x88B2F5, 0x3466BE};
+  gs.alphas = {1, 1};
+  gs.ratios = {0, 255};
+  gs.matrix = platform::Matrix::gradientBox(12, 12, M_PI / 2, -6, -6);
+  platform::Graphics& g = b->graphics();
+  g.noLine();
+  g.beginGradientFill(gs);
+  g.drawCircle(0, 0, 6);
+  g.endFill();
+  b->graphicsChanged();
+  return b;
+}
+
+void DrawSVGShapes::createShapeGluePoints() {
+  std::vector<std::pair<double, double>> points = readGluePoints(getKVProperty("gluepoints"));
+  gluePointArray.clear();
+  for (auto [x, y] : points) {
+    gluePointArray.push_back(x);
+    gluePointArray.push_back(y);
+  }
+  if (!glueButtonSprite) {
+    glueButtonSprite = new DisplayNode();
+    glueButtonSprite->setMouseChildren(true);
+    addChild(glueButtonSprite);
+  }
+  while (glueButtonSprite->numChildren() > static_cast<int>(points.size())) {
+    QGraphicsItem* first = glueButtonSprite->childAt(0);
+    glueButtonSprite->removeChild(first);
+    delete first;
+  }
+  std::vector<DisplayNode*> buttons;
+  for (size_t i = 0; i < points.size(); ++i) {
+    auto* b = static_cast<DisplayNode*>(glueButtonSprite->childAt(static_cast<int>(i)));
+    if (!b) {
+      b = makeGlueButton();
+      glueButtonSprite->addChild(b);
+    }
+    btnGlue = b;
+    buttons.push_back(b);
+    double x = platform::roundHalfUp(points[i].first), y = platform::roundHalfUp(points[i].second);
+    if (std::isfinite(x) && std::isfinite(y)) b->setPos(x, y);
+  }
+  _arrGlueButtons = std::move(buttons);
+  glueButtonSprite->setVisible(boolGluePointsVisible);
+}
+
+void DrawSVGShapes::showShapeGluePoints(bool visible) {
+  boolGluePointsVisible = visible;
+  if (glueButtonSprite) glueButtonSprite->setVisible(visible);
+}
+
+void DrawSVGShapes::setGlueButtonCoordinates(const std::vector<double>& points) {
+  if (points.empty()) return;
+  std::vector<double> list = points;  // the caller usually passes gluePointArray itself
+  std::string text;
+  for (size_t i = 0; i + 1 < list.size(); i += 2) {
+    double x = list[i], y = list[i + 1];
+    if (glueButtonSprite) {
+      if (QGraphicsItem* b = glueButtonSprite->childAt(static_cast<int>(i / 2)))
+        if (std::isfinite(x) && std::isfinite(y)) b->setPos(x, y);
+    }
+    if (!text.empty()) text += ' ';
+    text += platform::formatNumber(x) + "," + platform::formatNumber(y);
+  }
+  gluePointArray = std::move(list);
+  if (_xmlData) platform::xml::setAttr(_xmlData, "gluepoints", text);
+}
+
+void DrawSVGShapes::mouseDoubleClickHandler() {
+  DrawSVG::mouseDoubleClickHandler();
+  if (glueButtonSprite) glueButtonSprite->setVisible(false);
+}
+
+void DrawSVGShapes::fitLabel() {
+  if (!userTextField) return;
+  double h = userTextField->measuredHeight();
+  userTextField->setHeight(h);
+  userTextField->setY((height() - h) / 2);
+}
+
+void DrawSVGShapes::changeTextInput() { fitLabel(); }
+void DrawSVGShapes::changingTextInput() { fitLabel(); }
+
+void DrawSVGShapes::updateDisplayList(double w, double h) {
+  DrawSVG::updateDisplayList(w, h);
+  if (!userTextField) return;
+  userTextField->setX(0);
+  userTextField->setWidth(w);
+  double mh = userTextField->measuredHeight();
+  userTextField->setHeight(mh);
+  userTextField->setY((h - mh) / 2);
+}
+
+}  // namespace svg

@@ -1,0 +1,72 @@
+#pragma once
+
+// The view of one shape on the canvas. At every draw it rescales its element's inner
+// drawing to the element's size when the layout asks for it, parses the element, draws the
+// object tree, lays a transparent hit area over its box, keeps one glue button per glue
+// point and shows the label from the element's labeltext child, full width and centred
+// vertically.
+//
+// Children, bottom to top after every draw: the background, the drawing node, the glue
+// button container and the label text area when it exists.
+
+#include "svg/DrawSVG.h"
+
+#include <vector>
+
+namespace svg {
+
+class DrawSVGShapes : public DrawSVG {
+  Q_OBJECT
+ public:
+  explicit DrawSVGShapes(platform::Record creationProperties = {}, QGraphicsItem* parent = nullptr);
+  ~DrawSVGShapes() override;
+
+  bool isGraphicsRedrawn() const { return _isGraphicsRedrawn; }
+  void setIsGraphicsRedrawn(bool value) { _isGraphicsRedrawn = value; }
+  bool isOverlap() const { return _isOverlap; }
+  void setIsOverlap(bool value) { _isOverlap = value; }
+  const std::vector<DisplayNode*>& arrGlueButtons() const { return _arrGlueButtons; }
+  void setArrGlueButtons(std::vector<DisplayNode*> buttons) { _arrGlueButtons = std::move(buttons); }
+
+  // The glue points in element coordinates, x0, y0, x1, y1, ...; callers rescale it in place.
+  std::vector<double> gluePointArray;
+  bool boolTextFocus = true;
+
+  void setCoordinates(const platform::Record& box, bool dragging = false) override;
+  void removeAllItems() override;
+  // Re-reads the element's glue points and makes, reuses or removes glue buttons to match.
+  void createShapeGluePoints();
+  void showShapeGluePoints(bool visible);
+  bool gluePointsVisible() const { return boolGluePointsVisible; }
+  // Moves the glue buttons to the flat list of coordinates (at most one pair per button),
+  // keeps it as gluePointArray and writes it to the element's gluepoints.
+  void setGlueButtonCoordinates(const std::vector<double>& points);
+
+  // The glue button container (none before the first createShapeGluePoints).
+  DisplayNode* glueButtonContainer() const { return glueButtonSprite; }
+  DisplayNode* background() const { return shBG; }
+  DisplayNode* drawingNode() const { return shapeDrawing; }
+  DisplayNode* renderedDrawing() const { return drawingSprite; }
+
+ protected:
+  void drawShape() override;
+  void mouseDoubleClickHandler() override;
+  void changeTextInput() override;
+  void changingTextInput() override;
+  void updateDisplayList(double w, double h) override;
+
+ private:
+  DisplayNode* makeGlueButton();
+  void fitLabel();
+
+  QPointer<DisplayNode> glueButtonSprite;
+  bool _isGraphicsRedrawn = false;
+  QPointer<DisplayNode> shBG;
+  bool _isOverlap = false;
+  QPointer<DisplayNode> btnGlue;
+  int draws_ = 0;
+  bool boolGluePointsVisible = false;
+  std::vector<DisplayNode*> _arrGlueButtons;
+};
+
+}  // namespace svg

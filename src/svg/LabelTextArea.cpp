@@ -1,0 +1,164 @@
+#include "svg/LabelTextArea.h"
+
+#include "platform/NumberText.h"
+#include "platform/Text.h"
+#include "svg/SVGConstants.h"
+
+#include <QClipboard>
+#include <QFont>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace svg {
+
+LabelTextArea::LabelTextArea(QGraphicsItem* parent) : QGraphicsTextItem(parent) {
+  setObjectName(platform::toQString(SVGConstants::USER_ADDED_TEXT_FIELD));
+  setTextInteractionFlags(Qt::TextEditorInteraction);
+  setFlag(QGraphicsItem::ItemIsFocusable, true);
+  setAcceptDrops(true);
+  document()->setDocumentMargin(0);
+  styles_["verticalAlign"] = "middle";
+  connect(document(), &QTextDocument::contentsChanged, this, [this] { contentsChanged(); });
+  applyStyles();
+}
+
+std::string LabelTextArea::text() const { return platform::fromQString(toPlainText()); }
+
+void LabelTextArea::setText(const std::string& text) {
+  quiet_ = true;
+  setPlainText(platform::toQString(text));
+  quiet_ = false;
+  applyStyles();
+}
+
+void LabelTextArea::setStyle(const std::string& name, const std::string& value) {
+  styles_[name] = value;
+  applyStyles();
+}
+
+std::string LabelTextArea::getStyle(const std::string& name) const {
+  auto it = styles_.find(name);
+  return it == styles_.end() ? std::string() : it->second;
+}
+
+void LabelTextArea::setWidth(double w) {
+  width_ = w;
+  setTextWidth(w > 0 ? w : -1);
+}
+
+double LabelTextArea::measuredHeight() const { return document()->size().height(); }
+
+bool LabelTextArea::editable() const { return textInteractionFlags() & Qt::TextEditable; }
+
+void LabelTextArea::setEditable(bool editable) {
+  setTextInteractionFlags(editable ? Qt::TextEditorInteraction : Qt::TextSelectableByMouse);
+}
+
+void LabelTextArea::selectAll() {
+  QTextCursor c(document());
+  c.select(QTextCursor::Document);
+  setTextCursor(c);
+}
+
+void LabelTextArea::takeFocus() {
+  setFocus(Qt::OtherFocusReason);
+  if (QInputMethod* im = QGuiApplication::inputMethod()) im->show();
+}
+
+void LabelTextArea::applyStyles() {
+  QFont f = font();
+  std::string family = getStyle("fontFamily");
+  f.setFamily(platform::toQString(family.empty() ? "Helvetica" : family));
+  f.setBold(getStyle("fontWeight") == "bold");
+  f.setItalic(getStyle("fontStyle") == "italic");
+  f.setUnderline(getStyle("textDecoration") == "underline");
+  double size = platform::parseNumber(getStyle("fontSize"));
+  if (std::isfinite(size) && size > 0 && size < 1000) f.setPixelSize(static_cast<int>(std::lround(size)));
+  setFont(f);
+
+  double colour = platform::parseNumber(getStyle("color"));
+  std::uint32_t rgb = std::isfinite(colour) && colour >= 0 ? static_cast<std::uint32_t>(std::fmod(colour, 16777216.0)) : 0;
+  setDefaultTextColor(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+
+  std::string align = getStyle("textAlign");
+  QTextOption option = document()->defaultTextOption();
+  option.setAlignment(align == "left" ? Qt::AlignLeft : align == "right" ? Qt::AlignRight : Qt::AlignHCenter);
+  document()->setDefaultTextOption(option);
+  // Text already in the document keeps its own character format; bring it in line.
+  QTextCursor all(document());
+  all.select(QTextCursor::Document);
+  QTextCharFormat cf;
+  cf.setFont(f);
+  cf.setForeground(defaultTextColor());
+  bool wasQuiet = quiet_;
+  quiet_ = true;
+  all.mergeCharFormat(cf);
+  QTextBlockFormat bf;
+  bf.setAlignment(option.alignment());
+  all.mergeBlockFormat(bf);
+  quiet_ = wasQuiet;
+}
+
+void LabelTextArea::contentsChanged() {
+  if (quiet_) return;
+  if (onChanged) onChanged();
+}
+
+void LabelTextArea::insertPlain(const QString& text) {
+  if (onChanging) onChanging();
+  textCursor().insertText(text);
+}
+
+void LabelTextArea::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    // Only plain text enters a label, whatever the clipboard holds.
+    if (const QClipboard* cb = QGuiApplication::clipboard()) {
+      QTextCursor c = textCursor();
+      if (onChanging) onChanging();
+      c.insertText(cb->text());
+      setTextCursor(c);
+    }
+    event->accept();
+    return;
+  }
+  if (!event->text().isEmpty() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+    if (onChanging) onChanging();
+  }
+  QGraphicsTextItem::keyPressEvent(event);
+}
+
+void LabelTextArea::inputMethodEvent(QInputMethodEvent* event) {
+  if (onChanging) onChanging();
+  QGraphicsTextItem::inputMethodEvent(event);
+}
+
+void LabelTextArea::focusOutEvent(QFocusEvent* event) {
+  QGraphicsTextItem::focusOutEvent(event);
+  if (onFocusOut) onFocusOut();
+}
+
+void LabelTextArea::dropEvent(QGraphicsSceneDragDropEvent* event) {
+  if (event->mimeData() && event->mimeData()->hasText()) {
+    QTextCursor c = textCursor();
+    if (onChanging) onChanging();
+    c.insertText(event->mimeData()->text());
+    setTextCursor(c);
+  }
+  event->acceptProposedAction();
+}
+
+}  // namespace svg
+
+namespace svg {
+
+void LabelTextArea::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) { event->ignore(); }
+
+}  // namespace svg

@@ -1,0 +1,64 @@
+#pragma once
+
+// The editable label of an element view: a multi-line plain-text editor on the canvas,
+// styled by the label style names of the page element (fontFamily, fontWeight, fontStyle,
+// textDecoration, color, fontSize, textAlign, verticalAlign).
+
+#include <QGraphicsTextItem>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace svg {
+
+class LabelTextArea : public QGraphicsTextItem {
+  Q_OBJECT
+ public:
+  explicit LabelTextArea(QGraphicsItem* parent = nullptr);
+
+  std::string text() const;
+  // Sets the text without reporting a change.
+  void setText(const std::string& text);
+
+  void setStyle(const std::string& name, const std::string& value);
+  std::string getStyle(const std::string& name) const;
+
+  double width() const { return width_; }
+  void setWidth(double w);
+  double height() const { return height_; }
+  void setHeight(double h) { height_ = h; }
+  // The height the text needs at the current width.
+  double measuredHeight() const;
+
+  bool editable() const;
+  void setEditable(bool editable);
+  void selectAll();
+  // Takes the keyboard focus from code; the platform raises the soft keyboard for it.
+  void takeFocus();
+
+  // Hooks: a text change about to happen, a text change done, and loss of focus.
+  std::function<void()> onChanging;
+  std::function<void()> onChanged;
+  std::function<void()> onFocusOut;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void dropEvent(QGraphicsSceneDragDropEvent* event) override;
+  // The editor's own menu could paste rich text; labels take plain text only.
+  void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+
+ private:
+  void applyStyles();
+  void contentsChanged();
+  void insertPlain(const QString& text);
+
+  std::map<std::string, std::string> styles_;
+  double width_ = 0;
+  double height_ = 20;
+  bool quiet_ = false;
+};
+
+}  // namespace svg

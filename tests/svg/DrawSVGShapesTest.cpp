@@ -1,0 +1,223 @@
+#include "SvgTestSupport.h"
+#include "platform/Clock.h"
+#include "svg/DrawSVGShapes.h"
+#include "svg/SVGConstants.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTest>
+
+using namespace svg;
+
+namespace {
+
+const char* kDecision =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:kv="http://www.vexa.com/diagrams/kv" kv:id="_ZRWP_d" type="shape" name="Decision")"
+    R"( x="20" y="30" width="100" height="100" gluepoints="50.0,0 100.0,50.0 50.0,100.0 0,50.0" fill="0xFFFFFF" stroke="0" stroke-width="2">)"
+    R"~(<g transform="translate(0.0,0.0) rotate(0)"><defs><linearGradient id="g0" x1="50%" y1="-25%" x2="50%" y2="100%"><stop offset="0%" stop-color="white"/><stop offset="100%" stop-color="#d1d1d1"/></linearGradient></defs>)~"
+    R"~(<g transform="translate(0.0,0.0)"><polygon points="50.0,0 100.0,50.0 50.0,100.0 0,50.0" style="fill:url(#g0)"/></g></g></svg>)~";
+
+class ShapeView : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::Clock::instance().setManual(true); }
+  void TearDown() override { platform::Clock::instance().reset(); }
+
+  // As the canvas makes a view: bind, size, place, setCoordinates (which draws).
+  DrawSVGShapes* make(const char* xml = kDecision, platform::Record defaults = {}) {
+    doc = platform::xml::parse(xml);
+    el = doc.root();
+    auto* v = new DrawSVGShapes(std::move(defaults));
+    v->setXmlData(el);
+    double w = platform::xml::numberAttr(el, "width"), h = platform::xml::numberAttr(el, "height");
+    v->setWidth(w);
+    v->setHeight(h);
+    v->setCoordinates({{"x", platform::xml::numberAttr(el, "x")}, {"y", platform::xml::numberAttr(el, "y")}, {"w", w}, {"h", h}});
+    views.emplace_back(v);
+    return v;
+  }
+  std::vector<std::string> childNames(DrawSVGShapes* v) {
+    std::vector<std::string> out;
+    for (QGraphicsItem* c : v->childItems()) {
+      if (c == v->background()) out.push_back("background");
+      else if (c == v->drawingNode()) out.push_back("drawing");
+      else if (c == v->glueButtonContainer()) out.push_back("glue");
+      else if (c == v->labelTextArea()) out.push_back("label");
+      else out.push_back("?");
+    }
+    return out;
+  }
+
+  platform::xml::ParseResult doc;
+  pugi::xml_node el;
+  std::vector<std::unique_ptr<DrawSVGShapes>> views;
+};
+
+std::vector<QPointF> positions(const std::vector<DisplayNode*>& buttons) {
+  std::vector<QPointF> out;
+  for (auto* b : buttons) out.push_back(b->pos());
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ShapeView, GlueButtons) {
+  DrawSVGShapes* v = make();
+  EXPECT_EQ(v->gluePointArray, (std::vector<double>{50, 0, 100, 50, 50, 100, 0, 50}));
+  ASSERT_EQ(v->arrGlueButtons().size(), 4u);
+  EXPECT_EQ(positions(v->arrGlueButtons()),
+            (std::vector<QPointF>{{50, 0}, {100, 50}, {50, 100}, {0, 50}}));
+  EXPECT_FALSE(v->glueButtonContainer()->isVisible());
+  DisplayNode* b = v->arrGlueButtons()[0];
+  EXPECT_EQ(b->name(), SVGConstants::GLUE_BTN);
+  EXPECT_EQ(b->boundingRect(), QRectF(-6, -6, 12, 12));
+  const auto& cmds = b->graphics().commands();
+  ASSERT_EQ(b->graphics().describe(), (std::vector<std::string>{"S none", "G linear #88b2f5 #3466be", "O 0 0 6", "E"}));
+  EXPECT_EQ(cmds[1].fill.gradient.matrix, platform::Matrix::gradientBox(12, 12, M_PI / 2, -6, -6));
+
+  v->showShapeGluePoints(true);
+  EXPECT_TRUE(v->glueButtonContainer()->isVisible());
+
+  // Rebuilding for three points removes the first button and moves the others.
+  DisplayNode* second = v->arrGlueButtons()[1];
+  el.attribute("gluepoints") = "33.5,10.25 1,2 3,4";
+  v->createShapeGluePoints();
+  ASSERT_EQ(v->arrGlueButtons().size(), 3u);
+  EXPECT_EQ(v->arrGlueButtons()[0], second);
+  EXPECT_EQ(v->arrGlueButtons()[0]->pos(), QPointF(34, 10));
+  EXPECT_EQ(v->gluePointArray, (std::vector<double>{33.5, 10.25, 1, 2, 3, 4}));
+  EXPECT_TRUE(v->glueButtonContainer()->isVisible());  // the remembered visibility stays
+
+  el.attribute("gluepoints") = "";
+  v->createShapeGluePoints();
+  EXPECT_TRUE(v->arrGlueButtons().empty());
+  EXPECT_TRUE(v->gluePointArray.empty());
+}
+
+TEST_F(ShapeView, ChildrenInOrderAfterEveryDraw) {
+  DrawSVGShapes* v = make();
+  EXPECT_EQ(childNames(v), (std::vector<std::string>{"background", "drawing", "glue"}));
+  v->updateText("label");
+  v->setCoordinates({{"w", 120}});
+  EXPECT_EQ(childNames(v), (std::vector<std::string>{"background", "drawing", "glue", "label"}));
+  v->setCoordinates({{"h", 80}});
+  EXPECT_EQ(childNames(v), (std::vector<std::string>{"background", "drawing", "glue", "label"}));
+  EXPECT_EQ(v->background()->graphics().describe(), (std::vector<std::string>{"F #cccccc 0", "R 0 0 120 80", "E"}));
+  EXPECT_FALSE(v->drawingNode()->mouseEnabled());
+  // The drawing holds the rendered tree: the outer group, the inner group, the polygon.
+  auto drawn = svgtest::commands(v->renderedDrawing());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "S 2 #000000 1"), drawn.end());
+}
+
+TEST_F(ShapeView, ResizeRescalesTheDrawingAndTheCanvasRescalesGluePoints) {
+  DrawSVGShapes* v = make();
+  QGraphicsScene scene;
+  scene.addItem(v);  // the creation step draws again, at the same size
+  std::string polygon = el.child("g").child("g").child("polygon").attribute("points").value();
+  EXPECT_EQ(polygon, "50,0 100,50 50,100 0,50");  // rescaled by 1: shortest texts
+  EXPECT_EQ(std::string(el.child("g").attribute("transform").value()), "translate(0,0) rotate(0)");
+
+  v->setCoordinates({{"w", 200}, {"h", 100}});
+  EXPECT_EQ(std::string(el.attribute("width").value()), "200");
+  EXPECT_EQ(std::string(el.child("g").child("g").child("polygon").attribute("points").value()), "100,0 200,50 100,100 0,50");
+  // The canvas rescales the glue points in place, then moves the buttons.
+  for (size_t i = 0; i < v->gluePointArray.size(); i += 2) v->gluePointArray[i] *= 2;
+  v->setGlueButtonCoordinates(v->gluePointArray);
+  v->createShapeGluePoints();
+  EXPECT_EQ(std::string(el.attribute("gluepoints").value()), "100,0 200,50 100,100 0,50");
+  EXPECT_EQ(positions(v->arrGlueButtons()), (std::vector<QPointF>{{100, 0}, {200, 50}, {100, 100}, {0, 50}}));
+  // A move writes the position without drawing; the next draw rescales by 1.
+  v->setCoordinatesWithoutRedraw({{"x", 5}});
+  EXPECT_EQ(v->x(), 5);
+  scene.removeItem(v);
+}
+
+TEST_F(ShapeView, LabelFromTheElementFullWidthAndCentred) {
+  DrawSVGShapes* v = make();
+  el.append_child("labeltext").text() = "Is it < 5 & > 2?";
+  v->setCoordinates({{"w", 100}});
+  ASSERT_TRUE(v->labelTextArea());
+  v->validateNow();
+  LabelTextArea* label = v->labelTextArea();
+  EXPECT_EQ(label->text(), "Is it < 5 & > 2?");
+  EXPECT_EQ(label->x(), 0);
+  EXPECT_EQ(label->width(), 100);
+  EXPECT_DOUBLE_EQ(label->height(), label->measuredHeight());
+  EXPECT_DOUBLE_EQ(label->y(), (100 - label->measuredHeight()) / 2);
+  EXPECT_GT(label->measuredHeight(), 0);
+}
+
+TEST_F(ShapeView, HasTextMakesOneEmptyLabel) {
+  std::string xml = kDecision;
+  xml.replace(xml.find("type="), 0, "hasText=\"true\" ");
+  DrawSVGShapes* v = make(xml.c_str());
+  ASSERT_TRUE(v->labelTextArea());
+  EXPECT_EQ(v->labelTextArea()->text(), "");
+  EXPECT_EQ(std::string(el.attribute("hasText").value()), "false");
+  LabelTextArea* first = v->labelTextArea();
+  v->setCoordinates({{"w", 50}});
+  EXPECT_EQ(v->labelTextArea(), first);
+  int labels = 0;
+  for (QGraphicsItem* c : v->childItems()) labels += dynamic_cast<LabelTextArea*>(c) != nullptr;
+  EXPECT_EQ(labels, 1);
+}
+
+TEST_F(ShapeView, CreationDefaultsAtTheFirstDraw) {
+  DrawSVGShapes* v = make(kDecision, {{"fill", "0xFFFFFF"}, {"stroke", "0"}, {"stroke-width", "2"}});
+  pugi::xml_node poly = el.child("g").child("g").child("polygon");
+  EXPECT_EQ(std::string(poly.attribute("fill").value()), "#ffffff");
+  EXPECT_FALSE(poly.attribute("style"));
+  EXPECT_TRUE(v->creationProperties().empty());
+  auto drawn = svgtest::commands(v->renderedDrawing());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "F #ffffff 1"), drawn.end());
+}
+
+TEST_F(ShapeView, DoubleTapHidesGlueButtonsAndStartsEditing) {
+  QGraphicsScene scene(0, 0, 400, 300);
+  QGraphicsView view(&scene);
+  view.resize(420, 320);
+  view.show();
+  QApplication::setActiveWindow(&view);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&scene, &activate);
+  DrawSVGShapes* v = make();
+  scene.addItem(v);
+  v->showShapeGluePoints(true);
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(70, 80)));
+  EXPECT_FALSE(v->glueButtonContainer()->isVisible());
+  EXPECT_TRUE(v->isTextSelected);
+  ASSERT_TRUE(v->labelTextArea());
+  EXPECT_TRUE(v->labelTextArea()->hasFocus());
+  scene.removeItem(v);
+}
+
+TEST_F(ShapeView, TypingFitsTheLabel) {
+  QGraphicsScene scene(0, 0, 400, 300);
+  QGraphicsView view(&scene);
+  view.show();
+  QApplication::setActiveWindow(&view);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&scene, &activate);
+  DrawSVGShapes* v = make();
+  scene.addItem(v);
+  v->beginLabelEditing();
+  QTest::keyClicks(view.viewport(), "one two three four five six seven eight nine ten eleven");
+  LabelTextArea* label = v->labelTextArea();
+  v->validateNow();
+  EXPECT_GT(label->measuredHeight(), 20);  // wrapped over several lines at the view's width
+  EXPECT_DOUBLE_EQ(label->y(), (100 - label->measuredHeight()) / 2);
+  scene.removeItem(v);
+}
+
+TEST_F(ShapeView, TeardownClearsTheButtons) {
+  DrawSVGShapes* v = make();
+  v->setIsGraphicsRedrawn(false);
+  v->removeAllItems();
+  EXPECT_TRUE(v->childItems().isEmpty());
+  EXPECT_TRUE(v->arrGlueButtons().empty());
+  EXPECT_EQ(v->glueButtonContainer(), nullptr);
+  v->setCoordinates({{"w", 100}});  // drawing again after teardown is safe
+  EXPECT_EQ(childNames(v), (std::vector<std::string>{"background", "drawing"}));
+}
