@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <functional>
@@ -59,17 +60,20 @@ class Sheet {
   void add(const std::string& name, const QImage& img) { items_.push_back({name, img}); }
   void save(const std::string& file, int columns) const {
     if (items_.empty()) return;
+    QFont f("DejaVu Sans");
+    f.setPixelSize(10);
+    const QFontMetrics fm(f);
+    // Each cell is as wide as its widest picture or name, so that names never run into
+    // the next cell.
     int cellW = 0, cellH = 0;
     for (auto& [n, img] : items_) {
-      cellW = std::max(cellW, std::max(img.width(), 150));
+      cellW = std::max({cellW, img.width(), 150, fm.horizontalAdvance(QString::fromStdString(n)) + 8});
       cellH = std::max(cellH, img.height() + 14);
     }
     const int rows = (static_cast<int>(items_.size()) + columns - 1) / columns;
     QImage sheet(columns * cellW, rows * cellH, QImage::Format_ARGB32);
     sheet.fill(QColor(0x20, 0x20, 0x20));
     QPainter p(&sheet);
-    QFont f("DejaVu Sans");
-    f.setPixelSize(10);
     p.setFont(f);
     p.setPen(Qt::white);
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -335,6 +339,7 @@ TEST_F(Gallery, PanelsAlertsTipsDialogsAndMenus) {
     settle();
     Clock::instance().advance(600);
     stage_->grab().save("gallery/tipbar_shown.png");
+    UserAlertsController::instance().forceClose();
   }
 
   CustomAlertControl::instance().showDialog(true, "Enter File Name:", "Rename");

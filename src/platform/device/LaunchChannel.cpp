@@ -16,6 +16,9 @@ LaunchChannel::LaunchChannel(QString name) : name_(std::move(name)) {}
 LaunchChannel::~LaunchChannel() { close(); }
 
 QString LaunchChannel::defaultName() {
+  // A separate channel (tests, a second profile) when asked for.
+  QString own = qEnvironmentVariable("DIAGRAMS_LAUNCH_CHANNEL");
+  if (!own.isEmpty()) return own;
   return QStringLiteral("diagrams-launch-%1").arg(static_cast<qulonglong>(::getuid()));
 }
 

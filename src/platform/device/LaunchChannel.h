@@ -22,7 +22,8 @@ namespace platform::device {
 
 class LaunchChannel : public QObject {
  public:
-  // `name` names the channel; the default is one per user of this machine.
+  // `name` names the channel; the default is one per user of this machine, or the one
+  // DIAGRAMS_LAUNCH_CHANNEL names.
   explicit LaunchChannel(QString name = defaultName());
   ~LaunchChannel() override;
 

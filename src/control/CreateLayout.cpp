@@ -1,0 +1,796 @@
+#include "control/CreateLayout.h"
+
+#include "control/Base.h"
+#include "control/MainMenu.h"
+#include "control/Notices.h"
+#include "control/OrinWebController.h"
+#include "control/export/PopupExport.h"
+#include "control/views/DocListView.h"
+#include "control/views/PopupCreateNew.h"
+#include "control/views/ProgressBarView.h"
+#include "model/DataHelper.h"
+#include "model/KVDiagramModel.h"
+#include "model/ManageModel.h"
+#include "model/constants/Constants.h"
+#include "model/constants/KVConstants.h"
+#include "model/constants/ManageConstants.h"
+#include "model/constants/OrinWebConstants.h"
+#include "platform/Clock.h"
+#include "platform/Xml.h"
+#include "platform/ui/PopUpManager.h"
+#include "platform/ui/Tween.h"
+#include "server/ValidateLogin.h"
+#include "server/ui/PopupLogin.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "platform/Text.h"
+
+#include <stdexcept>
+
+namespace control {
+
+using model::KVDiagramModel;
+using model::ManageConstants;
+using model::ManageModel;
+using model::OrinWebConstants;
+using platform::Value;
+
+struct CreateLayout::Key {};
+
+namespace {
+
+const CreateLayout::Key* layoutKey() {
+  static const CreateLayout::Key k{};
+  return &k;
+}
+
+class ShellServiceAdapter : public services::ShellServices {
+ public:
+  QWidget* appStage() override { return CreateLayout::instance().appStageWidget(); }
+  void hideProgressBar() override { CreateLayout::instance().hideProgressBar(); }
+  void resetFocus() override { CreateLayout::instance().resetFocus(); }
+};
+
+platform::ui::UIComponent* emptyLayer(const char* name) {
+  auto* c = new platform::ui::UIComponent();
+  c->setName(name);
+  c->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return c;
+}
+
+Value fn(std::function<void(const platform::Array&)> f) { return Value(platform::Function(std::move(f))); }
+
+}  // namespace
+
+CreateLayout& CreateLayout::instance() {
+  static CreateLayout* layout = new CreateLayout(layoutKey());
+  return *layout;
+}
+
+CreateLayout::CreateLayout(const Key* key) {
+  if (key != layoutKey()) throw std::logic_error("Invalid Singleton access. Use CreateLayout.instance");
+}
+
+CreateLayout::~CreateLayout() = default;
+
+void CreateLayout::registerServices() {
+  static ShellServiceAdapter adapter;
+  services::Shell::set(&adapter);
+  if (appStage) platform::ui::PopUpManager::setRoot(appStage);
+}
+
+void CreateLayout::setCanvas(std::unique_ptr<CanvasPort> canvas) { canvas_ = std::move(canvas); }
+
+CanvasPort& CreateLayout::canvas() {
+  if (!canvas_) canvas_ = makeStaticCanvas();
+  return *canvas_;
+}
+
+QWidget* CreateLayout::appStageWidget() const { return appStage; }
+
+bool CreateLayout::isEditPermission() const {
+  return KVDiagramModel::instance().isDocOpen && serverBridge().rights().edit;
+}
+
+void CreateLayout::canvasFocus() {
+  if (canvas_) canvas_->setFocus();
+}
+
+void CreateLayout::resetFocus() {
+  if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+  if (appStage) appStage->setFocus();
+}
+
+// ---- Start-up -------------------------------------------------------------------------------
+
+void CreateLayout::drawLayout() {
+  orinWebController->addEventListener(OrinWebConstants::EVENT_XML_LANGUAGE_LOADED,
+                                      [this](platform::Event& e) { onLanguageLoaded(e); }, this);
+  orinWebController->setLocalization(ManageConstants::LOCALIZATION_LANGUAGE_EN);
+}
+
+void CreateLayout::onLanguageLoaded(platform::Event& e) {
+  orinWebController->removeEventListeners(OrinWebConstants::EVENT_XML_LANGUAGE_LOADED, this);
+  model::DataHelper::setXmlTooltips(e.data().toXml());
+  createProgressBarView();
+  if (!editorBuilt_) {
+    editorBuilt_ = true;
+    QWidget* c = canvas().widget();
+    c->hide();
+    appStage->addChild(c);
+    MainMenu& menu = MainMenu::instance();
+    mainMenu_ = &menu;
+    if (makePropertiesBar) menu.setPropertiesBar(makePropertiesBar());
+    menu.hide();
+    appStage->addChild(&menu);
+    grid_ = emptyLayer("GridBase");
+    grid_->hide();
+    appStage->addChild(grid_);
+    palette_ = makePalette ? makePalette() : emptyLayer("UILibrary");
+    palette_->hide();
+    appStage->addChild(palette_);
+    zoom_ = makeZoomOptions ? makeZoomOptions() : emptyLayer("ZoomOptions");
+    zoom_->hide();
+    appStage->addChild(zoom_);
+    makeInitBG();
+    canvas().addEvents();
+    auto* box = new platform::ui::UIComponent();
+    box->setName("fullScreenViews");
+    container_ = box;
+    appStage->addChild(box);
+  }
+  resize();
+  orinWebController->addEventListener(OrinWebConstants::EVENT_APPLICATION_INIT_COMPLETE,
+                                      [this](platform::Event& ev) { onApplicationInitComplete(ev); }, this);
+  orinWebController->addEventListener(OrinWebConstants::EVENT_NET_STATUS_CHANGE, [](platform::Event&) {}, this);
+  orinWebController->addEventListener(OrinWebConstants::EVENT_DOC_LOAD_INIT,
+                                      [this](platform::Event&) { resetApplication(); }, this);
+  orinWebController->initApplication();
+}
+
+void CreateLayout::onApplicationInitComplete(platform::Event& e) {
+  std::string type = e.data().get("type").toText();
+  bool first = !firstReportSeen_;
+  firstReportSeen_ = true;
+  if (type == OrinWebConstants::STR_INIT_FILE_PARAM) {
+    listenDocLoaded();
+  } else if (first) {
+    menu_SplashPage();
+  }
+}
+
+// ---- Busy overlay ------------------------------------------------------------------------
+
+void CreateLayout::createProgressBarView() {
+  if (!progress_ && appStage) {
+    progress_ = new ProgressBarView();
+    progress_->hide();
+    appStage->addChild(progress_);
+    progress_->hide();
+  }
+  resize();
+}
+
+void CreateLayout::showProgressBar(const std::string& text, Value callback, platform::Array args) {
+  platform::Clock& clock = platform::Clock::instance();
+  if (deferred_) clock.clear(deferred_);
+  deferred_ = 0;
+  if (!appStage) return;
+  // Touches of the root and its children go off; keys still arrive.
+  appStage->setMouseChildren(false);
+  if (!progress_) {
+    progress_ = new ProgressBarView();
+    appStage->addChild(progress_);
+  }
+  progress_->setGeometry(0, 0, appStage->width(), appStage->height());
+  progress_->show();
+  progress_->raise();
+  progress_->showProgressBar(text);
+  if (callback.isFunction()) {
+    deferred_ = clock.setTimeout(100, [this, callback, args] {
+      deferred_ = 0;
+      callback.call(args);
+    });
+  }
+}
+
+void CreateLayout::hideProgressBar() {
+  if (!progress_) return;
+  if (appStage) appStage->setMouseChildren(true);
+  ProgressBarView* p = progress_;
+  progress_ = nullptr;
+  p->hideProgressBar();
+  p->hide();
+  if (appStage) appStage->removeChild(p);
+}
+
+void CreateLayout::makeInitBG() {
+  if (initBG_ || !appStage) return;
+  initBG_ = emptyLayer("initBG");
+  appStage->addChild(initBG_);
+}
+
+void CreateLayout::removeInitBG() {
+  if (!initBG_) return;
+  QWidget* w = initBG_;
+  initBG_ = nullptr;
+  appStage->removeChild(w);
+}
+
+// ---- Layout ----------------------------------------------------------------------------
+
+void CreateLayout::resize() {
+  if (!appStage) return;
+  width_ = appStage->width();
+  height_ = appStage->height();
+  const int menuH = model::Constants::INT_MAINMENU_HEIGHT;
+  QWidget* c = canvas_ ? canvas_->widget() : nullptr;
+  bool moving = false;
+  for (auto& m : moves_)
+    if (m && m->isPlaying()) moving = true;
+  if (!moving) {
+    if (!sketchMode_) {
+      if (mainMenu_) mainMenu_->setGeometry(0, 0, width_, menuH);
+      if (palette_) palette_->setGeometry(0, menuH + 1, 40, height_ - menuH);
+      if (c) c->setGeometry(40, menuH + 1, std::max(0, width_ - 40), std::max(0, height_ - menuH - 1));
+    } else {
+      if (mainMenu_) mainMenu_->setGeometry(0, -menuH, width_, menuH);
+      if (palette_) palette_->setGeometry(-40, menuH + 1, 40, height_ - 40);
+      if (c) c->setGeometry(0, 0, width_, height_);
+    }
+  }
+  if (grid_ && c) grid_->setGeometry(c->geometry());
+  if (nameDialog_) nameDialog_->setGeometry(0, 0, width_, height_);
+  if (initBG_) initBG_->setGeometry(0, menuH / 2 + 1, width_, std::max(0, height_ - menuH / 2 - 1));
+  if (zoom_) zoom_->move(width_ - 20 - zoom_->width(), height_ - 20 - zoom_->height());
+  if (viewMenu_) viewMenu_->setGeometry(0, height_ - 75, width_, 75);
+  if (exportPopup_) exportPopup_->move(width_ / 2 - exportPopup_->width() / 2, height_ / 2 - exportPopup_->height() / 2);
+  if (container_) container_->setGeometry(0, 0, width_, height_);
+  if (docList_) docList_->setGeometry(0, 0, width_, height_);
+  if (progress_) progress_->setGeometry(0, 0, width_, height_);
+}
+
+void CreateLayout::setSketchMode(bool on) {
+  sketchMode_ = on;
+  QWidget* c = canvas_ ? canvas_->widget() : nullptr;
+  if (on && c) c->setGeometry(c->x(), c->y(), width_, height_);
+  const int menuH = model::Constants::INT_MAINMENU_HEIGHT;
+  struct Move {
+    QWidget* target;
+    std::optional<double> fx, tx, fy, ty;
+  };
+  Move moves[3] = {
+      {palette_, on ? 0.0 : -40.0, on ? -40.0 : 0.0, std::nullopt, std::nullopt},
+      {mainMenu_, std::nullopt, std::nullopt, on ? 0.0 : -40.0, on ? -40.0 : 0.0},
+      {c, on ? 40.0 : 0.0, on ? 0.0 : 40.0, on ? double(menuH + 1) : 0.0, on ? 0.0 : double(menuH + 1)},
+  };
+  for (int i = 0; i < 3; ++i) {
+    if (!moves[i].target) continue;
+    if (moves_[i] && moves_[i]->isPlaying()) continue;
+    moves_[i] = std::make_unique<platform::ui::Tween>(moves[i].target);
+    moves_[i]->setDuration(300);
+    if (moves[i].tx) moves_[i]->moveX(moves[i].fx, *moves[i].tx);
+    if (moves[i].ty) moves_[i]->moveY(moves[i].fy, *moves[i].ty);
+    if (i == 2) {
+      moves_[i]->onEnd([this] {
+        if (sketchMode_) {
+          canvas().showGestureIndicator();
+        } else if (canvas_) {
+          canvas_->widget()->resize(std::max(0, width_ - 40), std::max(0, height_ - 41));
+        }
+      });
+    }
+    moves_[i]->play();
+  }
+}
+
+// ---- Tips and pop-ups ----------------------------------------------------------------------
+
+void CreateLayout::showUserAlert(const std::string& type, const std::string& message) { notices().addNewTip(type, message); }
+
+void CreateLayout::closePopup() {
+  if (!nameDialog_) return;
+  PopupCreateNew* p = nameDialog_;
+  nameDialog_ = nullptr;
+  p->closePopup();
+  p->removeEventListeners(this);
+  platform::ui::PopUpManager::removePopUp(p);
+  canvasFocus();
+}
+
+void CreateLayout::openNameDialog(const std::string& type) {
+  if (!appStage) return;
+  auto* dialog = new PopupCreateNew();
+  nameDialog_ = dialog;
+  dialog->addEventListener("close", [this](platform::Event&) { closePopup(); }, this);
+  dialog->addEventListener("createNew", [this](platform::Event& e) { onNameChosen(e); }, this);
+  dialog->resize(width_, height_);
+  platform::ui::PopUpManager::addPopUp(dialog, appStage, true);
+  dialog->move(0, 0);
+  dialog->setType(type);
+  auto* fade = new platform::ui::Tween(dialog);
+  fade->fade(0.0, 1.0);
+  fade->onEnd([fade] { platform::Clock::instance().callLater([fade] { delete fade; }); });
+  fade->play();
+  dialog->show();
+  dialog->invalidateDisplayList();
+}
+
+// ---- Full-screen views -----------------------------------------------------------------------
+
+void CreateLayout::revealEditorScreen() {
+  for (QWidget* w : {canvas_ ? canvas_->widget() : nullptr, mainMenu_.data(), palette_.data(), grid_.data(), zoom_.data()})
+    if (w) w->show();
+  // The canvas stays hidden while no document is open.
+  if (canvas_) canvas_->enforcePermissions();
+}
+
+void CreateLayout::menu_SplashPage() { createDocListView(); }
+
+void CreateLayout::createDocListView() {
+  if (!container_) return;
+  if (!docList_) {
+    auto* list = new DocListView();
+    docList_ = list;
+    static_cast<platform::ui::UIComponent*>(container_.data())->addChild(list);
+    list->setGeometry(0, 0, width_, height_);
+    list->validateNow();
+    revealEditorScreen();
+  }
+  container_->raise();
+  docList_->raise();
+  if (appStage) appStage->removeBG();
+  resize();
+}
+
+void CreateLayout::removeDocListView() {
+  if (!docList_) return;
+  DocListView* l = docList_;
+  docList_ = nullptr;
+  l->removeAllItems();
+  l->hide();
+  static_cast<platform::ui::UIComponent*>(container_.data())->removeChild(l);
+}
+
+void CreateLayout::showEditorView(bool render) {
+  removeDocListView();
+  revealEditorScreen();
+  if (appStage) appStage->removeBG();
+  hideProgressBar();
+  if (render) canvas().initDocumentRendering();
+}
+
+void CreateLayout::enforcePermissions() { canvas().enforcePermissions(); }
+
+// ---- Menus -----------------------------------------------------------------------------
+
+void CreateLayout::showViewMenu() {
+  removeExportPopup();
+  if (viewMenu_ || !appStage) return;
+  auto* menu = new PopupViewMenu();
+  viewMenu_ = menu;
+  menu->resize(width_, 75);
+  platform::ui::PopUpManager::addPopUp(menu, appStage, false);
+  menu->setGeometry(0, height_ - 75, width_, 75);
+  menu->addEvents();
+  menu->addEventListener("close", [this](platform::Event&) { removeViewMenu(); }, this);
+  platform::ui::PopUpManager::setOutsidePressHandler(menu, [this](QWidget*) {
+    platform::Clock::instance().callLater([this] { removeViewMenu(); });
+  });
+  menu->show();
+}
+
+void CreateLayout::removeViewMenu() {
+  if (!viewMenu_) return;
+  PopupViewMenu* m = viewMenu_;
+  viewMenu_ = nullptr;
+  m->removeEventListeners(this);
+  m->removeEvents();
+  m->removeAllItems();
+  platform::ui::PopUpManager::removePopUp(m);
+}
+
+void CreateLayout::menu_Export() {
+  removeViewMenu();
+  if (exportPopup_ || !appStage) return;
+  auto* p = new PopupExport();
+  exportPopup_ = p;
+  platform::ui::PopUpManager::addPopUp(p, appStage, false);
+  p->move(width_ / 2 - p->width() / 2, height_ / 2 - p->height() / 2);
+  p->addEvents();
+  p->addEventListener("close", [this](platform::Event&) {
+    platform::Clock::instance().callLater([this] { removeExportPopup(); });
+  }, this);
+  platform::ui::PopUpManager::setOutsidePressHandler(p, [this](QWidget*) {
+    platform::Clock::instance().callLater([this] { removeExportPopup(); });
+  });
+  p->show();
+}
+
+void CreateLayout::removeExportPopup() {
+  if (!exportPopup_) return;
+  PopupExport* p = exportPopup_;
+  exportPopup_ = nullptr;
+  p->removeEventListeners(this);
+  p->removeEvents();
+  p->removeAllItems();
+  platform::ui::PopUpManager::removePopUp(p);
+}
+
+// ---- The save-changes question ---------------------------------------------------------------
+
+bool CreateLayout::saveCheck(Value callback, platform::Array args) {
+  KVDiagramModel& doc = KVDiagramModel::instance();
+  if (!isEditPermission()) doc.setHasDocChanges(false);
+  questionCallback_ = std::move(callback);
+  questionArgs_ = std::move(args);
+  if (doc.hasDocChanges() && !questionShown_) {
+    questionShown_ = true;
+    notices().ask("This document has been modified. Save changes?", "Save Document",
+                  Notices::YES | Notices::NO | Notices::CANCEL, appStage, [this](int button) {
+                    questionShown_ = false;
+                    Value cb = questionCallback_;
+                    platform::Array a = questionArgs_;
+                    questionCallback_ = {};
+                    questionArgs_.clear();
+                    if (button == Notices::YES) {
+                      initSaveDocument(true, false, false, cb, a);
+                    } else if (button == Notices::NO) {
+                      cb.call(a);
+                    }
+                  });
+  }
+  return !doc.hasDocChanges();
+}
+
+// ---- New, open ------------------------------------------------------------------------------
+
+void CreateLayout::createNewDiagram(bool force) {
+  if (!force && !saveCheck(fn([](const platform::Array&) { CreateLayout::instance().createNewDiagram(true); }), {})) return;
+  openNameDialog(model::KVConstants::STR_FILE_NEW);
+}
+
+void CreateLayout::onNameChosen(platform::Event& e) {
+  if (!nameDialog_) return;
+  std::string type = e.data().get("type").toText();
+  std::string name = e.data().get("fileName").toText();
+  const std::string ext = "." + ManageModel::instance().appFileExtension();
+  if (type == model::KVConstants::STR_FILE_NEW) {
+    if (name.empty()) {
+      notices().showMessage("File name cannot be empty", "New Diagram");
+      resetFocus();
+      return;
+    }
+    if (orinWebController->fileExists(OrinWebController::documentFileName(name))) {
+      nameDialog_->setErrorMessage("File name already exists.");
+      return;
+    }
+    // Only an accepted name replaces the current one.
+    ManageModel::instance().strDocName = name;
+    hideSoftKeyBoard();
+    showProgressBar("Loading new diagram...", fn([name](const platform::Array&) { CreateLayout::instance().menu_New(name); }));
+    return;
+  }
+  if (name.empty()) return;
+  if (orinWebController->fileExists(OrinWebController::documentFileName(name))) {
+    nameDialog_->setErrorMessage("File name already exists.");
+    return;
+  }
+  hideSoftKeyBoard();
+  if (type == model::Constants::STR_EDIT_RENAME) {
+    if (docList_) docList_->renameDoc(name);
+    closePopup();
+  } else if (type == model::Constants::STR_EDIT_DUPLICATE) {
+    closePopup();
+    std::string source = orinWebController->getFilePath(ManageModel::instance().strDocName);
+    QString from = QUrl(platform::toQString(source)).toLocalFile();
+    QString to = QDir(platform::toQString(ManageModel::instance().docsStorageDirectory()))
+                     .filePath(platform::toQString(OrinWebController::documentFileName(name)));
+    if (!from.isEmpty() && QFileInfo::exists(from) && !QFileInfo::exists(to)) QFile::copy(from, to);
+    if (docList_) docList_->refreshDocsList();
+  }
+}
+
+void CreateLayout::menu_New(const std::string& name, bool force) {
+  if (!force && !saveCheck(fn([name](const platform::Array&) { CreateLayout::instance().menu_New(name, true); }), {})) return;
+  collaborateDocClose();
+  resetApplication();
+  closePopup();
+  listenDocLoaded();
+  showProgressBar("Loading new diagram...");
+  orinWebController->initOpenFile(std::nullopt, true, {}, name);
+}
+
+void CreateLayout::listenDocLoaded() {
+  orinWebController->removeEventListeners(OrinWebConstants::EVENT_DOC_XML_LOADED, this);
+  orinWebController->addEventListener(OrinWebConstants::EVENT_DOC_XML_LOADED,
+                                      [this](platform::Event& e) { onDocXMLLoaded(e); }, this);
+}
+
+void CreateLayout::openLocalFile(const std::string& fileName, const std::string&) {
+  listenDocLoaded();
+  orinWebController->initOpenLocalFile(fileName);
+}
+
+void CreateLayout::openWebFile(const std::string& docId) {
+  listenDocLoaded();
+  orinWebController->initOpenFile(docId, false);
+}
+
+void CreateLayout::importLocalFile(const QString& file) {
+  listenDocLoaded();
+  orinWebController->openLocalFile(file);
+}
+
+void CreateLayout::onDocXMLLoaded(platform::Event& e) {
+  orinWebController->removeEventListeners(OrinWebConstants::EVENT_DOC_XML_LOADED, this);
+  const Value& r = e.data();
+  KVDiagramModel& doc = KVDiagramModel::instance();
+  if (r.get("result").toText() != ManageConstants::STR_SUCCESS) {
+    std::string msg = r.get("msg").toText();
+    std::string detail = r.get("detail").toText();
+    if (msg == OrinWebConstants::STR_NO_READ_PERMISSION) {
+      notices().addNewTip("Permission", "No read permission. Request author to approve permission!");
+    } else if (!detail.empty()) {
+      notices().addNewTip("Document", detail);
+    } else {
+      notices().addNewTip("Document", "Document may be deleted!");
+    }
+    // Without an open document and without a list (start-up, or an open that closed the
+    // document before it failed) the user would face an empty editor: show the list.
+    if (!doc.isDocOpen && !docList_) menu_SplashPage();
+    return;
+  }
+  showProgressBar("Loading...");
+  Value parts = r.get("xmlData");
+  std::string content = parts.get("/content.xml").toText();
+  std::string manifest = parts.get("/META-INF/manifest.xml").toText();
+  auto parsed = platform::xml::parse(content);
+  if (!parsed) {
+    hideProgressBar();
+    notices().addNewTip("Document", "The document is damaged and could not be opened.");
+    if (!docList_) menu_SplashPage();
+    return;
+  }
+  doc.setDocContent(std::move(parsed.doc));
+  auto m = platform::xml::parse(manifest);
+  doc.setDocManifest(m ? std::move(m.doc) : std::make_unique<pugi::xml_document>());
+  doc.isDocOpen = true;
+  doc.isWebEnabled = !ManageModel::instance().strDocId.empty();
+  enforcePermissions();
+  showEditorView(true);
+}
+
+void CreateLayout::documentRenderingComplete() {
+  KVDiagramModel& doc = KVDiagramModel::instance();
+  ManageModel& m = ManageModel::instance();
+  if (!doc.isWebEnabled || !m.isNetStatus) return;
+  pugi::xml_node root = doc.xmlDocContent();
+  if (root.attribute("version")) {
+    platform::xml::setAttr(root, "version", model::Constants::STR_XML_KV_VERSION);
+    orinWebController->initDocumentGUIDSave({{"content.xml", root}, {"META-INF/manifest.xml", doc.xmlDocManifest()}});
+  }
+  if (m.appVersionType == ManageConstants::APP_VERSION_ORIN) orinWebController->initDocumentLocalSave();
+  if (collaborationStart) collaborationStart();
+  orinWebController->sendDocAlert("DocOpen");
+}
+
+// ---- Save -------------------------------------------------------------------------------
+
+void CreateLayout::menu_Save() { initSaveDocument(true, false, false); }
+
+void CreateLayout::initSaveDocument(bool force, bool saveAs, std::optional<bool> toWeb, Value callback, platform::Array args) {
+  KVDiagramModel& doc = KVDiagramModel::instance();
+  ManageModel& m = ManageModel::instance();
+  if (!doc.isDocOpen) return;
+  if (!force && (!doc.isDocumentRendered || !doc.hasDocChanges())) return;
+  if (saveAs && m.strDocName.empty()) saveAs = false;
+  if (saveAs) {
+    doc.isWebEnabled = false;
+    serverBridge().clearDocInfo();
+    m.strDocId.clear();
+  }
+  canvas().clearSelection();
+  bool web = toWeb.value_or(!m.strDocId.empty() && m.isNetStatus);
+  if (!saveListening_) {
+    saveListening_ = true;
+    orinWebController->addEventListener(OrinWebConstants::EVENT_SAVE_COMPLETE, [this](platform::Event& e) { onSaveComplete(e); },
+                                        this);
+    orinWebController->addEventListener(OrinWebConstants::EVENT_SAVE_FAILED, [this](platform::Event& e) { onSaveFailed(e); },
+                                        this);
+  }
+  std::vector<PartRecord> parts{{"content.xml", doc.xmlDocContent()}};
+  orinWebController->initFileSave(saveAs, web, m.strDocName, parts, callback, args);
+}
+
+void CreateLayout::removeSaveListeners() {
+  saveListening_ = false;
+  orinWebController->removeEventListeners(OrinWebConstants::EVENT_SAVE_COMPLETE, this);
+  orinWebController->removeEventListeners(OrinWebConstants::EVENT_SAVE_FAILED, this);
+}
+
+void CreateLayout::onSaveComplete(platform::Event& e) {
+  removeSaveListeners();
+  KVDiagramModel& doc = KVDiagramModel::instance();
+  doc.setHasDocChanges(false);
+  doc.isWebEnabled = !ManageModel::instance().strDocId.empty();
+  enforcePermissions();
+  Value cb = e.data().get("funcCallBack");
+  Value args = e.data().get("arrCallBackArgs");
+  if (cb.isFunction()) cb.call(args.array() ? *args.array() : platform::Array{});
+  notices().addNewTip("Save", "Document saved successfully");
+}
+
+void CreateLayout::onSaveFailed(platform::Event&) {
+  removeSaveListeners();
+  notices().addNewTip("Save", "Document saved failed");
+}
+
+// ---- Leaving, rename, duplicate ---------------------------------------------------------------
+
+void CreateLayout::menu_Open(bool force) {
+  removeViewMenu();
+  removeExportPopup();
+  if (!force && !saveCheck(fn([](const platform::Array&) { CreateLayout::instance().menu_Open(true); }), {})) return;
+  menu_SplashPage();
+}
+
+void CreateLayout::renameDiagram() { openNameDialog(model::Constants::STR_EDIT_RENAME); }
+void CreateLayout::duplicateDiagram() { openNameDialog(model::Constants::STR_EDIT_DUPLICATE); }
+
+// ---- Reset, exit ---------------------------------------------------------------------------
+
+void CreateLayout::resetDocument() {
+  if (canvas_) canvas_->clear();
+  MainMenu::instance().clear();
+  for (auto& hook : resetHooks)
+    if (hook) hook();
+  if (canvas_) canvas_->setSketchMode(false);
+  setSketchMode(false);
+  if (QClipboard* cb = QApplication::clipboard()) cb->clear();
+  KVDiagramModel& doc = KVDiagramModel::instance();
+  doc.setHasDocChanges(false);
+  doc.clear();
+}
+
+void CreateLayout::resetApplication() {
+  if (!KVDiagramModel::instance().isDocOpen) return;
+  resetDocument();
+  ManageModel::instance().clear();
+  serverBridge().clearRights();
+  enforcePermissions();
+  makeInitBG();
+  resize();
+}
+
+void CreateLayout::collaborateDocClose() {
+  if (KVDiagramModel::instance().isDocOpen && collaborationClose) collaborationClose();
+}
+
+void CreateLayout::menu_Exit() {
+  if (questionShown_) return;
+  questionShown_ = true;
+  notices().ask("Do you want to exit the application?", "Exit Application", Notices::YES | Notices::NO, appStage,
+                [this](int button) {
+                  questionShown_ = false;
+                  if (button == Notices::YES) orinWebController->closeApp();
+                });
+}
+
+void CreateLayout::menu_Close(bool force) {
+  if (!force && !saveCheck(fn([](const platform::Array&) { CreateLayout::instance().menu_Close(true); }), {})) return;
+  resetApplication();
+}
+
+void CreateLayout::menu_CloseOrin(bool force) {
+  if (!force && !saveCheck(fn([](const platform::Array&) { CreateLayout::instance().menu_CloseOrin(true); }), {})) return;
+  resetApplication();
+  orinWebController->closeApp();
+}
+
+// ---- Online operations -------------------------------------------------------------------
+
+void CreateLayout::menu_SaveOptions() {
+  if (!ManageModel::instance().isNetStatus) {
+    notices().addNewTip("Internet", "Please check your internet connection");
+    return;
+  }
+  if (ManageModel::instance().strDocId.empty()) {
+    initSaveDocument(true, false, true);
+  }
+}
+
+void CreateLayout::menu_SaveAs() {
+  if (!serverBridge().rights().clone) {
+    notices().addNewTip("Permission", "You do not have permission to perform this operation!");
+    return;
+  }
+  initSaveDocument(true, true, false);
+}
+
+bool CreateLayout::isLoggedIn() const { return server::ValidateLogin::instance().isLoggedIn; }
+
+void CreateLayout::showLoginScreen(const std::string&, const std::string& action) {
+  closePopup();
+  closeLoginScreen();
+  if (!appStage) return;
+  auto* panel = new server::PopupLogin();
+  loginPanel_ = panel;
+  panel->action = action;
+  panel->resize(390, 185);
+  panel->addEventListener("loginSuccess", [this](platform::Event&) {
+    platform::Clock::instance().callLater([this] {
+      closeLoginScreen();
+      if (docList_) docList_->refreshDocsList();
+    });
+  }, this);
+  panel->addEventListener("close", [this](platform::Event&) {
+    platform::Clock::instance().callLater([this] { closeLoginScreen(); });
+  }, this);
+  panel->addEventListener("userAlert", [this](platform::Event& e) {
+    showUserAlert(e.data().get("type").toText(), e.data().get("message").toText());
+  }, this);
+  platform::ui::PopUpManager::addPopUp(panel, appStage, true);
+  platform::ui::PopUpManager::centerPopUp(panel);
+  panel->show();
+}
+
+void CreateLayout::closeLoginScreen() {
+  if (!loginPanel_) return;
+  auto* panel = static_cast<server::PopupLogin*>(loginPanel_.data());
+  loginPanel_ = nullptr;
+  panel->removeEventListeners(this);
+  panel->closePopup();
+  platform::ui::PopUpManager::removePopUp(panel);
+  canvasFocus();
+}
+
+void CreateLayout::logoutUser(bool force) {
+  if (!force && !saveCheck(fn([](const platform::Array&) { CreateLayout::instance().logoutUser(true); }), {})) return;
+  auto& login = server::ValidateLogin::instance();
+  login.removeEventListeners("logoutSuccess", this);
+  login.addEventListener("logoutSuccess", [this](platform::Event&) {
+    server::ValidateLogin::instance().removeEventListeners("logoutSuccess", this);
+    resetApplication();
+    // The list is made anew so that its account button shows the new state.
+    removeDocListView();
+    menu_SplashPage();
+  }, this);
+  login.logoutUser();
+}
+
+void CreateLayout::resetForTests() {
+  closeLoginScreen();
+  platform::ui::PopUpManager::setRoot(nullptr);
+  // The menu bar lives for the run; it must not go down with a test's root.
+  MainMenu::instance().hide();
+  MainMenu::instance().setParent(nullptr);
+  if (canvas_ && canvas_->widget()) canvas_->widget()->setParent(nullptr);
+  if (deferred_) platform::Clock::instance().clear(deferred_);
+  deferred_ = 0;
+  for (auto& m : moves_) m.reset();
+  canvas_.reset();
+  mainMenu_ = palette_ = zoom_ = grid_ = container_ = initBG_ = nullptr;
+  docList_ = nullptr;
+  nameDialog_ = nullptr;
+  progress_ = nullptr;
+  viewMenu_ = nullptr;
+  exportPopup_ = nullptr;
+  sketchMode_ = false;
+  questionShown_ = false;
+  questionCallback_ = {};
+  saveListening_ = false;
+  editorBuilt_ = false;
+  firstReportSeen_ = false;
+  appStage = nullptr;
+  orinWebController = nullptr;
+  services::Shell::set(nullptr);
+}
+
+}  // namespace control

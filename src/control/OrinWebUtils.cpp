@@ -1,0 +1,306 @@
+#include "control/OrinWebUtils.h"
+
+#include "platform/Text.h"
+#include "platform/Xml.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace control {
+
+namespace {
+
+ArchiveLimits& currentLimits() {
+  static ArchiveLimits limits;
+  return limits;
+}
+
+QString joinPath(const QString& folder, const std::string& name) {
+  return QDir(folder).filePath(platform::toQString(name));
+}
+
+// A relative name of the document's own files (below the working folder): the same rule
+// as for archive entries, so that no caller can reach outside the folder.
+void checkRelativeName(const std::string& name) {
+  std::string trimmed = name;
+  if (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+  if (!OrinWebUtils::isSafeEntryName(trimmed)) throw FileError("The file name \"" + name + "\" is not allowed");
+}
+
+struct ZipArchive {
+  zip_t* zip = nullptr;
+  ~ZipArchive() {
+    if (zip) zip_discard(zip);
+  }
+};
+
+std::string zipErrorText(zip_error_t* error) {
+  const char* s = zip_error_strerror(error);
+  return s ? std::string(s) : std::string("unknown error");
+}
+
+}  // namespace
+
+ArchiveLimits OrinWebUtils::limits() { return currentLimits(); }
+void OrinWebUtils::setLimits(const ArchiveLimits& limits) { currentLimits() = limits; }
+
+std::optional<std::string> OrinWebUtils::readFile(const QString& path) {
+  QFile f(path);
+  if (!QFileInfo(path).isFile()) return std::nullopt;
+  if (!f.open(QIODevice::ReadOnly)) throw FileError("The file \"" + platform::fromQString(path) + "\" could not be read");
+  QByteArray b = f.readAll();
+  return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+std::unique_ptr<pugi::xml_document> OrinWebUtils::readXMLFile(const QString& path) {
+  auto text = readFile(path);
+  if (!text) return nullptr;
+  auto parsed = platform::xml::parse(*text, /*keepWhitespace=*/true);
+  if (!parsed) throw FileError(parsed.error);
+  return std::move(parsed.doc);
+}
+
+QByteArray OrinWebUtils::xmlBytes(const pugi::xml_node& xml) {
+  std::string s = platform::xml::serialize(xml);
+  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void OrinWebUtils::writeFileAtomically(const QString& path, const QByteArray& data) {
+  QFileInfo info(path);
+  if (!QDir().mkpath(info.absolutePath()))
+    throw FileError("The folder \"" + platform::fromQString(info.absolutePath()) + "\" could not be created");
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly))
+    throw FileError("The file \"" + platform::fromQString(info.fileName()) + "\" could not be written: " +
+                    platform::fromQString(f.errorString()));
+  qint64 written = data.isEmpty() ? 0 : f.write(data);
+  if (written != data.size() || !f.commit())
+    throw FileError("The file \"" + platform::fromQString(info.fileName()) + "\" could not be written: " +
+                    platform::fromQString(f.errorString()));
+}
+
+QString OrinWebUtils::writeFileToDisk(const QString& folder, const std::string& name, const QByteArray& data) {
+  checkRelativeName(name);
+  if (!name.empty() && name.back() == '/') {
+    QString dir = joinPath(folder, name);
+    if (!QDir().mkpath(dir)) throw FileError("The folder \"" + name + "\" could not be created");
+    return {};
+  }
+  QString path = joinPath(folder, name);
+  writeFileAtomically(path, data);
+  return path;
+}
+
+QString OrinWebUtils::writeFileToDisk(const QString& folder, const std::string& name, const pugi::xml_node& xml) {
+  return writeFileToDisk(folder, name, xml ? xmlBytes(xml) : QByteArray());
+}
+
+QString OrinWebUtils::writeFileToDisk(const QString& folder, const std::string& name, std::nullptr_t) {
+  return writeFileToDisk(folder, name, QByteArray());
+}
+
+bool OrinWebUtils::isSafeEntryName(const std::string& name) {
+  if (name.empty() || name.size() > 1024) return false;
+  if (name.front() == '/') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    // An empty part would be "a//b" (or a trailing "/", which callers strip first).
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F || c == '\\' || c == ':') return false;
+  }
+  return true;
+}
+
+std::string OrinWebUtils::safeFileNamePart(const std::string& name) {
+  std::string out;
+  out.reserve(name.size());
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c)) {
+      out.push_back('_');
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  size_t first = out.find_first_not_of(". ");
+  out = first == std::string::npos ? std::string() : out.substr(first);
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  // Keep the part within what file systems take (255 bytes), without splitting a UTF-8 character.
+  if (out.size() > 200) {
+    size_t cut = 200;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    out.resize(cut);
+  }
+  if (out.empty()) out = "Diagram";
+  return out;
+}
+
+QByteArray OrinWebUtils::doFileZip(const QString& folder) {
+  QDir dir(folder);
+  if (!dir.exists()) throw FileError("The folder \"" + platform::fromQString(folder) + "\" does not exist");
+
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!out) throw FileError("The archive could not be started: " + zipErrorText(&error));
+  zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, &error);
+  if (!zip) {
+    zip_source_free(out);
+    throw FileError("The archive could not be started: " + zipErrorText(&error));
+  }
+  zip_source_keep(out);
+  auto fail = [&](const std::string& message) {
+    zip_discard(zip);
+    zip_source_free(out);
+    throw FileError(message);
+  };
+
+  // Files at any depth; folders get no entry of their own.
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  std::vector<QString> files;
+  while (it.hasNext()) files.push_back(it.next());
+  for (const QString& path : files) {
+    std::string name = platform::fromQString(dir.relativeFilePath(path));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) fail("The file \"" + name + "\" could not be read");
+    QByteArray bytes = f.readAll();
+    if (bytes.isEmpty()) bytes = EMPTY_ENTRY;
+    void* copy = std::malloc(static_cast<size_t>(bytes.size()));
+    if (!copy) fail("Out of memory while packing the document");
+    std::memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
+    zip_source_t* src = zip_source_buffer(zip, copy, static_cast<zip_uint64_t>(bytes.size()), 1);
+    if (!src) {
+      std::free(copy);
+      fail("The file \"" + name + "\" could not be packed");
+    }
+    zip_int64_t index = zip_file_add(zip, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+      zip_source_free(src);
+      fail("The file \"" + name + "\" could not be packed: " + zip_strerror(zip));
+    }
+    zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+  }
+  if (zip_close(zip) < 0) {
+    std::string message = std::string("The archive could not be written: ") + zip_strerror(zip);
+    zip_discard(zip);
+    zip_source_free(out);
+    throw FileError(message);
+  }
+
+  QByteArray result;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(out, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > 0) {
+    if (zip_source_open(out) == 0) {
+      result.resize(static_cast<qsizetype>(st.size));
+      zip_int64_t n = zip_source_read(out, result.data(), st.size);
+      zip_source_close(out);
+      if (n != static_cast<zip_int64_t>(st.size)) result.clear();
+    }
+  }
+  zip_source_free(out);
+  if (result.isEmpty() && !files.empty()) throw FileError("The archive could not be written");
+  if (result.isEmpty()) {
+    // An archive without entries is the 22-byte end record alone.
+    result = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+  }
+  return result;
+}
+
+std::vector<OrinWebUtils::Entry> OrinWebUtils::readArchive(const QByteArray& archive) {
+  const ArchiveLimits limits = currentLimits();
+  // libzip takes zero bytes for an empty archive; as a document file it is a damaged one.
+  if (archive.isEmpty()) throw FileError("The document is empty or damaged and could not be opened");
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src = zip_source_buffer_create(archive.constData(), static_cast<zip_uint64_t>(archive.size()), 0, &error);
+  if (!src) throw FileError("The document archive could not be read: " + zipErrorText(&error));
+  ZipArchive za;
+  za.zip = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!za.zip) {
+    zip_source_free(src);
+    throw FileError("The document is damaged and could not be opened (" + zipErrorText(&error) + ")");
+  }
+  zip_int64_t count = zip_get_num_entries(za.zip, 0);
+  if (count < 0) throw FileError("The document is damaged and could not be opened");
+  if (static_cast<std::uint64_t>(count) > limits.maxEntries)
+    throw FileError("The document holds too many files (" + std::to_string(count) + ") and was not opened");
+
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<size_t>(count));
+  std::uint64_t total = 0;
+  // Check every name and declared size before inflating anything.
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* raw = zip_get_name(za.zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+    std::string name = raw ? raw : "";
+    std::string checked = name;
+    if (!checked.empty() && checked.back() == '/') checked.pop_back();
+    if (!isSafeEntryName(checked))
+      throw FileError("The document holds a file named \"" + name + "\" that would be unpacked outside its folder; it was not opened");
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za.zip, static_cast<zip_uint64_t>(i), 0, &st) != 0)
+      throw FileError("The document is damaged and could not be opened");
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > limits.maxUnpackedBytes - std::min(total, limits.maxUnpackedBytes))
+      throw FileError("The document unpacks to more than " + std::to_string(limits.maxUnpackedBytes / (1024 * 1024)) +
+                      " MB and was not opened");
+    if (st.valid & ZIP_STAT_SIZE) total += st.size;
+    entries.push_back({name, {}});
+  }
+
+  // Inflate, counting the bytes really produced (a header may lie about the size).
+  total = 0;
+  char buffer[64 * 1024];
+  for (zip_int64_t i = 0; i < count; ++i) {
+    Entry& e = entries[static_cast<size_t>(i)];
+    if (!e.name.empty() && e.name.back() == '/') continue;
+    zip_file_t* file = zip_fopen_index(za.zip, static_cast<zip_uint64_t>(i), 0);
+    if (!file) throw FileError("The file \"" + e.name + "\" of the document could not be read: " + zip_strerror(za.zip));
+    for (;;) {
+      zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+      if (n < 0) {
+        std::string message = "The document is damaged: \"" + e.name + "\" could not be unpacked";
+        zip_fclose(file);
+        throw FileError(message);
+      }
+      if (n == 0) break;
+      total += static_cast<std::uint64_t>(n);
+      if (total > limits.maxUnpackedBytes) {
+        zip_fclose(file);
+        throw FileError("The document unpacks to more than " + std::to_string(limits.maxUnpackedBytes / (1024 * 1024)) +
+                        " MB and was not opened");
+      }
+      e.data.append(buffer, static_cast<qsizetype>(n));
+    }
+    if (zip_fclose(file) != 0) throw FileError("The document is damaged: \"" + e.name + "\" failed its check");
+  }
+  return entries;
+}
+
+void OrinWebUtils::unzipBytes(const QByteArray& archive, const QString& target) {
+  std::vector<Entry> entries = readArchive(archive);
+  for (const Entry& e : entries) writeFileToDisk(target, e.name, e.data);
+}
+
+void OrinWebUtils::doFileUnzip(const QString& archiveFile, const QString& target) {
+  QFile f(archiveFile);
+  if (!f.open(QIODevice::ReadOnly))
+    throw FileError("The document \"" + platform::fromQString(QFileInfo(archiveFile).fileName()) + "\" could not be read");
+  unzipBytes(f.readAll(), target);
+}
+
+}  // namespace control

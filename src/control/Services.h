@@ -1,0 +1,17 @@
+#pragma once
+
+// Registers what the shell and the document controller serve to the subsystems below them
+// (the shell for the UI kit and the canvas, the file helpers for the login and rights
+// classes) and plugs in the subsystems the shell hosts.
+
+namespace control {
+
+void registerServices();
+// Plugs the editing canvas, its palette and the edit operations into the shell.
+void registerCanvas();
+// Puts the server client behind the document controller.
+void registerServerClient();
+// Puts the UI kit's tip bar and alert box behind the shell's notices.
+void registerKitNotices();
+
+}  // namespace control

@@ -1,0 +1,42 @@
+#include "view/DrawItem.h"
+
+#include <QPainter>
+
+namespace view {
+
+DrawItem::DrawItem(const QString& name, QGraphicsItem* parent) : QGraphicsObject(parent) {
+  setObjectName(name);
+}
+
+void DrawItem::graphicsChanged() {
+  prepareGeometryChange();
+  bounds_ = graphics_.bounds();
+  update();
+}
+
+void DrawItem::setTouchable(bool touchable) {
+  setAcceptedMouseButtons(touchable ? Qt::AllButtons : Qt::NoButton);
+}
+
+QRectF DrawItem::boundingRect() const { return bounds_; }
+
+QPainterPath DrawItem::shape() const {
+  QPainterPath p;
+  p.addRect(bounds_);
+  return p;
+}
+
+bool DrawItem::contains(const QPointF& point) const { return graphics_.hitTest(point); }
+
+void DrawItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  graphics_.paint(*painter);
+}
+
+PageContainer::PageContainer() {
+  setObjectName("Page");
+  setAcceptedMouseButtons(Qt::NoButton);
+  setFlag(QGraphicsItem::ItemHasNoContents, true);
+}
+
+}  // namespace view

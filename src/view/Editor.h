@@ -1,0 +1,331 @@
+#pragma once
+
+// The canvas: the one component on which the open page is shown and edited. It holds the
+// page tree of the open document, builds one element view per page object inside the page
+// container, zooms and pans that container, owns the shape and connector selections and the
+// edit commands, dispatches every touch on the page and is the factory through which every
+// addition and removal runs as an edit operation.
+//
+// Touches reach the handlers attached to the canvas (platform::EventDispatcher) as
+// TouchEvent: "mouseDown", "mouseMove", "mouseUp" and "rollOut" (the pointer leaving the
+// canvas during a touch); a release outside the canvas is not delivered. Two-finger pan and
+// pinch (touch, wheel, trackpad) arrive as TouchGesture "gesturePan" and "gestureZoom".
+
+#include "model/util/Singleton.h"
+#include "platform/EventDispatcher.h"
+#include "platform/Matrix.h"
+#include "view/DrawItem.h"
+#include "view/events/TouchEvent.h"
+#include "view/services/EditorServices.h"
+
+#include <QGraphicsView>
+#include <QPointer>
+#include <pugixml.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QGraphicsScene;
+
+namespace view {
+
+class TransformTool;
+class ConnectorSelector;
+class TransformOperations;
+
+// A glue dot found by a glue hit test.
+struct GlueMatch {
+  ElementView* control = nullptr;
+  int button = -1;  // index of the glue dot
+  explicit operator bool() const { return control != nullptr; }
+};
+
+// Result of testing a shape's glue points against a connector's two end boxes.
+struct EndBoxMatch {
+  std::string connectedCoordinates;  // "first" or "second"
+  double gluePointX = 0, gluePointY = 0;
+  int gluePosition = -1;  // glue point index
+};
+
+class Editor : public QGraphicsView, public platform::EventDispatcher {
+  Q_OBJECT
+ public:
+  static Editor& instance();
+  // True once instance() has been called (without making it).
+  static bool exists();
+  explicit Editor(const model::SingletonKey& key);
+  ~Editor() override;
+
+  // ---- Page and views -------------------------------------------------------------
+  void initDocumentRendering();
+  void createPage(pugi::xml_node pageTree);
+  pugi::xml_node xmlPage() const { return xmlPage_; }
+  void setXmlPage(pugi::xml_node page) { xmlPage_ = page; }
+  PageContainer* getCurrentPage() const { return uiPage_; }
+  Views getChildrenByID(const Ids& ids) const;
+  ElementView* viewById(const std::string& id) const;
+  // All element views of the page, bottom first.
+  Views pageViews() const;
+  int numTotalControls() const;
+  ElementView* createShape(pugi::xml_node element, const Attributes& defaults);
+  OperationPtr createShapes(const std::vector<pugi::xml_node>& elements, bool undoable, bool collaboration,
+                            bool isNew, bool connector = false, bool isDuplicate = false);
+  void deleteShapes(pugi::xml_node page, const Ids& ids, bool undoable, bool collaboration);
+  void clear();
+  void clearObjects();
+
+  // ---- Zoom and pan ----------------------------------------------------------------
+  double zoomPage() const { return zoomPage_; }
+  void setZoomPage(double z);
+  void zoomToContent();
+  std::optional<QRectF> rectPageContent() const;
+  platform::Point pagePosition() const;
+  void resetPagePosition();
+  void setPageBounds(platform::Point p);
+  // Canvas point to page units and back.
+  platform::Point toPage(platform::Point stage) const;
+  platform::Point toStage(platform::Point page) const;
+
+  // ---- Input, rights, modes ---------------------------------------------------------
+  void addEvents();
+  void activate() { addEvents(); }
+  void removeEvents();
+  void deactivate() { removeEvents(); }
+  bool isInputAttached() const { return isEvent_; }
+  void enforcePermissions();
+  bool sketchMode() const { return sketchMode_; }
+  void setSketchMode(bool on);
+  void showGestureIndicator();
+  DrawItem* gestureIndicator() const { return uiGestureIndicator_; }
+  pugi::xml_node xmlSelectedControl() const { return xmlSelectedControl_; }
+  void setXmlSelectedControl(pugi::xml_node entry);
+  void showHelpBubble(bool visible);
+  bool isHelpBubbleVisible() const { return helpVisible_; }
+  const std::string& helpTitle() const { return helpTitle_; }
+  const std::string& helpMessage() const { return helpMessage_; }
+  const std::string& connectorName() const { return connectorName_; }
+  void setConnectorName(const std::string& name) { connectorName_ = name; }
+  // The finger position in canvas units.
+  double mouseX() const { return mouse_.x; }
+  double mouseY() const { return mouse_.y; }
+
+  // ---- Selections -------------------------------------------------------------------
+  TransformTool* transformTool() const { return transformTool_; }
+  ConnectorSelector* connectorSelector() const { return connectorSelector_; }
+  TransformOperations* transformOps() const { return transformOps_; }
+  QGraphicsObject* uiCurrentSelector = nullptr;
+  void showTransformTool(const Views* views, bool updatePanel = true);
+  void showConnectorSelector(const Views* views);
+  bool isTargetLocked(const ElementView* v) const;
+  Views removeLockedTargets(const Views& views) const;
+  void updateTransformToolBounds();
+  void updateConnectorToolBounds();
+  void updateProperties(const Views* views);
+  void updateToolProperties();
+  void showShapeGluePoints(bool show);
+  const Views* getSelectedAssets() const;
+  Ids getSelectedAssetsID(const Views& views) const;
+  Ids getAllSelectedID() const;
+  Ids getSelectedShapeID() const;
+  Views getSelectedShapes() const;
+  Ids getSelectedConnectorID() const;
+  Views getSelectedConnectors() const;
+  std::string getCurrentAssetType(const Views* views) const;
+  std::vector<QRectF> getShapeBounds(const Views& views) const;
+
+  // ---- Commands ---------------------------------------------------------------------
+  void doCut();
+  void doCopy();
+  void doPaste();
+  void doDuplicate();
+  void doDelete();
+  void doLock(bool lock);
+  bool hasClipboard() const { return clipboard_ != nullptr; }
+  size_t clipboardSize() const;
+  void resetLongClick();
+  void removeListPopup();
+
+  // ---- Touch dispatch and insertion -------------------------------------------------
+  void addMouseDownEvent();
+  void removeMouseDownEvent();
+  void addMouseMoveEvents();
+  void removeMouseMoveEvents();
+  void addTwoFingerMoveEvents();
+  void removeTwoFingerMoveEvents();
+  void addTwoFingerResizeEvents();
+  void removeTwoFingerResizeEvents();
+  void removeMouseMoveGroupControls();
+  std::vector<ElementView*> getObjectsUnderRectangle(const QRectF& pageRect) const;
+  platform::Point checkMoveBounds(platform::Point p) const { return p; }
+  void moveShapes(const Views& views);
+  void scaleShapes(const Views& views, const std::string& handle, bool undoable = true);
+  // Prepares an element for adding (new id, type, rounded position); consumes the palette pick.
+  pugi::xml_node buildShapeSource(pugi::xml_node element, platform::Point p);
+  // A library shape fitted to a box (page units), ready for adding; null without a drawing.
+  pugi::xml_node buildFittedShape(const std::string& name, double x, double y, double w, double h);
+  // A copy of the library drawing of that name in the canvas's scratch document.
+  pugi::xml_node copyLibraryShape(const std::string& name);
+  void deleteGestureShapes(QRectF stageRect);
+  DrawItem* boxDrawing() const { return shGroupSelector_; }
+
+  // ---- Connector drawing and glue matching ------------------------------------------
+  bool isConnectorSelected() const { return isConnectorSelected_; }
+  void setConnectorSelected(bool selected);
+  GlueMatch currSelectedGlueButton;
+  Views arrSelectedShapes;
+  std::string strScaleType;
+  GlueMatch checkConnectorGlueMatch(platform::Point stage) { return glueHitTest(stage, 18, false); }
+  GlueMatch checkConnectorShapeMatch(platform::Point stage) { return glueHitTest(stage, 10, true); }
+  void setConnectorCoordinates(const std::string& kind, ElementView* shape = nullptr);
+  std::optional<EndBoxMatch> checkConnectorsWithPadding(ElementView* shape, ElementView* connector);
+  std::string getGluePosition(const ElementView* shape, double gx, double gy) const;
+  void refreshConnector(ElementView* shape, double oldWidth, double oldHeight);
+  // The glue dot's position in canvas units.
+  platform::Point glueDotStagePosition(const GlueMatch& m) const;
+  pugi::xml_node buildConnectorSource(const std::string& kind, platform::Point start, double w = 0, double h = 0);
+  // The add-next menu: open for a connector, and its pick.
+  bool isAddNextMenuOpen() const { return addNextConnector_ != nullptr; }
+  QWidget* popupMenu() const { return popupListMenu_; }
+  void listChangeHandler(pugi::xml_node entry);
+  ElementView* addNextConnector() const { return addNextConnector_; }
+
+  // Canvas children order (later ones above earlier ones).
+  void addCanvasChild(QGraphicsItem* item);
+  void raiseToTop(QGraphicsItem* item);
+  void exchangeWithTopmost(QGraphicsItem* item);
+  QGraphicsScene* canvasScene() const { return scene_; }
+
+  // Drops every reference the canvas and its selections hold to a view that is being
+  // removed from the page.
+  void forgetView(ElementView* v);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void drawBackground(QPainter* painter, const QRectF& rect) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+
+ private:
+  friend class TransformOperations;
+  static const model::SingletonKey& key();
+  void createChildren();
+  void layoutPass();
+
+  // Touch delivery.
+  void pointerDown(QPointF pos);
+  void pointerMove(QPointF pos);
+  void pointerUp(QPointF pos);
+  void pointerRollOut();
+  QGraphicsItem* touchTargetAt(QPointF pos, std::string& name) const;
+  void dispatchTouch(const std::string& type, QPointF pos, QGraphicsItem* target, const std::string& name);
+  void dispatchGesture(const std::string& type, TouchGesture::Phase phase, double dx, double dy, double scale);
+  bool handleTouch(QEvent* event);
+
+  // Handlers.
+  void mouseDownEditor(const TouchEvent& e);
+  void mouseMoveEditor(const TouchEvent& e);
+  void mouseUpEditor(const TouchEvent& e);
+  void insertionRollOut(const TouchEvent& e);
+  void groupControls(platform::Point p);
+  void mouseMoveEditorGroup(const TouchEvent& e);
+  void mouseUpEditorGroup(const TouchEvent& e);
+  void twoFingerMoveHandler(const TouchGesture& g);
+  void twoFingerResizeHandler(const TouchGesture& g);
+  void gestureBegin(bool pan);
+  void clearGroup();
+  void clearDragDraw();
+  void drawBox(platform::Point from, platform::Point to);
+  QRectF boxBoundsInPage() const;
+  void addSelected(pugi::xml_node element);
+
+  // Connector drawing.
+  GlueMatch glueHitTest(platform::Point stage, double slack, bool showDots);
+  void drawConnector(ElementView* startShape);
+  void mouseMoveDrawConnector(const TouchEvent& e);
+  void mouseUpDrawConnector(const TouchEvent& e, bool rolledOut);
+  void removeDrawConnectorEvents();
+  void openAddNextMenu(ElementView* connector);
+  void closeAddNextMenu();
+  void clearClipBoard();
+  void writeSystemClipboard();
+  pugi::xml_node scratchCopy(pugi::xml_node node);
+
+  QGraphicsScene* scene_ = nullptr;
+  pugi::xml_node xmlPage_;
+  PageContainer* uiPage_ = nullptr;
+  double zoomPage_ = 1;
+  bool sketchMode_ = false;
+  std::unique_ptr<SketchLayer> gesture_;
+  DrawItem* spAnnotate_ = nullptr;
+  DrawItem* uiGestureIndicator_ = nullptr;
+  DrawItem* shGroupSelector_ = nullptr;
+  DrawItem* uiHelpBubble_ = nullptr;
+  bool helpVisible_ = false;
+  std::string helpTitle_, helpMessage_;
+  std::string connectorName_ = "Curve";
+  bool isEvent_ = false;
+  TransformTool* transformTool_ = nullptr;
+  ConnectorSelector* connectorSelector_ = nullptr;
+  TransformOperations* transformOps_ = nullptr;
+  double topZ_ = 0;
+  // The canvas's own children (a handful), for stacking without visiting the page.
+  std::vector<QPointer<QGraphicsObject>> children_;
+  // Shapes whose glue dots an end drag has shown.
+  std::vector<QPointer<QGraphicsObject>> dotsShown_;
+
+  // Touch state.
+  platform::Point mouse_;
+  bool pressed_ = false;
+  bool rolledOut_ = false;
+  QPointF lastPos_;
+  int touchMode_ = 0;  // 0 none, 1 one finger, 2 two fingers
+  int twoFingerKind_ = 0;  // 0 undecided, 1 pan, 2 pinch
+  QPointF twoStartCentre_, twoLastCentre_;
+  double twoStartDistance_ = 0, twoLastDistance_ = 0;
+  bool nativeZoomActive_ = false;
+
+  pugi::xml_document scratch_;
+  pugi::xml_node xmlSelectedControl_;
+  std::optional<platform::Point> ptDragDrawStart_;
+  bool isDragDraw_ = false;
+  std::optional<platform::Point> ptGroupStart_;
+  bool isGrouped_ = false;
+  bool isMouseDownEvent_ = false;
+  bool isMouseMoveEvent_ = false;
+  bool isTwofingerEvent_ = false;
+  bool isTwofingerResizeEvent_ = false;
+  bool isGroupEvents_ = false;
+  ListenerId downId_ = 0, insMoveId_ = 0, insUpId_ = 0, insOutId_ = 0, panId_ = 0, pinchId_ = 0;
+  ListenerId grpMoveId_ = 0, grpUpId_ = 0, grpOutId_ = 0;
+  bool isConnectorSelected_ = false;
+
+  // Clipboard.
+  std::unique_ptr<pugi::xml_document> clipboard_;  // children of the root `clipboard`
+  bool boolClearClipBoard_ = false;
+
+  // Connector drawing.
+  ElementView* connectorShape_ = nullptr;
+  platform::Point ptConnectorStart_;
+  pugi::xml_node xmlConnector_;
+  bool boolConnector_ = false;
+  OperationPtr connectorAddOp_;
+  std::string connectorId_;
+  ElementView* uiCurrentConnector_ = nullptr;
+  ListenerId drawMoveId_ = 0, drawUpId_ = 0, drawOutId_ = 0;
+  bool drawing_ = false;
+  ElementView* addNextConnector_ = nullptr;
+  QWidget* popupListMenu_ = nullptr;
+
+};
+
+// The canvas as seen by the document model and the tip bar.
+void registerCanvasServices();
+
+}  // namespace view

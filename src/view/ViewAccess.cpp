@@ -1,0 +1,219 @@
+#include "view/ViewAccess.h"
+
+#include "platform/NumberText.h"
+#include "platform/Xml.h"
+#include "svg/DrawSVG.h"
+#include "svg/DrawSVGShapes.h"
+#include "view/GlueGeometry.h"
+
+#include "connectors/DrawConnector.h"
+#include "svg/SVGEdit.h"
+
+#include <cmath>
+
+namespace view::va {
+
+namespace {
+
+namespace px = platform::xml;
+
+using ConnectorView = connectors::DrawConnector;
+
+platform::Record toRecord(const Box& b) {
+  platform::Record r;
+  if (b.hasX) r["x"] = b.x;
+  if (b.hasY) r["y"] = b.y;
+  if (b.hasW) r["w"] = b.w;
+  if (b.hasH) r["h"] = b.h;
+  return r;
+}
+
+svg::DrawSVG* base(const ElementView* v) { return dynamic_cast<svg::DrawSVG*>(const_cast<ElementView*>(v)); }
+svg::DrawSVGShapes* shape(const ElementView* v) {
+  return dynamic_cast<svg::DrawSVGShapes*>(const_cast<ElementView*>(v));
+}
+ConnectorView* connector(const ElementView* v) { return dynamic_cast<ConnectorView*>(const_cast<ElementView*>(v)); }
+
+}  // namespace
+
+ElementView* createView(pugi::xml_node element, const Attributes& defaults) {
+  platform::Record props;
+  for (const auto& [k, val] : defaults) props[k] = val;
+  svg::DrawSVG* v;
+  if (std::string(element.attribute("type").as_string()) == "connector")
+    v = new ConnectorView(props);
+  else
+    v = new svg::DrawSVGShapes(props);
+  v->setXmlData(element);
+  if (auto* c = connector(v)) {
+    if (element.attribute("startShapeID")) c->setStartShapeID(element.attribute("startShapeID").as_string());
+    if (element.attribute("endShapeID")) c->setEndShapeID(element.attribute("endShapeID").as_string());
+  }
+  return v;
+}
+
+bool isElementView(const QGraphicsItem* item) {
+  return item && dynamic_cast<const svg::DrawSVG*>(item->toGraphicsObject()) != nullptr;
+}
+
+ElementView* asElementView(QGraphicsItem* item) {
+  if (!item) return nullptr;
+  auto* obj = item->toGraphicsObject();
+  return dynamic_cast<svg::DrawSVG*>(obj) ? obj : nullptr;
+}
+
+pugi::xml_node xml(const ElementView* v) {
+  auto* b = base(v);
+  return b ? b->xmlData() : pugi::xml_node();
+}
+std::string id(const ElementView* v) { return v ? v->objectName().toStdString() : std::string(); }
+std::string type(const ElementView* v) {
+  auto* b = base(v);
+  return b ? b->getType() : std::string();
+}
+bool isShape(const ElementView* v) { return shape(v) != nullptr; }
+bool isConnector(const ElementView* v) { return connector(v) != nullptr; }
+
+double x(const ElementView* v) { return v->x(); }
+double y(const ElementView* v) { return v->y(); }
+// A connector keeps its signed extent apart from its layout size.
+double width(const ElementView* v) {
+  if (auto* c = connector(v)) return std::isfinite(c->width()) ? c->width() : 0;
+  return base(v) ? base(v)->width() : 0;
+}
+double height(const ElementView* v) {
+  if (auto* c = connector(v)) return std::isfinite(c->height()) ? c->height() : 0;
+  return base(v) ? base(v)->height() : 0;
+}
+void setX(ElementView* v, double value) { v->setX(value); }
+void setY(ElementView* v, double value) { v->setY(value); }
+void setWidth(ElementView* v, double value) {
+  if (auto* c = connector(v))
+    c->setWidth(value);
+  else if (auto* b = base(v))
+    b->setWidth(value);
+}
+void setHeight(ElementView* v, double value) {
+  if (auto* c = connector(v))
+    c->setHeight(value);
+  else if (auto* b = base(v))
+    b->setHeight(value);
+}
+
+void setCoordinates(ElementView* v, const Box& box, bool dragging) {
+  if (auto* b = base(v)) b->setCoordinates(toRecord(box), dragging);
+}
+void setCoordinatesWithoutRedraw(ElementView* v, const Box& box) {
+  if (auto* b = base(v)) b->setCoordinatesWithoutRedraw(toRecord(box));
+}
+
+void onCreationComplete(ElementView* v, std::function<void()> fn) {
+  auto* b = base(v);
+  if (!b) return;
+  auto id = std::make_shared<platform::EventDispatcher::ListenerId>(0);
+  *id = b->addEventListener(svg::DrawSVG::EVENT_CREATION_COMPLETE, [b, id, fn](platform::Event&) {
+    b->removeEventListener(svg::DrawSVG::EVENT_CREATION_COMPLETE, *id);
+    fn();
+  });
+}
+
+void onLabelUpdated(ElementView* v, std::function<void(const std::string&)> fn) {
+  auto* b = base(v);
+  if (!b) return;
+  b->addEventListener("labelUpdated", [fn](platform::Event& e) { fn(e.data().toText()); });
+}
+
+bool isTextSelected(const ElementView* v) { return base(v) && base(v)->isTextSelected; }
+void setTextSelected(ElementView* v, bool selected) {
+  if (auto* b = base(v)) b->isTextSelected = selected;
+}
+void setEditable(ElementView* v, bool editable) {
+  if (auto* b = base(v)) b->setIsEditable(editable);
+}
+void setChildrenTouchable(ElementView* v, bool touchable) {
+  if (auto* b = base(v)) b->setMouseChildren(touchable);
+}
+
+std::vector<double> gluePoints(const ElementView* v) {
+  auto* s = shape(v);
+  return s ? s->gluePointArray : std::vector<double>();
+}
+
+std::vector<QRectF> glueDots(const ElementView* v) {
+  std::vector<QRectF> out;
+  auto* s = shape(v);
+  if (!s) return out;
+  for (auto* dot : s->arrGlueButtons()) out.emplace_back(dot->pos(), QSizeF(12, 12));
+  return out;
+}
+
+void showShapeGluePoints(ElementView* v, bool show) {
+  if (auto* s = shape(v); s && s->gluePointsVisible() != show) s->showShapeGluePoints(show);
+}
+void createShapeGluePoints(ElementView* v) {
+  if (auto* s = shape(v)) s->createShapeGluePoints();
+}
+void setGlueButtonCoordinates(ElementView* v, const std::vector<double>& points) {
+  if (auto* s = shape(v)) s->setGlueButtonCoordinates(points);
+}
+
+std::string getKVProperty(const ElementView* v, const std::string& name) {
+  return base(v) ? base(v)->getKVProperty(name) : std::string();
+}
+void setKVProperty(ElementView* v, const std::string& name, const std::string& value) {
+  if (auto* b = base(v)) b->setKVProperty(name, value);
+}
+void setKVTextProperty(ElementView* v, const std::string& name, const std::string& value) {
+  if (auto* b = base(v)) b->setKVTextProperty(name, value);
+}
+void setKVFillProperty(ElementView* v, const std::string& name, const std::string& value,
+                       const std::string& styleKind) {
+  if (auto* b = base(v)) b->setKVFillProperty(name, value, styleKind);
+}
+void applyEditorSelectionStyles(ElementView* v, const Attributes& styles) {
+  platform::Record r;
+  for (const auto& [k, val] : styles) r[k] = val;
+  if (auto* b = base(v)) b->applyEditorSelectionStyles(r);
+}
+void updateXMLChildren(ElementView* v, const std::vector<pugi::xml_node>& children) {
+  if (auto* b = base(v)) b->updateXMLChildren(children);
+}
+void updateText(ElementView* v, const std::string& text) {
+  if (auto* b = base(v)) b->updateText(text);
+}
+void removeAllItems(ElementView* v) {
+  if (auto* b = base(v)) b->removeAllItems();
+}
+
+void setStartShapeID(ElementView* v, const std::string& id) {
+  if (auto* c = connector(v)) c->setStartShapeID(id);
+}
+void setEndShapeID(ElementView* v, const std::string& id) {
+  if (auto* c = connector(v)) c->setEndShapeID(id);
+}
+void setGluePositionStart(ElementView* v, const std::string& side) {
+  if (auto* c = connector(v)) c->setGluePositionStart(side);
+}
+void setGluePositionEnd(ElementView* v, const std::string& side) {
+  if (auto* c = connector(v)) c->setGluePositionEnd(side);
+}
+void applyFilter(ElementView* v, bool on) {
+  if (auto* c = connector(v)) c->applyFilter(on);
+}
+
+double getAngle(const ElementView* v) {
+  auto* c = connector(v);
+  double a = c ? c->getAngle() : 0;
+  return std::isfinite(a) ? a : 0;
+}
+
+void rescaleDrawing(pugi::xml_node element, double oldWidth, double oldHeight, double newWidth, double newHeight) {
+  svg::SVGEdit edit;
+  edit.oldWidth = oldWidth;
+  edit.oldHeight = oldHeight;
+  edit.newWidth = newWidth;
+  edit.newHeight = newHeight;
+  edit.visitChange(element);
+}
+
+}  // namespace view::va

@@ -1,0 +1,80 @@
+#pragma once
+
+// The shapes palette: a 40-pixel strip holding the edit toolbar over its whole height and,
+// floating to its right over the canvas, the shape list with one tile per component of
+// the built-in components library. A tap on a tile picks that component for insertion.
+
+#include "model/util/Singleton.h"
+
+#include <QListWidget>
+#include <QWidget>
+
+#include <pugixml.hpp>
+
+#include <memory>
+
+namespace platform::ui {
+class Tween;
+}
+
+namespace view {
+
+// One tile of the shape list: the component's name (URL-decoded) and its icon.
+class ControlItem : public QListWidgetItem {
+ public:
+  explicit ControlItem(pugi::xml_node shape);
+  pugi::xml_node shape() const { return shape_; }
+  const std::string& name() const { return name_; }
+  const std::string& iconPath() const { return iconPath_; }
+
+ private:
+  pugi::xml_node shape_;
+  std::string name_;
+  std::string iconPath_;
+};
+
+class ControlList : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ControlList(QWidget* parent = nullptr);
+  QListWidget* list() const { return listControls_; }
+  void resetIndex();
+  bool open = true;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QListWidget* listControls_ = nullptr;
+};
+
+class UILibrary : public QWidget {
+  Q_OBJECT
+ public:
+  static UILibrary& instance();
+  static bool exists();
+  explicit UILibrary(const model::SingletonKey& key);
+
+  void showControlList(bool show, bool immediate = false);
+  void resetControlListIndex();
+  ControlList* controlList() const { return uiControlList_; }
+  // The edit toolbar that the palette hosts (made by the properties subsystem).
+  void setToolBar(QWidget* toolbar);
+  QWidget* toolBar() const { return uiPropToolBar_; }
+  bool isSliding() const { return effControlList_ != nullptr; }
+  ~UILibrary() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  static const model::SingletonKey& key();
+  void layoutPass();
+  void onPick();
+  ControlList* uiControlList_ = nullptr;
+  QWidget* uiPropToolBar_ = nullptr;
+  std::unique_ptr<platform::ui::Tween> effControlList_;
+};
+
+}  // namespace view

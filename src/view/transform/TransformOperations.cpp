@@ -1,0 +1,401 @@
+#include "view/transform/TransformOperations.h"
+
+#include "model/namespaces/KVNamespace.h"
+#include "platform/NumberText.h"
+#include "platform/Xml.h"
+#include "view/Editor.h"
+#include "view/GlueGeometry.h"
+#include "view/ViewAccess.h"
+#include "view/events/TouchEvent.h"
+#include "view/transform/ConnectorSelector.h"
+#include "view/transform/TransformTool.h"
+
+#include <QGraphicsScene>
+
+#include <algorithm>
+#include <cmath>
+
+namespace view {
+
+namespace {
+
+using platform::roundHalfUp;
+
+std::string attr(pugi::xml_node e, const char* n) { return e.attribute(n).as_string(); }
+double num(pugi::xml_node e, const char* n) { return glue::num(attr(e, n)); }
+
+bool isFreeEnd(pugi::xml_node e, const char* n) {
+  std::string v = attr(e, n);
+  return v.empty() || v == "null";
+}
+
+const char* kGlueAttributes[] = {"startShapeID", "endShapeID", "gluePositionStart",
+                                 "gluePositionEnd", "glueStartPoint", "glueEndPoint"};
+
+Attributes glueSnapshot(ElementView* c) {
+  Attributes a;
+  pugi::xml_node e = va::xml(c);
+  for (const char* n : kGlueAttributes)
+    if (e.attribute(n)) a[n] = attr(e, n);
+  return a;
+}
+
+Box boxOf(ElementView* v) { return Box::full(va::x(v), va::y(v), va::width(v), va::height(v)); }
+
+}  // namespace
+
+const model::SingletonKey& TransformOperations::key() {
+  static const model::SingletonKey k;
+  return k;
+}
+
+TransformOperations& TransformOperations::instance() {
+  static TransformOperations* ops = new TransformOperations(key());
+  return *ops;
+}
+
+TransformOperations::TransformOperations(const model::SingletonKey& k) {
+  model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use TransformOperations.instance");
+}
+
+Editor& TransformOperations::editor() { return Editor::instance(); }
+
+void TransformOperations::moveTargets(const Views& views) {
+  clearMoveData();
+  clearScaleData();
+  arrTargets_ = views;
+  isTargetLocked = views.size() == 1 && editor().isTargetLocked(views.front());
+  firstMove_ = true;
+  Editor& ed = editor();
+  moveAttached_ = true;
+  moveId_ = ed.addEventListener(TouchEventTypes::MOUSE_MOVE,
+                                [this](platform::Event& e) { mouseMoveShapes(static_cast<TouchEvent&>(e)); }, this);
+  upId_ = ed.addEventListener(TouchEventTypes::MOUSE_UP, [this](platform::Event&) { mouseUpShapes(); }, this);
+  outId_ = ed.addEventListener(TouchEventTypes::ROLL_OUT, [this](platform::Event&) { mouseUpShapes(); }, this);
+}
+
+void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
+  Editor& ed = editor();
+  ed.removeTwoFingerMoveEvents();
+  ed.removeTwoFingerResizeEvents();
+  platform::Point finger{e.stageX, e.stageY};
+  TransformTool& frame = TransformTool::instance();
+  if (firstMove_) {
+    ptStart_ = finger;
+    ptStartTool_ = {frame.x(), frame.y()};
+  }
+  if (isTargetLocked) {
+    firstMove_ = false;
+    return;
+  }
+  QGraphicsObject* selector = ed.uiCurrentSelector ? ed.uiCurrentSelector : &frame;
+  if (firstMove_) ptOffset_ = {selector->x() - finger.x, selector->y() - finger.y};
+  if (std::fabs(finger.x - ptStart_.x) > 5 || std::fabs(finger.y - ptStart_.y) > 5) {
+    ed.resetLongClick();
+    ed.removeListPopup();
+  }
+  if (firstMove_) {
+    before_.clear();
+    for (auto* v : arrTargets_) before_.push_back(boxOf(v));
+  }
+  selector->setPos(finger.x + ptOffset_.x, finger.y + ptOffset_.y);
+  platform::Point p = ed.toPage({selector->x(), selector->y()});
+  if (firstMove_) {
+    arrAssetMovePoints_.clear();
+    for (auto& b : before_) arrAssetMovePoints_.push_back({b.x - p.x, b.y - p.y});
+  }
+  bool oneConnector = arrTargets_.size() == 1 && va::isConnector(arrTargets_.front());
+  if (!oneConnector) {
+    if (!uiMoveShape_) {
+      uiMoveShape_ = new DrawItem("uiMoveShape");
+      uiMoveShape_->setTouchable(false);
+      auto& g = uiMoveShape_->graphics();
+      g.lineStyle(1, 0x000000, 0.2);
+      g.beginFill(0xCCCCCC, 0.2);
+      g.drawRect(0, 0, frame.frameWidth(), frame.frameHeight());
+      g.endFill();
+      uiMoveShape_->graphicsChanged();
+      ed.addCanvasChild(uiMoveShape_);
+    }
+    uiMoveShape_->setPos(ptStartTool_.x + finger.x - ptStart_.x, ptStartTool_.y + finger.y - ptStart_.y);
+  }
+  afterMove_.assign(arrTargets_.size(), std::nullopt);
+  for (size_t i = 0; i < arrTargets_.size(); ++i) {
+    ElementView* v = arrTargets_[i];
+    platform::Point n{roundHalfUp(arrAssetMovePoints_[i].x + p.x), roundHalfUp(arrAssetMovePoints_[i].y + p.y)};
+    if (va::isConnector(v)) {
+      pugi::xml_node el = va::xml(v);
+      bool startFree = isFreeEnd(el, "startShapeID"), endFree = isFreeEnd(el, "endShapeID");
+      if (startFree && endFree) {
+        va::setCoordinates(v, Box::full(n.x, n.y, va::width(v), va::height(v)));
+        afterMove_[i] = Box::position(n.x, n.y);
+      } else if (startFree || endFree) {
+        for (const char* end : {"startShapeID", "endShapeID"}) {
+          if (isFreeEnd(el, end)) continue;
+          if (ElementView* s = ed.viewById(attr(el, end))) resizeConnector(s, v);
+        }
+        afterMove_[i] = Box::position(n.x, n.y);
+      }
+    } else {
+      afterMove_[i] = Box::position(n.x, n.y);
+    }
+  }
+  hasAfter_ = true;
+  frame.updateBounds();
+  firstMove_ = false;
+}
+
+void TransformOperations::mouseUpShapes() {
+  Editor& ed = editor();
+  ed.addTwoFingerMoveEvents();
+  ed.addTwoFingerResizeEvents();
+  ed.resetLongClick();
+  if (uiMoveShape_) {
+    if (uiMoveShape_->scene()) uiMoveShape_->scene()->removeItem(uiMoveShape_);
+    delete uiMoveShape_;
+    uiMoveShape_ = nullptr;
+  }
+  if (hasAfter_ && Operations::get()) {
+    OperationPtr op = Operations::get()->moveShapes(ed.xmlPage(), ed.getSelectedAssetsID(arrTargets_), before_,
+                                                   afterMove_);
+    op->setUndoable(true);
+    op->setCollaboration(true);
+    op->doOperation();
+  }
+  clearMoveData();
+  ed.viewport()->update();
+}
+
+void TransformOperations::clearMoveData() {
+  ptStart_ = ptStartTool_ = ptOffset_ = {};
+  before_.clear();
+  afterMove_.clear();
+  arrAssetMovePoints_.clear();
+  hasAfter_ = false;
+  if (moveAttached_) {
+    Editor& ed = editor();
+    ed.removeEventListener(TouchEventTypes::MOUSE_MOVE, moveId_);
+    ed.removeEventListener(TouchEventTypes::MOUSE_UP, upId_);
+    ed.removeEventListener(TouchEventTypes::ROLL_OUT, outId_);
+    moveAttached_ = false;
+  }
+}
+
+void TransformOperations::scaleTargets(const Views& views, const std::string& scaleType, bool undoable) {
+  clearMoveData();
+  clearScaleData();
+  arrTargets_ = views;
+  strScaleType_ = scaleType;
+  isUndoable_ = undoable;
+  firstMove_ = true;
+  Editor& ed = editor();
+  scaleAttached_ = true;
+  moveId_ = ed.addEventListener(
+      TouchEventTypes::MOUSE_MOVE, [this](platform::Event& e) { mouseMoveShapeScale(static_cast<TouchEvent&>(e)); },
+      this);
+  upId_ = ed.addEventListener(TouchEventTypes::MOUSE_UP, [this](platform::Event&) { mouseUpShapeScale(); }, this);
+  outId_ = ed.addEventListener(TouchEventTypes::ROLL_OUT, [this](platform::Event&) { mouseUpShapeScale(); }, this);
+}
+
+void TransformOperations::mouseMoveShapeScale(const TouchEvent& e) {
+  Editor& ed = editor();
+  ed.removeTwoFingerMoveEvents();
+  ed.removeTwoFingerResizeEvents();
+  ed.resetLongClick();
+  if (arrTargets_.empty()) return;
+  double z = ed.zoomPage();
+  auto o = ed.pagePosition();
+  platform::Point finger{e.stageX, e.stageY};
+  if (strScaleType_ == TransformTool::SCALE_BOTTOM_RIGHT) {
+    TransformTool& frame = TransformTool::instance();
+    platform::Point f{finger.x - frame.x(), finger.y - frame.y()};
+    if (firstMove_) {
+      ptScaleOffset_ = {f.x - frame.frameWidth(), f.y - frame.frameHeight()};
+      before_.clear();
+      for (auto* v : arrTargets_) before_.push_back(boxOf(v));
+      rectBeforeScale_ = QRectF(frame.x() - o.x, frame.y() - o.y, frame.frameWidth(), frame.frameHeight());
+      hasBefore_ = true;
+    }
+    double nw = f.x - ptScaleOffset_.x, nh = f.y - ptScaleOffset_.y;
+    double minimum = arrTargets_.size() == 1 ? 10 : 30;
+    QRectF b0 = rectBeforeScale_;
+    QRectF b(b0.x(), b0.y(), std::max(nw, minimum), std::max(nh, minimum));
+    // A frame without width or height (targets of zero size) scales nothing on that axis
+    // rather than dividing by zero.
+    double fx = b0.width() != 0 ? b.width() / b0.width() : 1;
+    double fy = b0.height() != 0 ? b.height() / b0.height() : 1;
+    afterScale_.assign(arrTargets_.size(), std::nullopt);
+    for (size_t i = 0; i < arrTargets_.size(); ++i) {
+      ElementView* v = arrTargets_[i];
+      const Box& vb = before_[i];
+      double w = roundHalfUp(vb.w * z * fx), h = roundHalfUp(vb.h * z * fy);
+      double x = roundHalfUp(b.x() + (vb.x * z - b.x()) * fx), y = roundHalfUp(b.y() + (vb.y * z - b.y()) * fy);
+      pugi::xml_node el = va::xml(v);
+      if (va::isConnector(v) && !isFreeEnd(el, "startShapeID") && !isFreeEnd(el, "endShapeID")) continue;
+      afterScale_[i] = Box::full(x / z, y / z, w / z, h / z);
+    }
+    frame.setFrameSize(b.width(), b.height());
+    frame.resize();
+  } else {
+    ElementView* c = arrTargets_.front();
+    ConnectorSelector& cs = ConnectorSelector::instance();
+    ed.setConnectorSelected(true);
+    if (firstMove_) {
+      before_ = {boxOf(c)};
+      glueBefore_ = glueSnapshot(c);
+      hasBefore_ = true;
+    }
+    if (ed.currSelectedGlueButton) {
+      cs.showConnectorJoint("");
+      ed.currSelectedGlueButton = {};
+    }
+    bool start = strScaleType_ == ConnectorSelector::CONNECTOR_START_SCALE;
+    GlueMatch m = ed.checkConnectorShapeMatch(finger);
+    if (m) {
+      cs.showConnectorJoint(start ? "start" : "end");
+      ed.currSelectedGlueButton = m;
+    }
+    if (start)
+      cs.setCoordinates({finger.x, finger.y, std::nullopt, std::nullopt});
+    else
+      cs.setCoordinates({std::nullopt, std::nullopt, finger.x, finger.y});
+    Box box = Box::full(roundHalfUp(cs.x1 / z) - o.x / z, roundHalfUp(cs.y1 / z) - o.y / z,
+                        roundHalfUp(cs.x2 / z - cs.x1 / z), roundHalfUp(cs.y2 / z - cs.y1 / z));
+    afterScale_ = {box};
+    assignConnectorShapes();
+    va::setCoordinates(c, box, true);
+  }
+  firstMove_ = false;
+  ed.viewport()->update();
+}
+
+void TransformOperations::assignConnectorShapes() {
+  if (strScaleType_ != ConnectorSelector::CONNECTOR_START_SCALE &&
+      strScaleType_ != ConnectorSelector::CONNECTOR_END_SCALE)
+    return;
+  Editor& ed = editor();
+  if (ed.currSelectedGlueButton) {
+    ed.setConnectorCoordinates(strScaleType_);
+  } else if (!arrTargets_.empty()) {
+    if (strScaleType_ == ConnectorSelector::CONNECTOR_START_SCALE)
+      va::setStartShapeID(arrTargets_.front(), "");
+    else
+      va::setEndShapeID(arrTargets_.front(), "");
+  }
+}
+
+void TransformOperations::mouseUpShapeScale() {
+  Editor& ed = editor();
+  ed.addTwoFingerMoveEvents();
+  ed.addTwoFingerResizeEvents();
+  ed.resetLongClick();
+  ed.setConnectorSelected(false);
+  ed.showShapeGluePoints(false);
+  bool endDrag = strScaleType_ != TransformTool::SCALE_BOTTOM_RIGHT;
+  if (hasBefore_ && !arrTargets_.empty() && Operations::get()) {
+    Ids ids = ed.getSelectedAssetsID(arrTargets_);
+    OperationPtr op;
+    if (endDrag) {
+      // The end is snapped and glued at its final place first, so that the operation holds
+      // the connector's final box and glue: its undo puts back both.
+      ElementView* c = arrTargets_.front();
+      assignConnectorShapes();
+      std::vector<std::optional<Box>> after{boxOf(c)};
+      op = Operations::get()->scaleShapes(ids, before_, after, glueBefore_, glueSnapshot(c));
+    } else {
+      op = Operations::get()->scaleShapes(ids, before_, afterScale_);
+    }
+    op->setUndoable(isUndoable_);
+    op->setCollaboration(true);
+    op->doOperation();
+  }
+  if (endDrag && !arrTargets_.empty()) {
+    ConnectorSelector& cs = ConnectorSelector::instance();
+    ElementView* c = arrTargets_.front();
+    double z = ed.zoomPage();
+    auto o = ed.pagePosition();
+    cs.setCoordinates({va::x(c) * z + o.x, va::y(c) * z + o.y, (va::x(c) + va::width(c)) * z + o.x,
+                       (va::y(c) + va::height(c)) * z + o.y});
+  }
+  if (ed.currSelectedGlueButton) {
+    ConnectorSelector::instance().showConnectorJoint("");
+    ed.currSelectedGlueButton = {};
+  }
+  clearScaleData();
+  ed.viewport()->update();
+}
+
+void TransformOperations::clearScaleData() {
+  strScaleType_.clear();
+  ptScaleOffset_ = {};
+  rectBeforeScale_ = {};
+  before_.clear();
+  afterScale_.clear();
+  glueBefore_.clear();
+  hasBefore_ = false;
+  if (scaleAttached_) {
+    Editor& ed = editor();
+    ed.removeEventListener(TouchEventTypes::MOUSE_MOVE, moveId_);
+    ed.removeEventListener(TouchEventTypes::MOUSE_UP, upId_);
+    ed.removeEventListener(TouchEventTypes::ROLL_OUT, outId_);
+    scaleAttached_ = false;
+  }
+}
+
+void TransformOperations::checkIfShapeHasConnectors(ElementView* shape, bool repick) {
+  Editor& ed = editor();
+  std::string id = va::id(shape);
+  if (id.empty()) return;
+  pugi::xml_node se = va::xml(shape);
+  for (ElementView* c : ed.pageViews()) {
+    if (!va::isConnector(c)) continue;
+    pugi::xml_node ce = va::xml(c);
+    bool start = attr(ce, "startShapeID") == id, end = attr(ce, "endShapeID") == id;
+    if (!start && !end) continue;
+    if (repick) {
+      auto sides = glue::sideIndices(attr(se, "gluepoints"), num(se, "width"), num(se, "height"));
+      if (start) {
+        int i = glue::indexForSide(sides, attr(ce, "gluePositionStart"));
+        if (i >= 0) platform::xml::setAttr(ce, "glueStartPoint", static_cast<double>(i));
+      } else {
+        int i = glue::indexForSide(sides, attr(ce, "gluePositionEnd"));
+        if (i >= 0) platform::xml::setAttr(ce, "glueEndPoint", static_cast<double>(i));
+      }
+    }
+    resizeConnector(shape, c);
+  }
+}
+
+void TransformOperations::resizeConnector(ElementView* shape, ElementView* connector) {
+  std::string id = va::id(shape);
+  pugi::xml_node se = va::xml(shape), ce = va::xml(connector);
+  auto pts = va::gluePoints(shape);
+  double sx = num(se, "x"), sy = num(se, "y");
+  double x = num(ce, "x"), y = num(ce, "y"), w = num(ce, "width"), h = num(ce, "height");
+  auto point = [&](const char* indexAttr, double& gx, double& gy) {
+    double i = glue::num(attr(ce, indexAttr));
+    // A stored index that the shape's list does not hold leaves the end where it is.
+    if (attr(ce, indexAttr).empty() || i < 0 || i != std::floor(i) || 2 * i + 1 >= pts.size()) return false;
+    gx = roundHalfUp(pts[static_cast<size_t>(2 * i)]);
+    gy = roundHalfUp(pts[static_cast<size_t>(2 * i + 1)]);
+    return true;
+  };
+  bool changed = false;
+  double gx, gy;
+  if (attr(ce, "startShapeID") == id && point("glueStartPoint", gx, gy)) {
+    double nx = sx + gx, ny = sy + gy;
+    w += x - nx;
+    h += y - ny;
+    x = nx;
+    y = ny;
+    changed = true;
+  }
+  if (attr(ce, "endShapeID") == id && point("glueEndPoint", gx, gy)) {
+    w = sx + gx - x;
+    h = sy + gy - y;
+    changed = true;
+  }
+  if (changed) va::setCoordinates(connector, Box::full(x, y, w, h));
+}
+
+}  // namespace view

@@ -1,0 +1,71 @@
+#pragma once
+
+// The drag engine: turns one finger drag handed over by the canvas (a move of the selection,
+// a resize from the frame's handle, or a connector end) into at most one geometry operation,
+// and owns the re-gluing rule that puts glued connector ends back onto their glue points.
+
+#include "model/util/Singleton.h"
+#include "platform/EventDispatcher.h"
+#include "platform/Matrix.h"
+#include "view/services/EditorServices.h"
+
+#include <QRectF>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace view {
+
+class Editor;
+class TransformTool;
+class ConnectorSelector;
+class TouchEvent;
+class DrawItem;
+
+class TransformOperations {
+ public:
+  static TransformOperations& instance();
+  explicit TransformOperations(const model::SingletonKey& key);
+
+  void moveTargets(const Views& views);
+  void scaleTargets(const Views& views, const std::string& scaleType, bool undoable = true);
+  void checkIfShapeHasConnectors(ElementView* shape, bool repick = false);
+  void assignConnectorShapes();
+  bool isDragging() const { return moveAttached_ || scaleAttached_; }
+  bool isTargetLocked = false;
+  DrawItem* ghostBox() const { return uiMoveShape_; }
+
+ private:
+  static const model::SingletonKey& key();
+  Editor& editor();
+  void mouseMoveShapes(const TouchEvent& e);
+  void mouseUpShapes();
+  void mouseMoveShapeScale(const TouchEvent& e);
+  void mouseUpShapeScale();
+  void clearMoveData();
+  void clearScaleData();
+  void resizeConnector(ElementView* shape, ElementView* connector);
+
+  Views arrTargets_;
+  bool isUndoable_ = true;
+  std::string strScaleType_;
+  bool firstMove_ = true;
+  // Move drag.
+  platform::Point ptOffset_, ptStart_, ptStartTool_;
+  std::vector<platform::Point> arrAssetMovePoints_;
+  std::vector<Box> before_;
+  std::vector<std::optional<Box>> afterMove_;
+  bool hasAfter_ = false;
+  DrawItem* uiMoveShape_ = nullptr;
+  // Resize and end drag.
+  QRectF rectBeforeScale_;
+  platform::Point ptScaleOffset_;
+  std::vector<std::optional<Box>> afterScale_;
+  bool hasBefore_ = false;
+  Attributes glueBefore_;
+  bool moveAttached_ = false, scaleAttached_ = false;
+  platform::EventDispatcher::ListenerId moveId_ = 0, upId_ = 0, outId_ = 0;
+};
+
+}  // namespace view

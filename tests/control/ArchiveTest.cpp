@@ -1,0 +1,252 @@
+// The document archive: packing and unpacking the working folder, and refusing archives
+// that would write outside it or unpack without bound.
+#include "control/OrinWebUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using control::FileError;
+using control::OrinWebUtils;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+void writeRaw(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+// Builds archive bytes with libzip directly, so that names the packer never writes can be tried.
+QByteArray makeArchive(const std::vector<std::pair<std::string, QByteArray>>& entries) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, &error);
+  zip_source_keep(out);
+  std::vector<QByteArray> keep;
+  for (const auto& [name, data] : entries) {
+    keep.push_back(data);
+    zip_source_t* s = zip_source_buffer(zip, keep.back().constData(), static_cast<zip_uint64_t>(data.size()), 0);
+    zip_int64_t i = zip_file_add(zip, name.c_str(), s, ZIP_FL_ENC_RAW);
+    EXPECT_GE(i, 0) << name;
+    zip_set_file_compression(zip, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 9);
+  }
+  EXPECT_EQ(zip_close(zip), 0);
+  zip_stat_t st;
+  zip_source_stat(out, &st);
+  QByteArray result(static_cast<qsizetype>(st.size), '\0');
+  zip_source_open(out);
+  zip_source_read(out, result.data(), st.size);
+  zip_source_close(out);
+  zip_source_free(out);
+  return result;
+}
+
+QStringList filesBelow(const QString& folder) {
+  QStringList out;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
+  out.sort();
+  return out;
+}
+
+class ArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    work = root.filePath("vexaTemp");
+    QDir().mkpath(work);
+  }
+  void TearDown() override { OrinWebUtils::setLimits({}); }
+  QTemporaryDir root;
+  QString work;
+};
+
+}  // namespace
+
+TEST_F(ArchiveTest, RoundTripKeepsNestedFilesAndStoresEmptyFilesAsMarker) {
+  writeRaw(work + "/content.xml", "<svg><g/></svg>");
+  writeRaw(work + "/META-INF/manifest.xml", "<manifest/>");
+  writeRaw(work + "/a/b/c/deep.bin", QByteArray("\x00\x01\x02\xff", 4));
+  writeRaw(work + "/empty.txt", {});
+  QDir().mkpath(work + "/nothing/inside");
+
+  QByteArray zip = OrinWebUtils::doFileZip(work);
+  std::vector<OrinWebUtils::Entry> entries = OrinWebUtils::readArchive(zip);
+  std::map<std::string, QByteArray> byName;
+  for (auto& e : entries) byName[e.name] = e.data;
+  EXPECT_EQ(byName.size(), 4u) << "folders get no entry, an empty folder is not recorded";
+  EXPECT_EQ(byName["empty.txt"], QByteArray("<EMPTY/>"));
+  EXPECT_EQ(byName["META-INF/manifest.xml"], QByteArray("<manifest/>"));
+  EXPECT_EQ(byName["a/b/c/deep.bin"], QByteArray("\x00\x01\x02\xff", 4));
+
+  QString out = root.filePath("out");
+  OrinWebUtils::unzipBytes(zip, out);
+  EXPECT_EQ(filesBelow(out), (QStringList{"META-INF/manifest.xml", "a/b/c/deep.bin", "content.xml", "empty.txt"}));
+  EXPECT_EQ(readAll(out + "/empty.txt"), QByteArray("<EMPTY/>")) << "unpacking keeps the marker's 8 bytes";
+  EXPECT_FALSE(QDir(out + "/nothing").exists());
+}
+
+TEST_F(ArchiveTest, EmptyFolderPacksIntoValidArchiveWithoutEntries) {
+  QByteArray zip = OrinWebUtils::doFileZip(work);
+  EXPECT_TRUE(OrinWebUtils::readArchive(zip).empty());
+}
+
+TEST_F(ArchiveTest, FolderEntryAndFileEntryBothYieldTheFolder) {
+  for (bool withFolderEntry : {true, false}) {
+    std::vector<std::pair<std::string, QByteArray>> entries;
+    if (withFolderEntry) entries.push_back({"META-INF/", {}});
+    entries.push_back({"META-INF/manifest.xml", "<m/>"});
+    QString out = root.filePath(withFolderEntry ? "with" : "without");
+    OrinWebUtils::unzipBytes(makeArchive(entries), out);
+    EXPECT_EQ(readAll(out + "/META-INF/manifest.xml"), QByteArray("<m/>"));
+  }
+}
+
+TEST_F(ArchiveTest, UnpackOverwritesNamedFilesAndKeepsOthers) {
+  writeRaw(work + "/content.xml", "old");
+  writeRaw(work + "/docInfo.xml", "kept");
+  OrinWebUtils::unzipBytes(makeArchive({{"content.xml", "new"}}), work);
+  EXPECT_EQ(readAll(work + "/content.xml"), QByteArray("new"));
+  EXPECT_EQ(readAll(work + "/docInfo.xml"), QByteArray("kept"));
+}
+
+TEST_F(ArchiveTest, HostileEntryNamesAreRefusedAndNothingIsWritten) {
+  const std::vector<std::string> hostile = {
+      "../x", "a/../../x", "/etc/evil", "C:/evil.txt", "c:evil", "dir\\..\\evil", "..", "a//b", "./x",
+  };
+  for (const std::string& name : hostile) {
+    QTemporaryDir box;
+    QString target = box.filePath("inner/vexaTemp");
+    QDir().mkpath(target);
+    QByteArray zip = makeArchive({{"content.xml", "<svg/>"}, {name, "owned"}});
+    try {
+      OrinWebUtils::unzipBytes(zip, target);
+      ADD_FAILURE() << "accepted " << name;
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find("not opened"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(filesBelow(box.path()).isEmpty()) << "something was written for " << name;
+  }
+}
+
+TEST_F(ArchiveTest, EntryThatUnpacksPastTheBoundIsRefused) {
+  OrinWebUtils::setLimits({100, 64 * 1024});
+  QByteArray zeros(200 * 1024, '\0');
+  QByteArray zip = makeArchive({{"content.xml", "<svg/>"}, {"bomb.bin", zeros}});
+  EXPECT_LT(zip.size(), 4096) << "the entry compresses well, as a bomb does";
+  EXPECT_THROW(OrinWebUtils::unzipBytes(zip, work), FileError);
+  EXPECT_TRUE(filesBelow(work).isEmpty());
+}
+
+TEST_F(ArchiveTest, TooManyEntriesAreRefused) {
+  OrinWebUtils::setLimits({3, 1 << 20});
+  QByteArray zip = makeArchive({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+  EXPECT_THROW(OrinWebUtils::unzipBytes(zip, work), FileError);
+  EXPECT_TRUE(filesBelow(work).isEmpty());
+}
+
+TEST_F(ArchiveTest, DamagedArchivesGiveAMessage) {
+  QByteArray text;
+  for (int i = 0; i < 3000; ++i) text += QByteArray::number(i * 104729 % 99991) + " ";
+  QByteArray good = makeArchive({{"content.xml", text}});
+  QByteArray flipped = good;
+  for (int i = 60; i < 200; ++i) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+  const std::vector<QByteArray> damaged = {QByteArray(), QByteArray("not a zip at all"), good.left(good.size() / 2), flipped};
+  int index = 0;
+  for (const QByteArray& bytes : damaged) {
+    EXPECT_THROW(OrinWebUtils::unzipBytes(bytes, work), FileError) << "case " << index;
+    ++index;
+  }
+  EXPECT_TRUE(filesBelow(work).isEmpty());
+}
+
+TEST_F(ArchiveTest, WriteFileToDiskForms) {
+  writeRaw(work + "/keep.xml", "something");
+  OrinWebUtils::writeFileToDisk(work, "keep.xml", nullptr);
+  EXPECT_TRUE(QFileInfo::exists(work + "/keep.xml"));
+  EXPECT_EQ(QFileInfo(work + "/keep.xml").size(), 0);
+  EXPECT_TRUE(OrinWebUtils::writeFileToDisk(work, "sub/folder/", QByteArray()).isEmpty());
+  EXPECT_TRUE(QDir(work + "/sub/folder").exists());
+  pugi::xml_document doc;
+  doc.load_string("<root a=\"1\">\n  <child/>\n</root>");
+  OrinWebUtils::writeFileToDisk(work, "x/y.xml", doc.document_element());
+  EXPECT_EQ(readAll(work + "/x/y.xml"), QByteArray("<root a=\"1\"><child/></root>"));
+  EXPECT_THROW(OrinWebUtils::writeFileToDisk(work, "../outside.xml", QByteArray("x")), FileError);
+  EXPECT_FALSE(QFileInfo::exists(root.filePath("outside.xml")));
+}
+
+TEST_F(ArchiveTest, ReadFileOfMissingFileIsNothing) {
+  EXPECT_FALSE(OrinWebUtils::readFile(work + "/missing.xml").has_value());
+  EXPECT_EQ(OrinWebUtils::readXMLFile(work + "/missing.xml"), nullptr);
+  writeRaw(work + "/bad.xml", "<a><b></a>");
+  EXPECT_THROW(OrinWebUtils::readXMLFile(work + "/bad.xml"), FileError);
+}
+
+// A write that fails part-way (the file-size limit stops it after a few bytes) leaves the
+// previous document readable and whole.
+TEST_F(ArchiveTest, SaveThatFailsPartWayLeavesPreviousDocumentReadable) {
+  QString doc = root.filePath("Diagrams/Plan.kvg");
+  writeRaw(work + "/content.xml", "<svg>first</svg>");
+  OrinWebUtils::writeFileAtomically(doc, OrinWebUtils::doFileZip(work));
+  QByteArray before = readAll(doc);
+
+  QByteArray big;
+  for (int i = 0; i < 20000; ++i) big += QByteArray::number(i * 7919) + ",";
+  writeRaw(work + "/content.xml", "<svg>" + big + "</svg>");
+  QByteArray next = OrinWebUtils::doFileZip(work);
+  ASSERT_GT(next.size(), 8192);
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool threw = false;
+  try {
+    OrinWebUtils::writeFileAtomically(doc, next);
+  } catch (const FileError&) {
+    threw = true;
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(readAll(doc), before);
+  auto entries = OrinWebUtils::readArchive(readAll(doc));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].data, QByteArray("<svg>first</svg>"));
+  EXPECT_EQ(QDir(root.filePath("Diagrams")).entryList(QDir::Files | QDir::Hidden), QStringList{"Plan.kvg"})
+      << "no temporary file is left behind";
+}
+
+TEST(SafeFileName, NamesBecomeOneSafePart) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Plan", "Plan"},
+      {"My Plan 2", "My Plan 2"},
+      {"../../etc/passwd", "_.._etc_passwd"},
+      {"a/b\\c", "a_b_c"},
+      {"C:evil", "C_evil"},
+      {"..", "Diagram"},
+      {"", "Diagram"},
+      {"  .hidden", "hidden"},
+      {"tab\there", "tab_here"},
+      {"Grüße", "Grüße"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(OrinWebUtils::safeFileNamePart(in), out) << in;
+}
