@@ -20,4 +20,9 @@ function(diagrams_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # The glob can find a new Qt header in an existing build folder; the Qt code generator
+  # only runs again when one of its inputs changes, so the file list is one of them.
+  string(REPLACE ";" "\n" listing "${sources}")
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt CONTENT "${listing}\n")
+  set_property(TARGET ${name} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
 endfunction()

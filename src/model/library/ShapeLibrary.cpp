@@ -221,7 +221,7 @@ constexpr std::string_view kSVGComponents = R"XML(<?xml version="1.0" encoding="
   <svg name="Circle" x="0" y="0" width="100" height="100" gluepoints="0,50 50,0 100,50 50,100">
     <g transform="translate(0.0,0.0) rotate(0)">
       <defs><linearGradient id="g0" x1="50%" y1="-25%" x2="50%" y2="100%"><stop offset="0%" stop-color="white"/><stop offset="100%" stop-color="#d1d1d1"/></linearGradient></defs>
-      <g transform="translate(0.0,0.0)"><circle cx="50" cy="50" r="50" style="fill:url(#g0)"/></g>
+      <g transform="translate(0.0,0.0)"><ellipse cx="100.0" cy="100.0" rx="100.0" ry="100.0" style="fill:url(#g0)"/></g>
     </g>
   </svg>
   <svg name="Square" x="0" y="0" width="100" height="100" gluepoints="0,50 50,0 100,50 50,100">
