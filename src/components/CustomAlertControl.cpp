@@ -174,6 +174,13 @@ void CustomInteractiveDialog::updateDisplayList(double w, double) {
 
 CustomDialogBox::CustomDialogBox(QWidget* parent) : CustomDialogBase(parent) {}
 
+void CustomDialogBox::createChildren() {
+  // The message dialog fills itself and listens once its children exist, whoever opens it.
+  CustomDialogBase::createChildren();
+  refill();
+  addEvents();
+}
+
 void CustomDialogBox::updateDisplayList(double w, double) {
   if (!lblMessage_ || !btnok_) return;
   int y = lblMessage_->y() + lblMessage_->height() + 10;
@@ -183,17 +190,6 @@ void CustomDialogBox::updateDisplayList(double w, double) {
   paintBox(w, y);
 }
 
-namespace {
-// The message dialog fills itself and listens once its children exist.
-class MessageDialog : public CustomDialogBox {
- public:
-  void createChildren() override {
-    CustomDialogBox::createChildren();
-    refill();
-    addEvents();
-  }
-};
-}  // namespace
 
 // ---- the controller ---------------------------------------------------------------------
 
@@ -231,7 +227,7 @@ void CustomAlertControl::showDialog(bool interactive, const std::string& message
   QWidget* root = applicationRoot();
   if (!root) return;
   CustomDialogBase* dialog = interactive ? static_cast<CustomDialogBase*>(new CustomInteractiveDialog)
-                                         : static_cast<CustomDialogBase*>(new MessageDialog);
+                                         : static_cast<CustomDialogBase*>(new CustomDialogBox);
   dialog->setName(interactive ? "CustomInteractiveDialog" : "CustomDialogBox");
   dialog->hide();
   PopUpManager::addPopUp(dialog, root, true);

@@ -81,6 +81,7 @@ class CustomDialogBox : public CustomDialogBase {
   explicit CustomDialogBox(QWidget* parent = nullptr);
 
  protected:
+  void createChildren() override;
   void updateDisplayList(double w, double h) override;
 };
 

@@ -6,6 +6,8 @@
 #include "components/Theme.h"
 #include "components/framework/Icons.h"
 
+#include <QApplication>
+
 
 namespace components {
 
@@ -94,6 +96,28 @@ void CustomPanel::drawBG() {
     d.endFill();
     spDrag_->update();
   }
+}
+
+bool CustomPanel::focusNextPrevChild(bool next) {
+  auto takesTab = [this](QWidget* w) {
+    return w != this && isAncestorOf(w) && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+           w->isEnabled() && w->isVisibleTo(this);
+  };
+  QWidget* start = QApplication::focusWidget();
+  if (!start || (start != this && !isAncestorOf(start))) start = this;
+  // The window's focus chain holds the tab order set on the controls; the panel's loop
+  // is that order with everything outside the panel left out.
+  QWidget* w = start;
+  for (;;) {
+    w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (!w || w == start) break;
+    if (takesTab(w)) {
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  // No other control in the panel: the focus stays where it is.
+  return true;
 }
 
 void CustomPanel::addEvents() {

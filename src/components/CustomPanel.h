@@ -44,6 +44,8 @@ class CustomPanel : public platform::ui::UIComponent {
   virtual void drawBG();
   // Key presses in the panel and its controls; nothing in the base.
   virtual void keyDownHandler(platform::Event& e) { (void)e; }
+  // The panel keeps its own focus loop: Tab and Backtab cycle through its controls only.
+  bool focusNextPrevChild(bool next) override;
 
   Label* lblTitle_ = nullptr;
   int headerHeight = 40;

@@ -61,8 +61,21 @@ void MobileButtonSkin::redraw() {
   host()->update();
 }
 
+void MobileButtonSkin::attach() {
+  if (Button* b = button()) configureBase(*b);
+}
+
 void MobileButtonSkin::detach() {
   if (!host()) return;
+  if (Button* b = button()) {
+    // Back to the base layout's own insets for the next skin.
+    b->paddingLeft = 10;
+    b->paddingRight = 10;
+    b->paddingTop = 5;
+    b->paddingBottom = 5;
+    b->gap = 7;
+    b->iconPlacement = "left";
+  }
   platform::ui::setFilters(host(), {});
   host()->setAlpha(1);
   if (Button* b = button()) {
@@ -302,13 +315,16 @@ void PropEditIconButtonSkin::drawBackground(double w, double h) {
   g.endFill();
 }
 
+void IconLabelButtonSkin::configureBase(Button& b) {
+  b.paddingLeft = 5;
+  b.paddingRight = 5;
+  b.paddingTop = 10;
+  b.paddingBottom = 10;
+  b.gap = 10;
+}
+
 void IconLabelButtonSkin::placeParts(double w, double h) {
   Button* b = button();
-  b->paddingLeft = 5;
-  b->paddingRight = 5;
-  b->paddingTop = 10;
-  b->paddingBottom = 10;
-  b->gap = 10;
   auto* l = b->labelDisplay();
   auto* icon = b->iconDisplay();
   l->setTextColor(0xFFFFFF);
@@ -334,14 +350,17 @@ void IconLabelButtonSkin::drawBackground(double w, double h) {
   g.endFill();
 }
 
+void DocListIconButtonSkin::configureBase(Button& b) {
+  b.paddingLeft = 2;
+  b.paddingRight = 2;
+  b.paddingTop = 5;
+  b.paddingBottom = 5;
+  b.gap = 10;
+  b.iconPlacement = "top";
+}
+
 void DocListIconButtonSkin::placeParts(double w, double h) {
   Button* b = button();
-  b->paddingLeft = 2;
-  b->paddingRight = 2;
-  b->paddingTop = 5;
-  b->paddingBottom = 5;
-  b->gap = 10;
-  b->iconPlacement = "top";
   auto* l = b->labelDisplay();
   l->setTextColor(0xFFFFFF);
   l->setFontSize(14);

@@ -29,11 +29,14 @@ class MobileButtonSkin : public components::Skin {
   std::string state() const;
   void layout(double w, double h) override;
   void stateChanged(const std::string& state) override;
+  void attach() override;
   void detach() override;
   double measuredWidth() const override;
   double measuredHeight() const override;
 
  protected:
+  // Sets the base layout's insets, gap and icon placement before the first layout pass.
+  virtual void configureBase(components::Button& b) { (void)b; }
   virtual void placeParts(double w, double h) { (void)w; (void)h; }
   virtual void drawBackground(double w, double h) = 0;
   void redraw();
@@ -69,8 +72,19 @@ DIAGRAMS_BUTTON_SKIN(PropViewMenuToggleButtonSkin)
 DIAGRAMS_BUTTON_SKIN(PropToolToggleButtonSkin)
 DIAGRAMS_BUTTON_SKIN(PropMenuToggleButtonSkin)
 DIAGRAMS_BUTTON_SKIN(PropEditIconButtonSkin)
-DIAGRAMS_BUTTON_SKIN(IconLabelButtonSkin)
-DIAGRAMS_BUTTON_SKIN(DocListIconButtonSkin)
+#define DIAGRAMS_CONFIGURED_BUTTON_SKIN(Name)                              \
+  class Name : public MobileButtonSkin {                                   \
+   public:                                                                 \
+    std::string skinName() const override { return #Name; }               \
+                                                                           \
+   protected:                                                              \
+    void configureBase(components::Button& b) override;                    \
+    void placeParts(double w, double h) override;                          \
+    void drawBackground(double w, double h) override;                      \
+  };
+DIAGRAMS_CONFIGURED_BUTTON_SKIN(IconLabelButtonSkin)
+DIAGRAMS_CONFIGURED_BUTTON_SKIN(DocListIconButtonSkin)
+#undef DIAGRAMS_CONFIGURED_BUTTON_SKIN
 DIAGRAMS_BUTTON_SKIN(IconLabelToggleButtonSkin)
 DIAGRAMS_BUTTON_SKIN(ListMenuButtonSkin)
 DIAGRAMS_BUTTON_SKIN(IconButtonWithBGSkin)

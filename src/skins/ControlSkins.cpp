@@ -4,9 +4,12 @@
 #include "components/framework/Icons.h"
 #include "model/constants/Constants.h"
 #include "platform/NumberText.h"
+#include "platform/Text.h"
 #include "skins/ItemRenderers.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QScrollBar>
 
 #include <cmath>
@@ -223,7 +226,15 @@ void CustomDropDownListSkin::detach() {
   spShape_ = nullptr;
 }
 
-double CustomDropDownListSkin::measuredWidth() const { return minWidth(); }
+double CustomDropDownListSkin::measuredWidth() const {
+  // The scroller measures as its widest row (label and the row's side margins) inside the
+  // one-pixel inset; the list never measures below its minimum width.
+  double widest = 0;
+  if (auto* list = qobject_cast<components::List*>(host()))
+    for (auto* r : list->rows())
+      widest = std::max<double>(widest, QFontMetrics(r->font()).horizontalAdvance(platform::toQString(r->label())) + 10);
+  return std::max(minWidth(), widest + 2);
+}
 
 double CustomDropDownListSkin::measuredHeight() const {
   auto* list = qobject_cast<components::List*>(host());
@@ -273,6 +284,33 @@ void TextInputSkin::attach() {
   isIOS_ = QSysInfo::productType().toLower().startsWith("ios");
   if (t->hasStyle("borderAlpha")) platform::ui::setAlpha(t->borderDisplay(), t->styles().number("borderAlpha", 1));
   t->textDisplay()->setAttribute(Qt::WA_InputMethodEnabled, true);
+  if (QInputMethod* im = QGuiApplication::inputMethod()) {
+    keyboardConnection_ = QObject::connect(im, &QInputMethod::visibleChanged, t, [this, im] {
+      auto* field = input();
+      if (!field) return;
+      if (im->isVisible() && field->textDisplay()->hasFocus()) softKeyboardActivating();
+      else if (!im->isVisible()) softKeyboardDeactivated();
+    });
+  }
+}
+
+TextInputSkin::~TextInputSkin() { QObject::disconnect(keyboardConnection_); }
+
+void TextInputSkin::detach() {
+  QObject::disconnect(keyboardConnection_);
+  keyboardConnection_ = {};
+}
+
+void TextInputSkin::softKeyboardActivating() {
+  if (!isIOS_ || editingIOS_) return;
+  editingIOS_ = true;
+  if (host()) host()->invalidateDisplayList();
+}
+
+void TextInputSkin::softKeyboardDeactivated() {
+  if (!isIOS_ || !editingIOS_) return;
+  editingIOS_ = false;
+  if (host()) host()->invalidateDisplayList();
 }
 
 double TextInputSkin::textHeight() const {

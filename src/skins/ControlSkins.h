@@ -112,9 +112,17 @@ class TextInputSkin : public components::Skin {
   void layout(double w, double h) override;
   double measuredWidth() const override;
   double measuredHeight() const override;
+  ~TextInputSkin() override;
+  void detach() override;
   bool isIOS() const { return isIOS_; }
   bool isEditingIOS() const { return editingIOS_; }
   double textHeight() const;
+  // The soft keyboard came up for the field, or went away. Only iOS edits above the
+  // keyboard with a shorter field; elsewhere these change nothing.
+  void softKeyboardActivating();
+  void softKeyboardDeactivated();
+  // Lets tests run the iOS behaviour on any system.
+  void setIOS(bool ios) { isIOS_ = ios; }
 
  private:
   components::TextInput* input() const;
@@ -122,6 +130,7 @@ class TextInputSkin : public components::Skin {
   void drawBorder(double w, double h);
   bool isIOS_ = false;
   bool editingIOS_ = false;
+  QMetaObject::Connection keyboardConnection_;
 };
 
 class TextAreaSkin : public components::Skin {

@@ -175,3 +175,45 @@ TEST_F(KitTest, PanelHearsTheEnterKeyPressedInItsControls) {
   QTest::keyClick(p.field->textDisplay(), Qt::Key_Return);
   EXPECT_EQ(p.keys.size(), 1u);
 }
+
+namespace {
+class TwoFieldPanel : public CustomPanel {
+ public:
+  TextInput* first = nullptr;
+  TextInput* second = nullptr;
+  void createChildren() override {
+    CustomPanel::createChildren();
+    first = new TextInput;
+    first->setGeometry(paddingLeft, headerHeight + paddingTop, 200, 30);
+    addChild(first);
+    second = new TextInput;
+    second->setGeometry(paddingLeft, headerHeight + paddingTop + 30 + gap, 200, 30);
+    addChild(second);
+    addEvents();
+  }
+};
+}  // namespace
+
+TEST_F(KitTest, PanelKeepsTheFocusLoopWithinItsOwnControls) {
+  QApplication::setActiveWindow(stage.get());
+  auto* p = new TwoFieldPanel;
+  p->resize(300, 200);
+  p->setParent(stage.get());
+  p->show();
+  auto* outside = new TextInput;
+  outside->setParent(stage.get());
+  outside->setGeometry(320, 10, 60, 30);
+  outside->show();
+  settle();
+  p->first->setFocus();
+  ASSERT_TRUE(p->first->textDisplay()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(p->second->textDisplay()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(p->first->textDisplay()->hasFocus()) << "Tab must wrap inside the panel";
+  EXPECT_FALSE(outside->textDisplay()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_TRUE(p->second->textDisplay()->hasFocus());
+  delete outside;
+  delete p;
+}

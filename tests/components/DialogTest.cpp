@@ -201,6 +201,25 @@ TEST_F(DialogTest, ANewDialogDuringTheSlideOutReplacesTheOldOneAtOnce) {
   EXPECT_EQ(second->lblHeader()->text(), "New Diagram");
 }
 
+TEST_F(KitTest, MessageDialogMadeByItsOwnerFillsItselfAndAnswers) {
+  auto* d = new CustomDialogBox;
+  d->setTitle("New Diagram");
+  d->setMessage("File name cannot be empty");
+  std::vector<std::string> selected;
+  d->addEventListener(model::KVDiagramEventConstants::EVENT_DIALOG_MENU_SELECTED,
+                      [&](platform::Event& e) { selected.push_back(e.data()["selected"].toText()); });
+  PopUpManager::addPopUp(d, stage.get(), true);
+  settle();
+  EXPECT_EQ(d->lblHeader()->text(), "New Diagram");
+  EXPECT_EQ(d->lblMessage()->text(), "File name cannot be empty");
+  EXPECT_EQ(d->btnok()->x(), 110);
+  QTest::mouseClick(d->btnok(), Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseClick(d->btnok(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(selected, std::vector<std::string>{"CustomOKSelected"});
+  CustomAlertControl::instance().removeDialog();
+  PopUpManager::removePopUp(d);
+}
+
 TEST(DialogSingleton, AnyOtherConstructionFails) {
   struct Fake : model::SingletonKey {};
   Fake k;

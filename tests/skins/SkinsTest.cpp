@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
@@ -215,6 +217,28 @@ TEST_F(SkinTest, DropDownButtonPlacesItsLabelAndArrow) {
   EXPECT_EQ(skins::DropDownToggleButtonSkinConstants::INT_ARROW_W, 8);
 }
 
+TEST_F(SkinTest, DocListButtonPutsItsIconAboveItsLabelFromTheFirstLayout) {
+  auto* b = new Button;
+  b->setStyleName("DocListIconButton");
+  b->setIcon(glyph(20, 20));
+  b->setLabel("New");
+  place(b, 80, 70);
+  EXPECT_EQ(b->iconPlacement, "top");
+  EXPECT_DOUBLE_EQ(b->paddingLeft, 2);
+  EXPECT_DOUBLE_EQ(b->paddingTop, 5);
+  EXPECT_DOUBLE_EQ(b->gap, 10);
+  EXPECT_EQ(b->iconDisplay()->x(), 30);
+  EXPECT_LE(b->iconDisplay()->y() + 20, b->labelDisplay()->y());
+  EXPECT_EQ(b->labelDisplay()->y() - (b->iconDisplay()->y() + 20), 10);
+  auto* plain = new Button;
+  plain->setStyleName("IconLabelButton");
+  plain->setLabel("E-mail");
+  place(plain, 120, 40);
+  EXPECT_DOUBLE_EQ(plain->paddingTop, 10);
+  EXPECT_DOUBLE_EQ(plain->paddingLeft, 5);
+  EXPECT_GE(plain->skin()->measuredHeight(), 20 + plain->labelDisplay()->measuredHeight());
+}
+
 TEST_F(SkinTest, ViewMenuButtonPutsTheIconAboveTheLabel) {
   auto* b = new Button;
   b->setStyleName("PropViewMenuIconButton");
@@ -408,6 +432,23 @@ TEST_F(SkinTest, DropDownListIsARoundedDarkBoxWithAWhiteOutline) {
   EXPECT_DOUBLE_EQ(list->alpha(), 0.5);
 }
 
+TEST_F(SkinTest, DropDownListMeasuresAsItsWidestRowButNeverBelowItsMinimum) {
+  auto* shortList = new List;
+  shortList->setStyleName("CustomDropDownListSkin");
+  shortList->setDataProvider({platform::Value(platform::Record{{"label", "8"}})});
+  place(shortList, 120, 100);
+  EXPECT_DOUBLE_EQ(shortList->skin()->measuredWidth(), 112);
+  auto* longList = new List;
+  longList->setStyleName("CustomDropDownListSkin");
+  const std::string name = "A rather long font family name for the list";
+  longList->setDataProvider({platform::Value(platform::Record{{"label", "8"}}),
+                             platform::Value(platform::Record{{"label", name}})});
+  place(longList, 120, 100);
+  const int text = QFontMetrics(longList->rows()[1]->font()).horizontalAdvance(QString::fromStdString(name));
+  ASSERT_GT(text, 112);
+  EXPECT_GE(longList->skin()->measuredWidth(), text + 10);
+}
+
 TEST_F(SkinTest, DarkRowsHighlightWhenPressedSelectedOrShowingTheCaret) {
   auto* list = new List;
   list->setItemRenderer([] { return new skins::MenuDropDownItemRenderer; });
@@ -521,6 +562,28 @@ TEST_F(SkinTest, TextInputBorderAlphaIsTakenOnceWhenTheSkinIsBuilt) {
   EXPECT_EQ(normal->textDisplay()->x(), 0);
   EXPECT_EQ(normal->textDisplay()->width(), 200);
   EXPECT_EQ(normal->promptDisplay()->x(), 8);
+}
+
+TEST_F(SkinTest, TextInputFieldIsShorterOnlyWhileEditingAboveTheIOSKeyboard) {
+  auto* t = place(new TextInput, 200, 40);
+  auto* skin = static_cast<skins::TextInputSkin*>(t->skin());
+  const int pb = static_cast<int>(t->styles().number("paddingBottom", 4));
+  const int rest = t->textDisplay()->height();
+  // Elsewhere the keyboard never changes the field.
+  skin->setIOS(false);
+  skin->softKeyboardActivating();
+  settle();
+  EXPECT_FALSE(skin->isEditingIOS());
+  EXPECT_EQ(t->textDisplay()->height(), rest);
+  skin->setIOS(true);
+  skin->softKeyboardActivating();
+  settle();
+  EXPECT_TRUE(skin->isEditingIOS());
+  EXPECT_EQ(t->textDisplay()->height(), rest - pb);
+  skin->softKeyboardDeactivated();
+  settle();
+  EXPECT_FALSE(skin->isEditingIOS());
+  EXPECT_EQ(t->textDisplay()->height(), rest);
 }
 
 TEST_F(SkinTest, TextAreaFillsWithItsBackgroundStyle) {
