@@ -19,42 +19,34 @@ EventDispatcher::ListenerId EventDispatcher::addEventListener(const std::string&
   return entry->id;
 }
 
-void EventDispatcher::removeEventListener(const std::string& type, ListenerId id) {
-  auto it = listeners_.find(type);
-  if (it == listeners_.end()) return;
-  auto& list = it->second;
+namespace {
+
+// Drops the entries that match, marking them so that a dispatch in progress skips them.
+template <typename Entries, typename Match>
+void dropEntries(Entries& list, Match match) {
   list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](const std::shared_ptr<Entry>& e) {
-                              if (e->id != id) return false;
+                            [&](const auto& e) {
+                              if (!match(*e)) return false;
                               e->removed = true;
                               return true;
                             }),
              list.end());
+}
+
+}  // namespace
+
+void EventDispatcher::removeEventListener(const std::string& type, ListenerId id) {
+  auto it = listeners_.find(type);
+  if (it != listeners_.end()) dropEntries(it->second, [&](const Entry& e) { return e.id == id; });
 }
 
 void EventDispatcher::removeEventListeners(const std::string& type, const void* owner) {
   auto it = listeners_.find(type);
-  if (it == listeners_.end()) return;
-  auto& list = it->second;
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](const std::shared_ptr<Entry>& e) {
-                              if (e->owner != owner) return false;
-                              e->removed = true;
-                              return true;
-                            }),
-             list.end());
+  if (it != listeners_.end()) dropEntries(it->second, [&](const Entry& e) { return e.owner == owner; });
 }
 
 void EventDispatcher::removeEventListeners(const void* owner) {
-  for (auto& [type, list] : listeners_) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const std::shared_ptr<Entry>& e) {
-                                if (e->owner != owner) return false;
-                                e->removed = true;
-                                return true;
-                              }),
-               list.end());
-  }
+  for (auto& [type, list] : listeners_) dropEntries(list, [&](const Entry& e) { return e.owner == owner; });
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -103,10 +95,8 @@ void EventDispatcher::runHandlers(Event& event) {
     if (entry->removed) continue;
     Listener handler = entry->handler;  // the entry may go away inside the call
     handler(event);
-    if (!*alive) {
-      // The dispatcher was destroyed by a handler; stop touching it. Handlers of
-      // the same snapshot are all marked removed by the destructor.
-    }
+    // A handler may destroy this dispatcher; its destructor marked every entry removed.
+    if (!*alive) return;
   }
 }
 
