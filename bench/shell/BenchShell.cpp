@@ -187,6 +187,9 @@ int main(int argc, char** argv) {
   std::printf("open: archive              %8.1f ms\n", median(archive));
   std::printf("open: parse                %8.1f ms\n", median(parse));
   std::printf("open: page build           %8.1f ms\n", median(build));
+  std::printf("open: page build, each run ");
+  for (double b : build) std::printf(" %.1f", b);
+  std::printf(" ms\n");
   std::printf("open: first paint          %8.1f ms\n", median(paint));
   std::printf("open: total                %8.1f ms   (target < 300 and <= reference)\n", median(total));
   std::printf("save                       %8.1f ms   (target < 100)\n", median(save));

@@ -82,6 +82,19 @@ void DrawConnector::setXmlData(pugi::xml_node element) {
   setStrokeWidth(platform::Value(std::string(element.attribute("stroke-width").value())));
 }
 
+void DrawConnector::bindForCreation(pugi::xml_node element) {
+  if (layersMade_) {
+    setXmlData(element);
+    return;
+  }
+  // The placing that follows routes the connector and writes and draws its arrowheads.
+  bindingForCreation_ = true;
+  deferDrawing_ = true;
+  setXmlData(element);
+  deferDrawing_ = false;
+  bindingForCreation_ = false;
+}
+
 // A connector keeps its route in the path of its first child group. A stored element without
 // one gets it in front, so the route is saved and the arrowhead groups are told apart from it.
 void DrawConnector::ensureRouteGroup() {
@@ -297,6 +310,7 @@ void DrawConnector::updateOffset(const RouteDrawing& drawing) {
 // ---- Arrowheads -------------------------------------------------------------------------------
 
 void DrawConnector::changeConnectorArrowStyles() {
+  if (bindingForCreation_) return;  // done by the placing, with the route
   if (_xmlData && !arrowStart_.empty() && !arrowEnd_.empty()) {
     RouteInput in = routeInput();
     ArrowheadInput a;
@@ -420,20 +434,20 @@ void DrawConnector::updateDisplayList(double, double) {
 
 void DrawConnector::makeLabel() {
   if (lblText) return;
-  auto* l = new svg::LabelTextArea();
+  std::map<std::string, std::string> styles;
+  std::string family = getKVProperty("fontFamily");
+  styles["fontFamily"] = family.empty() ? "Helvetica" : family;
+  for (const char* s : {"fontWeight", "fontStyle", "textDecoration", "fontSize", "textAlign"}) styles[s] = getKVProperty(s);
+  double colour = platform::parseNumber(getKVProperty("color"));
+  styles["color"] = "0x" + platform::toRadix(std::isfinite(colour) && colour >= 0
+                                                 ? static_cast<long long>(std::fmod(std::trunc(colour), 16777216.0))
+                                                 : 0,
+                                             16);
+  auto* l = new svg::LabelTextArea(styles);  // one restyle of the text rather than one per style
   l->setTextInteractionFlags(Qt::NoTextInteraction);
   l->setFlag(QGraphicsItem::ItemIsFocusable, false);
   l->setAcceptedMouseButtons(Qt::NoButton);
   l->setAcceptDrops(false);
-  std::string family = getKVProperty("fontFamily");
-  l->setStyle("fontFamily", family.empty() ? "Helvetica" : family);
-  for (const char* s : {"fontWeight", "fontStyle", "textDecoration", "fontSize", "textAlign"})
-    l->setStyle(s, getKVProperty(s));
-  double colour = platform::parseNumber(getKVProperty("color"));
-  l->setStyle("color", "0x" + platform::toRadix(std::isfinite(colour) && colour >= 0
-                                                     ? static_cast<long long>(std::fmod(std::trunc(colour), 16777216.0))
-                                                     : 0,
-                                                 16));
   lblText = l;
   addChild(l);
   // The label's measured size also changes when its layout settles (a font resolved late).
@@ -521,8 +535,18 @@ void DrawConnector::focusOutText() {
   if (lblText) lblText->setVisible(true);
 }
 
+void DrawConnector::setCoordinatesForCreation(const platform::Record& box) {
+  setCoordinates(box);
+  drawnForCreation_ = !isCreated() && layersMade_;
+}
+
 void DrawConnector::createChildren() {
+  // Placed just before entering the scene: the route drawn then is the one the layout would
+  // draw again.
+  deferDrawing_ = drawnForCreation_ && layersMade_;
+  drawnForCreation_ = false;
   DrawSVG::createChildren();
+  deferDrawing_ = false;
   if (filterOn_) applyFilter(true);
 }
 

@@ -27,6 +27,12 @@ class DrawConnector : public svg::DrawSVG {
 
   // ---- Binding and glue -------------------------------------------------------------------
   void setXmlData(pugi::xml_node element) override;
+  // Binds a view about to be placed on the canvas: as setXmlData, but the route is left
+  // undrawn, for the placing (setCoordinates) draws it.
+  void bindForCreation(pugi::xml_node element);
+  // Places a view about to enter the canvas (setCoordinates, which draws it); its entry into
+  // the scene then lays it out without drawing the same route again.
+  void setCoordinatesForCreation(const platform::Record& box);
 
   // The glued shape's id, empty when the end is free.
   const std::string& startShapeID() const { return startShapeID_; }
@@ -139,6 +145,8 @@ class DrawConnector : public svg::DrawSVG {
   bool layersMade_ = false;
   bool filterOn_ = false;
   bool deferDrawing_ = false;
+  bool drawnForCreation_ = false;
+  bool bindingForCreation_ = false;
 
   QPointer<svg::DisplayNode> shBG;
   QPointer<svg::DisplayNode> spHitArea;

@@ -4,6 +4,7 @@
 #include "control/MainMenu.h"
 #include "control/Notices.h"
 #include "control/OrinWebController.h"
+#include "control/OrinWebUtils.h"
 #include "control/export/PopupExport.h"
 #include "control/views/DocListView.h"
 #include "control/views/PopupCreateNew.h"
@@ -20,7 +21,10 @@
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/Tween.h"
 #include "server/ValidateLogin.h"
+#include "server/services/Browser.h"
+#include "server/services/FilePicker.h"
 #include "server/ui/PopupLogin.h"
+#include "server/ui/RegisterView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -66,6 +70,18 @@ platform::ui::UIComponent* emptyLayer(const char* name) {
 
 Value fn(std::function<void(const platform::Array&)> f) { return Value(platform::Function(std::move(f))); }
 
+// The sign-up screen's way back to the login panel.
+class ShellAccountScreens : public server::host::AccountScreens {
+ public:
+  void showLoginFromRegister() override {
+    CreateLayout& shell = CreateLayout::instance();
+    platform::Clock::instance().callLater([&shell] {
+      shell.removeRegisterView();
+      shell.showLoginScreen({}, {});
+    });
+  }
+};
+
 }  // namespace
 
 CreateLayout& CreateLayout::instance() {
@@ -82,6 +98,8 @@ CreateLayout::~CreateLayout() = default;
 void CreateLayout::registerServices() {
   static ShellServiceAdapter adapter;
   services::Shell::set(&adapter);
+  static ShellAccountScreens screens;
+  server::host::Screens::set(&screens);
   if (appStage) platform::ui::PopUpManager::setRoot(appStage);
 }
 
@@ -331,7 +349,10 @@ void CreateLayout::revealEditorScreen() {
   if (canvas_) canvas_->enforcePermissions();
 }
 
-void CreateLayout::menu_SplashPage() { createDocListView(); }
+void CreateLayout::menu_SplashPage() {
+  removeRegisterView();
+  createDocListView();
+}
 
 void CreateLayout::createDocListView() {
   if (!container_) return;
@@ -360,6 +381,7 @@ void CreateLayout::removeDocListView() {
 
 void CreateLayout::showEditorView(bool render) {
   removeDocListView();
+  removeRegisterView();
   revealEditorScreen();
   if (appStage) appStage->removeBG();
   hideProgressBar();
@@ -701,9 +723,69 @@ void CreateLayout::menu_SaveOptions() {
     notices().addNewTip("Internet", "Please check your internet connection");
     return;
   }
+  if (!KVDiagramModel::instance().isDocOpen) return;
   if (ManageModel::instance().strDocId.empty()) {
     initSaveDocument(true, false, true);
+    return;
   }
+  downloadServerCopy();
+}
+
+void CreateLayout::downloadServerCopy() {
+  ManageModel& m = ManageModel::instance();
+  const std::string ext = m.appFileExtension().empty() ? ManageConstants::APP_TYPE_DIAGRAMS : m.appFileExtension();
+  const std::string docId = m.strDocId;
+  const std::string name = OrinWebUtils::safeFileNamePart(m.validateDocName(m.strDocName)) + "." + ext;
+  server::host::filePicker().saveAs(name, [docId, ext](std::optional<std::string> path) {
+    if (!path || path->empty()) return;
+    serverBridge().downloadServerCopy(docId, ext, [target = *path](std::optional<QByteArray> bytes) {
+      // The server's failure envelope is no document: the answer must open as one.
+      bool isDocument = bytes && !bytes->isEmpty();
+      try {
+        if (isDocument) OrinWebUtils::readArchive(*bytes);
+      } catch (const FileError&) {
+        isDocument = false;
+      }
+      if (!isDocument) {
+        notices().addNewTip("Local Save", "The server copy could not be downloaded");
+        return;
+      }
+      try {
+        OrinWebUtils::writeFileAtomically(platform::toQString(target), *bytes);
+      } catch (const FileError& e) {
+        notices().addNewTip("Local Save", e.what());
+        return;
+      }
+      notices().addNewTip("Local Save", "Document successfully saved");
+    });
+  });
+}
+
+void CreateLayout::createNewOnlineDocHandler(const Value& answer) {
+  if (answer.get("selected").toText() != model::Constants::STR_DIALOG_OK) return;
+  std::string name = answer.get("value").toText();
+  if (name.empty()) {
+    notices().showMessage("File name cannot be empty", "Create Online Diagram");
+    resetFocus();
+    return;
+  }
+  ManageModel::instance().strDocName = name;
+  showProgressBar("Creating Online Diagram...", fn([](const platform::Array&) {
+    CreateLayout& shell = CreateLayout::instance();
+    shell.initSaveDocument(true, false, true, fn([](const platform::Array&) { CreateLayout::instance().saveOnlineComplete(); }));
+  }));
+}
+
+void CreateLayout::saveOnlineComplete() {
+  ManageModel& m = ManageModel::instance();
+  if (m.strDocId.empty()) return;
+  const std::string name = m.strDocName;
+  const std::string id = m.strDocId;
+  collaborateDocClose();
+  resetApplication();
+  m.strDocName = name;
+  m.strDocId = id;
+  showProgressBar("Loading diagram '" + name + "'...", fn([id](const platform::Array&) { CreateLayout::instance().openWebFile(id); }));
 }
 
 void CreateLayout::menu_SaveAs() {
@@ -751,6 +833,45 @@ void CreateLayout::closeLoginScreen() {
   canvasFocus();
 }
 
+void CreateLayout::createRegisterView() {
+  if (!container_) return;
+  if (!registerView_) {
+    auto* view = new server::RegisterView();
+    registerView_ = view;
+    view->addEventListener("loginSuccess", [this](platform::Event&) {
+      platform::Clock::instance().callLater([this] {
+        closePopup();
+        closeLoginScreen();
+        menu_SplashPage();
+      });
+    }, this);
+    view->addEventListener("userAlert", [this](platform::Event& e) {
+      showUserAlert(e.data().get("type").toText(), e.data().get("message").toText());
+    }, this);
+    static_cast<platform::ui::UIComponent*>(container_.data())->addChild(view);
+  }
+  container_->raise();
+  registerView_->setGeometry(0, 0, width_, height_);
+  registerView_->show();
+  registerView_->raise();
+  static_cast<platform::ui::UIComponent*>(registerView_.data())->invalidateDisplayList();
+  resize();
+}
+
+void CreateLayout::removeRegisterView() {
+  if (!registerView_) return;
+  auto* view = static_cast<server::RegisterView*>(registerView_.data());
+  registerView_ = nullptr;
+  view->removeEventListeners(this);
+  view->removeAllItems();
+  view->hide();
+  if (container_) {
+    static_cast<platform::ui::UIComponent*>(container_.data())->removeChild(view);
+  } else {
+    view->deleteLater();
+  }
+}
+
 void CreateLayout::logoutUser(bool force) {
   if (!force && !saveCheck(fn([](const platform::Array&) { CreateLayout::instance().logoutUser(true); }), {})) return;
   auto& login = server::ValidateLogin::instance();
@@ -767,6 +888,7 @@ void CreateLayout::logoutUser(bool force) {
 
 void CreateLayout::resetForTests() {
   closeLoginScreen();
+  removeRegisterView();
   platform::ui::PopUpManager::setRoot(nullptr);
   // The menu bar lives for the run; it must not go down with a test's root.
   MainMenu::instance().hide();

@@ -120,6 +120,14 @@ class CreateLayout {
   QWidget* loginPanel() const { return loginPanel_; }
   void logoutUser(bool force = false);
   bool isLoggedIn() const;
+  // The sign-up screen over the full-screen container; its back button leads to the login
+  // panel, a successful sign-up to the document list.
+  void createRegisterView();
+  void removeRegisterView();
+  QWidget* registerView() const { return registerView_; }
+  // The answer {selected, value} of the text-entry dialog that names an online copy of the
+  // open document.
+  void createNewOnlineDocHandler(const platform::Value& answer);
   // True when the caller may go on at once; otherwise the question is shown (or was).
   bool saveCheck(platform::Value callback, platform::Array args);
 
@@ -154,6 +162,8 @@ class CreateLayout {
   void makeInitBG();
   void revealEditorScreen();
   void playSketchMoves();
+  void saveOnlineComplete();
+  void downloadServerCopy();
 
   std::unique_ptr<CanvasPort> canvas_;
   QPointer<QWidget> mainMenu_, palette_, zoom_, grid_, container_, initBG_;
@@ -161,6 +171,7 @@ class CreateLayout {
   QPointer<PopupCreateNew> nameDialog_;
   QPointer<ProgressBarView> progress_;
   QPointer<QWidget> loginPanel_;
+  QPointer<QWidget> registerView_;
   QPointer<PopupViewMenu> viewMenu_;
   QPointer<PopupExport> exportPopup_;
   std::uint64_t deferred_ = 0;

@@ -73,14 +73,10 @@ void DocumentXMLLoader::loadAll(const std::string& docId) {
     platform::Record map;
     try {
       // The server names its entries by part path, each beginning with "/".
-      std::vector<OrinWebUtils::Entry> entries = OrinWebUtils::readArchive(*archive);
-      for (OrinWebUtils::Entry& e : entries) {
-        if (!e.name.empty() && e.name.front() == '/') e.name.erase(0, 1);
-        if (!OrinWebUtils::isSafeEntryName(e.name))
-          throw FileError("The server's document holds an unsafe file name");
-      }
+      std::vector<OrinWebUtils::Entry> entries = OrinWebUtils::readArchive(*archive, /*partPaths=*/true);
       for (const OrinWebUtils::Entry& e : entries) {
         OrinWebUtils::writeFileToDisk(OrinWebController::workingFolderPath(), e.name, e.data);
+        if (e.name.back() == '/') continue;  // a folder entry
         map["/" + e.name] = platform::Value(e.data.toStdString());
       }
     } catch (const FileError&) {

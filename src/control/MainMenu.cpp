@@ -4,7 +4,13 @@
 #include "model/events/UIEvent.h"
 #include "platform/Text.h"
 
-#include <QPushButton>
+#include "components/framework/Controls.h"
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <stdexcept>
 
@@ -60,17 +66,35 @@ void MainMenu::updateDisplayList(double width, double) {
 
 PopupViewMenu::PopupViewMenu(QWidget* parent) : UIComponent(parent) { setName("PopupViewMenu"); }
 
+namespace {
+// One of the application's own interface icons, drawn at 32 x 32.
+QImage menuIcon(const char* file) {
+  QSvgRenderer svg(QDir(platform::paths::applicationFolder()).filePath(QStringLiteral("assets/icons/ui/") + file));
+  QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  if (svg.isValid()) {
+    QPainter p(&image);
+    svg.render(&p);
+  }
+  return image;
+}
+}  // namespace
+
 void PopupViewMenu::createChildren() {
-  for (const char* label : {"Doc List", "Save", "Export"}) {
-    auto* b = new QPushButton(label, this);
-    b->setObjectName(label);
-    b->setStyleSheet("QPushButton{color:white;background:#333;border:none;border-radius:0;font-size:16px}"
-                     "QPushButton:pressed{background:#555}");
+  const std::pair<const char*, const char*> items[] = {
+      {"Doc List", "doclist_icon.svg"}, {"Save", "save_icon.svg"}, {"Export", "export_icon.svg"}};
+  for (const auto& [label, icon] : items) {
+    auto* b = new components::Button(this);
+    b->setName(label);
+    b->setLabel(label);
+    b->setStyleName("PropViewMenuIconButton");
+    b->setStyle("cornerRadius", 0);
+    b->setIcon(menuIcon(icon));
     buttons_.push_back(b);
   }
 }
 
-QPushButton* PopupViewMenu::button(const std::string& name) const {
+components::Button* PopupViewMenu::button(const std::string& name) const {
   for (auto& b : buttons_)
     if (b && platform::fromQString(b->objectName()) == name) return b;
   return nullptr;
@@ -79,14 +103,15 @@ QPushButton* PopupViewMenu::button(const std::string& name) const {
 void PopupViewMenu::addEvents() {
   initialize();
   for (auto& b : buttons_) {
+    if (!b) continue;
     std::string name = platform::fromQString(b->objectName());
-    QObject::connect(b, &QPushButton::clicked, this, [this, name] { press(name); });
+    b->addEventListener(platform::ui::UIComponent::EVENT_CLICK, [this, name](platform::Event&) { press(name); }, this);
   }
 }
 
 void PopupViewMenu::removeEvents() {
   for (auto& b : buttons_)
-    if (b) QObject::disconnect(b, &QPushButton::clicked, this, nullptr);
+    if (b) b->removeEventListeners(this);
 }
 
 void PopupViewMenu::press(const std::string& name) {

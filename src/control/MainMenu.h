@@ -9,6 +9,10 @@
 
 #include <QPushButton>
 
+namespace components {
+class Button;
+}  // namespace components
+
 namespace control {
 
 class MainMenu : public platform::ui::UIComponent {
@@ -42,7 +46,7 @@ class PopupViewMenu : public platform::ui::UIComponent {
   void addEvents() override;
   void removeEvents() override;
   void removeAllItems() override {}
-  QPushButton* button(const std::string& name) const;
+  components::Button* button(const std::string& name) const;
 
  protected:
   void createChildren() override;
@@ -50,7 +54,7 @@ class PopupViewMenu : public platform::ui::UIComponent {
 
  private:
   void press(const std::string& name);
-  std::vector<QPointer<QPushButton>> buttons_;
+  std::vector<QPointer<components::Button>> buttons_;
 };
 
 }  // namespace control

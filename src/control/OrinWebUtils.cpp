@@ -221,7 +221,7 @@ QByteArray OrinWebUtils::doFileZip(const QString& folder) {
   return result;
 }
 
-std::vector<OrinWebUtils::Entry> OrinWebUtils::readArchive(const QByteArray& archive) {
+std::vector<OrinWebUtils::Entry> OrinWebUtils::readArchive(const QByteArray& archive, bool partPaths) {
   const ArchiveLimits limits = currentLimits();
   // libzip takes zero bytes for an empty archive; as a document file it is a damaged one.
   if (archive.isEmpty()) throw FileError("The document is empty or damaged and could not be opened");
@@ -247,6 +247,7 @@ std::vector<OrinWebUtils::Entry> OrinWebUtils::readArchive(const QByteArray& arc
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(za.zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
     std::string name = raw ? raw : "";
+    if (partPaths && !name.empty() && name.front() == '/') name.erase(0, 1);
     std::string checked = name;
     if (!checked.empty() && checked.back() == '/') checked.pop_back();
     if (!isSafeEntryName(checked))
@@ -267,6 +268,7 @@ std::vector<OrinWebUtils::Entry> OrinWebUtils::readArchive(const QByteArray& arc
   char buffer[64 * 1024];
   for (zip_int64_t i = 0; i < count; ++i) {
     Entry& e = entries[static_cast<size_t>(i)];
+    if (e.name.empty()) continue;
     if (!e.name.empty() && e.name.back() == '/') continue;
     zip_file_t* file = zip_fopen_index(za.zip, static_cast<zip_uint64_t>(i), 0);
     if (!file) throw FileError("The file \"" + e.name + "\" of the document could not be read: " + zip_strerror(za.zip));

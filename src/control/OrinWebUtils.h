@@ -68,11 +68,13 @@ class OrinWebUtils {
   static void unzipBytes(const QByteArray& archive, const QString& target);
 
   // The entries of archive bytes, name to content, checked and bounded as for unpacking.
+  // With `partPaths` the names are part paths ("/content.xml", as the server sends them):
+  // the leading "/" is dropped before the name is checked and returned.
   struct Entry {
     std::string name;
     QByteArray data;
   };
-  static std::vector<Entry> readArchive(const QByteArray& archive);
+  static std::vector<Entry> readArchive(const QByteArray& archive, bool partPaths = false);
 
   // True when an entry name stays below the folder it is unpacked into.
   static bool isSafeEntryName(const std::string& name);

@@ -64,6 +64,9 @@ class ServerBridge {
   // The registered parts of a server document as one archive; nothing on a failure.
   virtual void downloadParts(const std::string& docId, const std::vector<std::string>& resourcePaths,
                              std::function<void(std::optional<QByteArray>)> done) = 0;
+  // The server's copy of a document as one document file ("exportDoc.do"); nothing on a failure.
+  virtual void downloadServerCopy(const std::string& docId, const std::string& docType,
+                                  std::function<void(std::optional<QByteArray>)> done) = 0;
   // First upload of a packed local document; the new server id, or nothing with a message.
   virtual void uploadNewDocument(const QString& file, const std::string& docName,
                                  std::function<void(std::optional<std::string> id, platform::Value failure)> done) = 0;
@@ -90,6 +93,10 @@ class OfflineServerBridge : public ServerBridge {
   std::string timestamp() const override { return {}; }
   void downloadParts(const std::string&, const std::vector<std::string>&,
                      std::function<void(std::optional<QByteArray>)> done) override {
+    done(std::nullopt);
+  }
+  void downloadServerCopy(const std::string&, const std::string&,
+                          std::function<void(std::optional<QByteArray>)> done) override {
     done(std::nullopt);
   }
   void uploadNewDocument(const QString&, const std::string&,

@@ -1,6 +1,6 @@
-// The server client behind the document controller: capabilities, the stored login and the
-// document rights go to the server's own classes; what this editor cannot do against the
-// server yet falls back to the offline answers.
+// The server client behind the document controller: capabilities, the stored login, the
+// document rights, the part download, the uploads, the server save and the document notice
+// go to the server's own classes.
 #include "control/Services.h"
 #include "control/ServerBridge.h"
 #include "model/ManageModel.h"
@@ -89,6 +89,25 @@ class ServerClientBridge : public OfflineServerBridge {
   void clearDocInfo() override { server::DocPermissionEnforcer::instance().setXmlDocInfo({}); }
   std::string timestamp() const override { return server::DocPermissionEnforcer::instance().timestamp; }
 
+  void downloadParts(const std::string& docId, const std::vector<std::string>& resourcePaths,
+                     std::function<void(std::optional<QByteArray>)> done) override {
+    model::ManageModel& m = model::ManageModel::instance();
+    services::FormFields form = {{"docId", docId}, {"v", timestamp()}};
+    for (size_t i = 0; i < resourcePaths.size(); ++i) {
+      form.push_back({"resourcePath[" + std::to_string(i) + "]", resourcePaths[i]});
+      form.push_back({"filter[" + std::to_string(i) + "]", "include"});
+    }
+    binaryRequest(m.appBaseURL + "downloadDocumentResourceZip.do", form, std::move(done));
+  }
+
+  void downloadServerCopy(const std::string& docId, const std::string& docType,
+                          std::function<void(std::optional<QByteArray>)> done) override {
+    model::ManageModel& m = model::ManageModel::instance();
+    binaryRequest(m.appBaseURL + "exportDoc.do?docId=" + platform::net::percentEncode(docId) +
+                      "&exportDocType=" + platform::net::percentEncode(docType),
+                  {}, std::move(done));
+  }
+
   void uploadNewDocument(const QString& file, const std::string& docName,
                          std::function<void(std::optional<std::string>, platform::Value)> done) override {
     model::ManageModel& m = model::ManageModel::instance();
@@ -158,6 +177,25 @@ class ServerClientBridge : public OfflineServerBridge {
   }
 
  private:
+  // A request whose answer is read as raw bytes; nothing when no answer came.
+  void binaryRequest(const std::string& url, const services::FormFields& form,
+                     std::function<void(std::optional<QByteArray>)> done) {
+    auto request = std::make_shared<server::DataController>();
+    keep(request);
+    server::DataController* raw = request.get();
+    raw->addEventListener("result", [this, raw, done](platform::Event& e) {
+      raw->removeEventListeners(this);
+      release(raw);
+      const platform::Value& p = e.data();
+      server::RequestResultPtr answer = p.isRecord() ? server::resultOf(p.get("requestResult")) : nullptr;
+      if (!answer || answer->result != "Success") {
+        done(std::nullopt);
+        return;
+      }
+      done(QByteArray(answer->bytes.data(), static_cast<qsizetype>(answer->bytes.size())));
+    }, this);
+    raw->send(url, form, server::DataController::STR_RESULT_BINARY);
+  }
   static std::vector<server::PartRecord> toServerParts(const std::vector<PartRecord>& parts) {
     std::vector<server::PartRecord> out;
     for (const PartRecord& p : parts) out.push_back({p.fileName, p.data, false});

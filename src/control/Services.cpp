@@ -49,9 +49,13 @@ class ControllerFiles : public server::host::DocumentFiles {
 
 }  // namespace
 
-void registerServices() {
+void registerFiles() {
   static ControllerFiles files;
   server::host::Files::set(&files);
+}
+
+void registerServices() {
+  registerFiles();
   registerCanvas();
   registerServerClient();
   registerKitNotices();

@@ -58,6 +58,12 @@ void DataController::finished(QNetworkReply* reply, const std::string& resultTyp
       platform::Record record;
       record["strResult"] = std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
       record["result"] = model::ManageConstants::STR_SUCCESS;
+      if (resultType == STR_RESULT_BINARY) {
+        auto answer = std::make_shared<RequestResult>();
+        answer->result = model::ManageConstants::STR_SUCCESS;
+        answer->bytes = record["strResult"].toText();
+        record["requestResult"] = toValue(answer);
+      }
       payload = platform::Value(std::move(record));
     }
   }

@@ -3,7 +3,8 @@
 // One HTTP POST to the application server, reported by one bubbling "result" event. With
 // the result type "xml" (the default) the payload is the RequestResult of the answer; with
 // "string" or "binary" it is the record {strResult: the answer unchanged, result:
-// "Success"}. A request that gets no answer reports the failed RequestResult whatever the
+// "Success"}; a binary answer's record also carries `requestResult`, the RequestResult
+// whose `bytes` hold the answer. A request that gets no answer reports the failed RequestResult whatever the
 // result type. Nothing is retried and the layer keeps no time-out of its own.
 //
 // The base of the controllers that use one request object for each of their requests in

@@ -393,14 +393,14 @@ void DrawSVG::setKVTextProperty(const std::string& name, const platform::Value& 
 
 void DrawSVG::addTextField() {
   if (userTextField) return;
-  auto* field = new LabelTextArea();
+  std::map<std::string, std::string> styles;
   std::string family = getKVProperty("fontFamily");
-  field->setStyle("fontFamily", family.empty() ? "Helvetica" : family);
-  for (const char* s : {"fontWeight", "fontStyle", "textDecoration", "fontSize", "textAlign"})
-    field->setStyle(s, getKVProperty(s));
+  styles["fontFamily"] = family.empty() ? "Helvetica" : family;
+  for (const char* s : {"fontWeight", "fontStyle", "textDecoration", "fontSize", "textAlign"}) styles[s] = getKVProperty(s);
   double colour = platform::parseNumber(getKVProperty("color"));
-  field->setStyle("color", "0x" + platform::toRadix(std::isfinite(colour) && colour >= 0 ? static_cast<long long>(colour) : 0, 16));
-  field->setStyle("verticalAlign", "middle");
+  styles["color"] = "0x" + platform::toRadix(std::isfinite(colour) && colour >= 0 ? static_cast<long long>(colour) : 0, 16);
+  styles["verticalAlign"] = "middle";
+  auto* field = new LabelTextArea(styles);  // one restyle of the text rather than one per style
   field->setHeight(20);
   field->onFocusOut = [this] { focusOutText(); };
   field->onChanging = [this] { changingTextInput(); };

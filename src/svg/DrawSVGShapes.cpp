@@ -53,6 +53,16 @@ void DrawSVGShapes::setCoordinates(const platform::Record& box, bool dragging) {
   if (type_ != SVGConstants::STR_ASSET_CONNECTOR) refresh(box);
 }
 
+void DrawSVGShapes::setCoordinatesForCreation(const platform::Record& box) {
+  if (isCreated() || type_ == SVGConstants::STR_ASSET_CONNECTOR) {
+    setCoordinates(box);
+    return;
+  }
+  DrawSVG::setCoordinates(box);
+  layout(box);
+  creationDrawPending_ = true;
+}
+
 void DrawSVGShapes::removeAllItems() {
   DrawSVG::removeAllItems();
   _arrGlueButtons.clear();
@@ -72,12 +82,18 @@ void DrawSVGShapes::drawShape() {
   shBG->graphics().endFill();
   shBG->graphicsChanged();
 
+  // The draw left over from setCoordinatesForCreation stands for the one made there: it
+  // rewrites the inner drawing to the element's size as every later draw does.
+  bool redraw = shapeDrawing || creationDrawPending_;
+  creationDrawPending_ = false;
   if (shapeDrawing) {
     // The label may sit inside the old drawing (a text element); keep it.
     if (userTextField && userTextField->parentItem() != this) userTextField->setParentItem(this);
     DisplayNode* old = shapeDrawing;
     removeChild(old);
     delete old;
+  }
+  if (redraw) {
     if (isEditRequired && _xmlData) {
       SVGEdit edit;
       edit.oldWidth = oldWidth;
@@ -117,7 +133,8 @@ void DrawSVGShapes::drawShape() {
     for (pugi::xml_node c : _xmlData.children()) {
       if (c.type() != pugi::node_element || localName(c) != "labeltext") continue;
       addTextField();
-      userTextField->setText(c.child_value());
+      // Setting a text lays it out again; a redraw mostly finds the same text.
+      if (userTextField->text() != c.child_value()) userTextField->setText(c.child_value());
       break;
     }
   }
@@ -127,19 +144,25 @@ void DrawSVGShapes::drawShape() {
 }
 
 DisplayNode* DrawSVGShapes::makeGlueButton() {
+  // Every glue button shows the same dot: one recording, shared with its laid-out paths.
+  static const platform::Graphics dot = [] {
+    platform::GradientStyle gs;
+    gs.type = "linear";
+    gs.colors = {0x88B2F5, 0x3466BE};
+    gs.alphas = {1, 1};
+    gs.ratios = {0, 255};
+    gs.matrix = platform::Matrix::gradientBox(12, 12, M_PI / 2, -6, -6);
+    platform::Graphics g;
+    g.noLine();
+    g.beginGradientFill(gs);
+    g.drawCircle(0, 0, 6);
+    g.endFill();
+    g.bounds();  // lays the paths out once, for every copy
+    return g;
+  }();
   auto* b = new DisplayNode();
   b->setName(SVGConstants::GLUE_BTN);
-  platform::GradientStyle gs;
-  gs.type = "linear";
-  gs.colors = {0x88B2F5, 0x3466BE};
-  gs.alphas = {1, 1};
-  gs.ratios = {0, 255};
-  gs.matrix = platform::Matrix::gradientBox(12, 12, M_PI / 2, -6, -6);
-  platform::Graphics& g = b->graphics();
-  g.noLine();
-  g.beginGradientFill(gs);
-  g.drawCircle(0, 0, 6);
-  g.endFill();
+  b->graphics() = dot;
   b->graphicsChanged();
   return b;
 }

@@ -33,6 +33,10 @@ class DrawSVGShapes : public DrawSVG {
   bool boolTextFocus = true;
 
   void setCoordinates(const platform::Record& box, bool dragging = false) override;
+  // As setCoordinates for a view about to enter the canvas: writes and lays out the box but
+  // leaves the drawing to the first layout on the canvas, so the view draws once. A view
+  // already on the canvas draws at once.
+  void setCoordinatesForCreation(const platform::Record& box);
   void removeAllItems() override;
   // Re-reads the element's glue points and makes, reuses or removes glue buttons to match.
   void createShapeGluePoints();
@@ -65,6 +69,8 @@ class DrawSVGShapes : public DrawSVG {
   bool _isOverlap = false;
   QPointer<DisplayNode> btnGlue;
   int draws_ = 0;
+  // The draw that setCoordinatesForCreation left to the first layout is still to come.
+  bool creationDrawPending_ = false;
   bool boolGluePointsVisible = false;
   std::vector<DisplayNode*> _arrGlueButtons;
 };

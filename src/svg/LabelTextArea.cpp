@@ -19,13 +19,17 @@
 
 namespace svg {
 
-LabelTextArea::LabelTextArea(QGraphicsItem* parent) : QGraphicsTextItem(parent) {
+LabelTextArea::LabelTextArea(QGraphicsItem* parent) : LabelTextArea({}, parent) {}
+
+LabelTextArea::LabelTextArea(const std::map<std::string, std::string>& styles, QGraphicsItem* parent)
+    : QGraphicsTextItem(parent) {
   setObjectName(platform::toQString(SVGConstants::USER_ADDED_TEXT_FIELD));
   setTextInteractionFlags(Qt::TextEditorInteraction);
   setFlag(QGraphicsItem::ItemIsFocusable, true);
   setAcceptDrops(true);
   document()->setDocumentMargin(0);
   styles_["verticalAlign"] = "middle";
+  for (const auto& [name, value] : styles) styles_[name] = value;
   connect(document(), &QTextDocument::contentsChanged, this, [this] { contentsChanged(); });
   applyStyles();
 }
@@ -40,8 +44,21 @@ void LabelTextArea::setText(const std::string& text) {
 }
 
 void LabelTextArea::setStyle(const std::string& name, const std::string& value) {
+  auto it = styles_.find(name);
+  if (it != styles_.end() && it->second == value) return;
   styles_[name] = value;
   applyStyles();
+}
+
+void LabelTextArea::setStyles(const std::map<std::string, std::string>& styles) {
+  bool changed = false;
+  for (const auto& [name, value] : styles) {
+    auto it = styles_.find(name);
+    if (it != styles_.end() && it->second == value) continue;
+    styles_[name] = value;
+    changed = true;
+  }
+  if (changed) applyStyles();
 }
 
 std::string LabelTextArea::getStyle(const std::string& name) const {
@@ -74,6 +91,7 @@ void LabelTextArea::takeFocus() {
 }
 
 void LabelTextArea::applyStyles() {
+  // Every change below lays the text out again, so only what differs is set.
   QFont f = font();
   std::string family = getStyle("fontFamily");
   f.setFamily(platform::toQString(family.empty() ? "Helvetica" : family));
@@ -82,28 +100,36 @@ void LabelTextArea::applyStyles() {
   f.setUnderline(getStyle("textDecoration") == "underline");
   double size = platform::parseNumber(getStyle("fontSize"));
   if (std::isfinite(size) && size > 0 && size < 1000) f.setPixelSize(static_cast<int>(std::lround(size)));
-  setFont(f);
+  if (!(f == font()) || f.resolveMask() != font().resolveMask()) setFont(f);
 
   double colour = platform::parseNumber(getStyle("color"));
   std::uint32_t rgb = std::isfinite(colour) && colour >= 0 ? static_cast<std::uint32_t>(std::fmod(colour, 16777216.0)) : 0;
-  setDefaultTextColor(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  QColor textColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  if (defaultTextColor() != textColour) setDefaultTextColor(textColour);
 
   std::string align = getStyle("textAlign");
+  const Qt::Alignment alignment =
+      align == "left" ? Qt::AlignLeft : align == "right" ? Qt::AlignRight : Qt::AlignHCenter;
   QTextOption option = document()->defaultTextOption();
-  option.setAlignment(align == "left" ? Qt::AlignLeft : align == "right" ? Qt::AlignRight : Qt::AlignHCenter);
-  document()->setDefaultTextOption(option);
-  // Text already in the document keeps its own character format; bring it in line.
+  if (option.alignment() != alignment) {
+    option.setAlignment(alignment);
+    document()->setDefaultTextOption(option);
+  }
+  // Text already in the document keeps its own character format; bring it in line, in one
+  // edit so that the text is laid out once. (An empty document has no characters to format.)
   QTextCursor all(document());
   all.select(QTextCursor::Document);
   QTextCharFormat cf;
   cf.setFont(f);
-  cf.setForeground(defaultTextColor());
+  cf.setForeground(textColour);
   bool wasQuiet = quiet_;
   quiet_ = true;
-  all.mergeCharFormat(cf);
+  all.beginEditBlock();
+  if (all.hasSelection()) all.mergeCharFormat(cf);
   QTextBlockFormat bf;
-  bf.setAlignment(option.alignment());
+  bf.setAlignment(alignment);
   all.mergeBlockFormat(bf);
+  all.endEditBlock();
   quiet_ = wasQuiet;
 }
 

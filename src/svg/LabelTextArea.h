@@ -16,12 +16,16 @@ class LabelTextArea : public QGraphicsTextItem {
   Q_OBJECT
  public:
   explicit LabelTextArea(QGraphicsItem* parent = nullptr);
+  // A label with these styles from the start (one restyle rather than one per style).
+  explicit LabelTextArea(const std::map<std::string, std::string>& styles, QGraphicsItem* parent = nullptr);
 
   std::string text() const;
   // Sets the text without reporting a change.
   void setText(const std::string& text);
 
   void setStyle(const std::string& name, const std::string& value);
+  // Sets several styles at once with a single restyle of the text (none when nothing changes).
+  void setStyles(const std::map<std::string, std::string>& styles);
   std::string getStyle(const std::string& name) const;
 
   double width() const { return width_; }

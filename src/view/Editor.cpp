@@ -291,7 +291,7 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
   if (!h.empty() && h != "0") va::setHeight(v, glue::num(h));
   if (!attrText(element, kAttrX).empty()) va::setX(v, attrNum(element, kAttrX));
   if (!attrText(element, kAttrY).empty()) va::setY(v, attrNum(element, kAttrY));
-  va::setCoordinates(v, Box::full(va::x(v), va::y(v), glue::num(w), glue::num(h)));
+  va::setCoordinatesForCreation(v, Box::full(va::x(v), va::y(v), glue::num(w), glue::num(h)));
   QPointer<QGraphicsObject> guard(v);
   va::onCreationComplete(v, [this, guard] {
     if (!guard) return;

@@ -44,7 +44,8 @@ ElementView* createView(pugi::xml_node element, const Attributes& defaults) {
     v = new ConnectorView(props);
   else
     v = new svg::DrawSVGShapes(props);
-  v->setXmlData(element);
+  if (auto* c = connector(v)) c->bindForCreation(element);  // the canvas places and draws it next
+  else v->setXmlData(element);
   if (auto* c = connector(v)) {
     if (element.attribute("startShapeID")) c->setStartShapeID(element.attribute("startShapeID").as_string());
     if (element.attribute("endShapeID")) c->setEndShapeID(element.attribute("endShapeID").as_string());
@@ -105,6 +106,12 @@ void setCoordinates(ElementView* v, const Box& box, bool dragging) {
 }
 void setCoordinatesWithoutRedraw(ElementView* v, const Box& box) {
   if (auto* b = base(v)) b->setCoordinatesWithoutRedraw(toRecord(box));
+}
+
+void setCoordinatesForCreation(ElementView* v, const Box& box) {
+  if (auto* s = dynamic_cast<svg::DrawSVGShapes*>(base(v))) s->setCoordinatesForCreation(toRecord(box));
+  else if (auto* c = connector(v)) c->setCoordinatesForCreation(toRecord(box));
+  else setCoordinates(v, box);
 }
 
 void onCreationComplete(ElementView* v, std::function<void()> fn) {

@@ -43,6 +43,9 @@ void setHeight(ElementView* v, double value);
 
 void setCoordinates(ElementView* v, const Box& box, bool dragging = false);
 void setCoordinatesWithoutRedraw(ElementView* v, const Box& box);
+// setCoordinates for a view not yet on the page: a shape view draws once, when it enters the
+// page, rather than here and again there.
+void setCoordinatesForCreation(ElementView* v, const Box& box);
 
 // The view's report that its creation is complete (once, on a later frame).
 void onCreationComplete(ElementView* v, std::function<void()> fn);

@@ -569,3 +569,59 @@ TEST(DrawConnectorLabel, EditAreaFollowsTheLabelsSettledSize) {
   EXPECT_DOUBLE_EQ(v.labelTextArea()->width(), size.width() + 40);
   EXPECT_DOUBLE_EQ(v.labelTextArea()->height(), size.height() + 40);
 }
+
+// The canvas binds and places a new connector without the drawings that the placing and the
+// entry into the scene would repeat; view and element must end as after the full sequence.
+TEST(DrawConnectorCreation, BoundAndPlacedForCreationEndsAsTheFullSequence) {
+  auto state = [](DrawConnector& v) {
+    std::vector<std::string> out;
+    for (QGraphicsItem* item : v.childItems()) {
+      std::string line = std::to_string(item->isVisible()) + " " + platform::formatNumber(item->pos().x()) + "," +
+                         platform::formatNumber(item->pos().y()) + " r" + platform::formatNumber(item->rotation());
+      if (auto* n = dynamic_cast<svg::DisplayNode*>(item)) {
+        line += " " + n->name();
+        for (const std::string& c : n->graphics().describe()) line += " " + c;
+      } else if (auto* t = dynamic_cast<svg::LabelTextArea*>(item)) {
+        line += " label " + t->text();
+      }
+      out.push_back(line);
+    }
+    return out;
+  };
+  // Returns the element's content after the full sequence, as a stored document holds it.
+  auto compare = [&](const std::string& attrs, const std::string& inner) {
+    QGraphicsScene scene;
+    Connector full(attrs, inner);
+    scene.addItem(&full.create());
+
+    Connector quick(attrs, inner);
+    quick.view = std::make_unique<DrawConnector>();
+    quick.view->bindForCreation(quick.el);
+    quick.view->setCoordinatesForCreation(box(40, 40, 200, 100));
+    scene.addItem(quick.view.get());
+
+    EXPECT_EQ(quick.xml(), full.xml());
+    EXPECT_EQ(state(*quick.view), state(*full.view));
+    std::string stored;
+    for (pugi::xml_node c : full.el.children()) stored += platform::xml::serialize(c);
+    // Later placings draw as before.
+    quick.view->setCoordinatesForCreation(box(40, 40, 120, 60));
+    full.view->setCoordinates(box(40, 40, 120, 60));
+    EXPECT_EQ(quick.xml(), full.xml());
+    EXPECT_EQ(state(*quick.view), state(*full.view));
+    scene.removeItem(quick.view.get());
+    scene.removeItem(full.view.get());
+    return stored;
+  };
+  for (const char* kind : {"Step", "Curve", "Straight"}) {
+    SCOPED_TRACE(kind);
+    const std::string attrs = std::string("name=\"") + kind +
+                              "\" x=\"40\" y=\"40\" width=\"200\" height=\"100\" startShapeID=\"a\" endShapeID=\"b\" "
+                              "gluePositionStart=\"left\" gluePositionEnd=\"right\" stroke=\"0x3366cc\" "
+                              "stroke-width=\"3\" arrowStart=\"hollow\" arrowEnd=\"simple\"";
+    std::string stored = compare(attrs, std::string(kRouteGroup) + "<labeltext>Yes</labeltext>");
+    EXPECT_NE(stored.find("</g><g"), std::string::npos);  // arrowhead groups were written
+    SCOPED_TRACE("stored with its arrowheads");
+    compare(attrs, stored);
+  }
+}

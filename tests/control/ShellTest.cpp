@@ -4,6 +4,7 @@
 
 #include "control/OrinWebController.h"
 #include "control/OrinWebUtils.h"
+#include "components/framework/Controls.h"
 #include "control/views/PopupCreateNew.h"
 #include "control/views/ProgressBarView.h"
 #include "platform/device/PictureGallery.h"
@@ -151,6 +152,18 @@ TEST_F(ShellTest, MenuKeyOpensTheViewMenuOnlyInTheEditor) {
   root->onMenuKey();
   EXPECT_EQ(shell().viewMenu(), menu);
   EXPECT_EQ(menu->geometry(), QRect(0, 768 - 75, 1024, 75));
+  // Three skinned icon buttons side by side, a third of the menu less 1 px each.
+  settle();
+  int x = 0;
+  for (const char* name : {"Doc List", "Save", "Export"}) {
+    components::Button* b = menu->button(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_EQ(b->label(), name);
+    EXPECT_EQ(b->styleName(), "PropViewMenuIconButton");
+    EXPECT_FALSE(b->icon().isNull()) << name;
+    EXPECT_EQ(b->geometry(), QRect(x, 0, 1024 / 3 - 1, 75)) << name;
+    x += 1024 / 3;
+  }
   // "Save" saves even without changes.
   click(menu->button("Save"));
   EXPECT_EQ(shell().viewMenu(), nullptr);

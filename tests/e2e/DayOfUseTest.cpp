@@ -4,6 +4,7 @@
 // as a PDF and a PNG, and exit after the question. Then the editor as a program: a start
 // with a document file opens it, and so does a launch while the editor runs.
 
+#include "components/framework/Controls.h"
 #include "control/Base.h"
 #include "control/CreateLayout.h"
 #include "control/Notices.h"

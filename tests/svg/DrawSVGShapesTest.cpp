@@ -9,6 +9,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace svg;
 
@@ -220,4 +222,75 @@ TEST_F(ShapeView, TeardownClearsTheButtons) {
   EXPECT_EQ(v->glueButtonContainer(), nullptr);
   v->setCoordinates({{"w", 100}});  // drawing again after teardown is safe
   EXPECT_EQ(childNames(v), (std::vector<std::string>{"background", "drawing"}));
+}
+
+// The canvas places a new view without drawing it and lets its entry into the scene draw it
+// once; the view and its element must end exactly as after a draw on placing and another on
+// entering the scene.
+TEST_F(ShapeView, PlacedForCreationDrawsOnceOnEnteringTheSceneWithTheSameResult) {
+  std::string xml = kDecision;
+  xml.replace(xml.find("type="), 0, "hasText=\"true\" fontSize=\"14\" color=\"0xFF0000\" ");
+  xml.insert(xml.rfind("</svg>"), "<labeltext>Yes?</labeltext>");
+
+  DrawSVGShapes* drawnTwice = make(xml.c_str(), {{"stroke", "0xFF0000"}});
+  pugi::xml_node twiceEl = el;
+  platform::xml::ParseResult twiceDoc = std::move(doc);
+
+  doc = platform::xml::parse(xml.c_str());
+  el = doc.root();
+  auto* once = new DrawSVGShapes(platform::Record{{"stroke", "0xFF0000"}});
+  views.emplace_back(once);
+  once->setXmlData(el);
+  once->setWidth(100);
+  once->setHeight(100);
+  once->setCoordinatesForCreation({{"x", 20}, {"y", 30}, {"w", 100}, {"h", 100}});
+  EXPECT_EQ(once->renderedDrawing(), nullptr);  // nothing drawn before the scene
+  EXPECT_EQ(once->x(), 20);
+  EXPECT_EQ(std::string(el.attribute("width").value()), "100");
+
+  QGraphicsScene scene;
+  scene.addItem(drawnTwice);
+  scene.addItem(once);
+  EXPECT_EQ(platform::xml::serialize(el), platform::xml::serialize(twiceEl));
+  EXPECT_EQ(childNames(once), childNames(drawnTwice));
+  EXPECT_EQ(svgtest::commands(once->renderedDrawing()), svgtest::commands(drawnTwice->renderedDrawing()));
+  EXPECT_EQ(positions(once->arrGlueButtons()), positions(drawnTwice->arrGlueButtons()));
+  ASSERT_TRUE(once->labelTextArea());
+  EXPECT_EQ(once->labelTextArea()->text(), "Yes?");
+  EXPECT_EQ(once->labelTextArea()->font(), drawnTwice->labelTextArea()->font());
+  EXPECT_EQ(once->labelTextArea()->defaultTextColor(), QColor(0xFF, 0, 0));
+
+  // Once on the canvas, placing draws at once.
+  once->setCoordinatesForCreation({{"w", 200}});
+  EXPECT_EQ(std::string(el.child("g").child("g").child("polygon").attribute("points").value()), "100,0 200,50 100,100 0,50");
+  scene.removeItem(once);
+  scene.removeItem(drawnTwice);
+}
+
+// Styles given together restyle the label as the same styles given one by one; restating a
+// style leaves the text's formatting alone.
+TEST(LabelStyles, TogetherAsOneByOne) {
+  const std::map<std::string, std::string> styles = {
+      {"fontFamily", "Courier"}, {"fontWeight", "bold"}, {"fontStyle", "italic"}, {"fontSize", "18"},
+      {"color", "0x00FF00"},     {"textAlign", "right"}};
+  LabelTextArea together(styles);
+  together.setText("two\nlines");
+  LabelTextArea oneByOne;
+  oneByOne.setText("two\nlines");
+  for (const auto& [k, v] : styles) oneByOne.setStyle(k, v);
+  EXPECT_EQ(together.font(), oneByOne.font());
+  EXPECT_EQ(together.font().pixelSize(), 18);
+  EXPECT_TRUE(together.font().bold());
+  EXPECT_EQ(together.defaultTextColor(), QColor(0, 0xFF, 0));
+  for (LabelTextArea* l : {&together, &oneByOne}) {
+    QTextCursor c(l->document());
+    c.movePosition(QTextCursor::End);
+    EXPECT_EQ(c.blockFormat().alignment(), Qt::AlignRight);
+    EXPECT_TRUE(c.charFormat().font().italic());
+    EXPECT_EQ(c.charFormat().foreground().color(), QColor(0, 0xFF, 0));
+  }
+  oneByOne.setStyles({{"fontSize", "18"}, {"textAlign", "left"}});
+  QTextCursor c(oneByOne.document());
+  EXPECT_EQ(c.blockFormat().alignment(), Qt::AlignLeft);
+  EXPECT_EQ(oneByOne.font().pixelSize(), 18);
 }

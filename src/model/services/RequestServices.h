@@ -25,6 +25,7 @@ struct RequestResult {
   std::string message;  // text for the user on a failure
   pugi::xml_node xmlResult;                     // the answer's root element, null without an answer
   std::shared_ptr<pugi::xml_document> document;  // owns xmlResult
+  std::string bytes;  // the answer unchanged, for the binary answer kind
 };
 using RequestResultPtr = std::shared_ptr<const RequestResult>;
 

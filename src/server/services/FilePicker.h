@@ -21,6 +21,9 @@ class FilePicker {
   virtual ~FilePicker() = default;
   // Calls `done` once, later, with the chosen file's path or nothing on a cancel.
   virtual void browse(const std::vector<FileFilter>& filters, std::function<void(std::optional<std::string>)> done) = 0;
+  // Calls `done` once, later, with the path the user chose to save under (the suggested
+  // file name preset) or nothing on a cancel. The default is the save dialog.
+  virtual void saveAs(const std::string& suggestedName, std::function<void(std::optional<std::string>)> done);
 };
 
 // The picker in use: the one installed with setFilePicker, else the file dialog.
