@@ -4,7 +4,7 @@
 // the document notice.
 #include "ControllerFixture.h"
 
-#include "AppServerProcess.h"
+#include "SuiteDouble.h"
 #include "control/OrinWebUtils.h"
 #include "control/ServerBridge.h"
 #include "control/Services.h"
@@ -23,17 +23,7 @@ using testsupport::FakeMonitor;
 
 namespace {
 
-class OnlineControllerTest : public testsupport::ControllerTest {
- public:
-  static void SetUpTestSuite() {
-    double_ = new appserver::AppServerProcess();
-    ASSERT_TRUE(double_->start()) << "the application-server double did not start";
-  }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
-
+class OnlineControllerTest : public appserver::SuiteDouble<testsupport::ControllerTest> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(double_ && double_->isRunning());
@@ -95,7 +85,6 @@ class OnlineControllerTest : public testsupport::ControllerTest {
 
   const std::string user = "ann@example.com";
   platform::net::MemoryCredentialStore store;
-  static inline appserver::AppServerProcess* double_ = nullptr;
 };
 
 const char* kServerContent = "<svg xmlns=\"http://www.w3.org/2000/svg\"><g id=\"server-page\"/></svg>";

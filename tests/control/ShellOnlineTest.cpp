@@ -3,7 +3,7 @@
 // upload of a local document and its online creation under a new name.
 #include "ShellFixture.h"
 
-#include "AppServerProcess.h"
+#include "SuiteDouble.h"
 #include "components/framework/Controls.h"
 #include "control/OrinWebUtils.h"
 #include "control/Services.h"
@@ -38,17 +38,7 @@ class SavePicker : public server::host::FilePicker {
   std::optional<std::string> answer;
 };
 
-class ShellOnlineTest : public testsupport::ShellTest {
- public:
-  static void SetUpTestSuite() {
-    double_ = new appserver::AppServerProcess();
-    ASSERT_TRUE(double_->start()) << "the application-server double did not start";
-  }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
-
+class ShellOnlineTest : public appserver::SuiteDouble<testsupport::ShellTest> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(double_ && double_->isRunning());
@@ -104,7 +94,6 @@ class ShellOnlineTest : public testsupport::ShellTest {
   const std::string user = "ann@example.com";
   platform::net::MemoryCredentialStore store;
   SavePicker picker;
-  static inline appserver::AppServerProcess* double_ = nullptr;
 };
 
 TEST_F(ShellOnlineTest, SignUpScreenGoesBackToTheLoginPanel) {

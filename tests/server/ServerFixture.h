@@ -3,7 +3,7 @@
 // Runs the real client against the application-server double on a loopback port. The
 // double is started once per test suite and emptied before each test.
 
-#include "AppServerProcess.h"
+#include "SuiteDouble.h"
 #include "model/ManageModel.h"
 #include "platform/Clock.h"
 #include "platform/EventDispatcher.h"
@@ -52,17 +52,7 @@ class EventLog {
   platform::EventDispatcher& target_;
 };
 
-class ServerTest : public ::testing::Test {
- public:
-  static void SetUpTestSuite() {
-    double_ = new appserver::AppServerProcess();
-    ASSERT_TRUE(double_->start()) << "the application-server double did not start";
-  }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
-
+class ServerTest : public appserver::SuiteDouble<::testing::Test> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(double_ && double_->isRunning());
@@ -85,7 +75,6 @@ class ServerTest : public ::testing::Test {
   static server::RequestResultPtr result(const platform::Value& v) { return server::resultOf(v); }
 
   platform::net::MemoryCredentialStore store_;
-  static inline appserver::AppServerProcess* double_ = nullptr;
 };
 
 }  // namespace servertest
