@@ -18,10 +18,7 @@ class OfflineTest : public ServerTest {
  protected:
   void SetUp() override {
     ServerTest::SetUp();
-    server().addAccount(user, "pw");
-    EventLog events(server::ValidateLogin::instance(), {"loginSuccess", "loginFailure"});
-    server::ValidateLogin::instance().loginUser(user, "pw", false, false);
-    ASSERT_TRUE(events.waitForAny());
+    ASSERT_GE(logIn(user), 0);
     docA = server().addDocument({{"name", "A"}, {"owner", user}});
     docB = server().addDocument({{"name", "B"}, {"owner", user}});
   }
@@ -142,10 +139,7 @@ class ListTest : public ServerTest {
  protected:
   void SetUp() override {
     ServerTest::SetUp();
-    server().addAccount(user, "pw");
-    EventLog events(server::ValidateLogin::instance(), {"loginSuccess", "loginFailure"});
-    server::ValidateLogin::instance().loginUser(user, "pw", false, false);
-    ASSERT_TRUE(events.waitForAny());
+    ASSERT_GE(logIn(user), 0);
     server().addDocument({{"name", "Mine"}, {"owner", user}});
   }
   pugi::xml_node lastRequest(pugi::xml_document& log) {

@@ -21,13 +21,6 @@ using model::OrinWebConstants;
 using server::PartRecord;
 using server::UpdateDocumentFilesZip;
 
-QByteArray randomBytes(qsizetype n, quint32 seed) {
-  QByteArray b(n, '\0');
-  QRandomGenerator g(seed);
-  for (qsizetype i = 0; i < n; ++i) b[i] = static_cast<char>(g.generate() & 0xFF);
-  return b;
-}
-
 PartRecord bytesPart(const std::string& name, qsizetype size, quint32 seed) {
   PartRecord p;
   p.fileName = name;
@@ -116,10 +109,7 @@ class SaveChainTest : public ServerTest {
  protected:
   void SetUp() override {
     ServerTest::SetUp();
-    server().addAccount(user, "pw");
-    EventLog events(server::ValidateLogin::instance(), {"loginSuccess", "loginFailure"});
-    server::ValidateLogin::instance().loginUser(user, "pw", false, false);
-    ASSERT_TRUE(events.waitForAny());
+    ASSERT_GE(logIn(user), 0);
     docId = server().addDocument({{"name", "Plan"}, {"owner", user}});
   }
   std::vector<std::string> endpoints() {

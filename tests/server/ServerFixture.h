@@ -9,10 +9,13 @@
 #include "platform/EventDispatcher.h"
 #include "platform/net/CredentialStore.h"
 #include "server/RequestResult.h"
+#include "server/ValidateLogin.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QDir>
+#include <QRandomGenerator>
 
 #include <memory>
 #include <optional>
@@ -52,6 +55,14 @@ class EventLog {
   platform::EventDispatcher& target_;
 };
 
+// Repeatable bytes that do not compress, for archives of a chosen size.
+inline QByteArray randomBytes(qsizetype n, quint32 seed) {
+  QByteArray b(n, '\0');
+  QRandomGenerator g(seed);
+  for (qsizetype i = 0; i < n; ++i) b[i] = static_cast<char>(g.generate() & 0xFF);
+  return b;
+}
+
 class ServerTest : public appserver::SuiteDouble<::testing::Test> {
  protected:
   void SetUp() override {
@@ -72,6 +83,16 @@ class ServerTest : public appserver::SuiteDouble<::testing::Test> {
   }
 
   appserver::AppServerProcess& server() { return *double_; }
+
+  // Gives `user` an account on the double (password "pw") and logs in with it: the number
+  // of "loginSuccess" reports, or -1 when the login service answered nothing.
+  int logIn(const std::string& user) {
+    server().addAccount(user, "pw");
+    EventLog events(server::ValidateLogin::instance(), {"loginSuccess", "loginFailure"});
+    server::ValidateLogin::instance().loginUser(user, "pw", false, false);
+    if (!events.waitForAny()) return -1;
+    return events.count("loginSuccess");
+  }
   static server::RequestResultPtr result(const platform::Value& v) { return server::resultOf(v); }
 
   platform::net::MemoryCredentialStore store_;

@@ -18,22 +18,11 @@ namespace {
 using model::KVEventConstants;
 using server::FileUploader;
 
-QByteArray randomBytes(qsizetype n, quint32 seed) {
-  QByteArray b(n, '\0');
-  QRandomGenerator g(seed);
-  for (qsizetype i = 0; i < n; ++i) b[i] = static_cast<char>(g.generate() & 0xFF);
-  return b;
-}
-
 class UploadTest : public ServerTest {
  protected:
   void SetUp() override {
     ServerTest::SetUp();
-    server().addAccount(user, "pw");
-    EventLog events(server::ValidateLogin::instance(), {"loginSuccess", "loginFailure"});
-    server::ValidateLogin::instance().loginUser(user, "pw", false, false);
-    ASSERT_TRUE(events.waitForAny());
-    ASSERT_EQ(events.count("loginSuccess"), 1);
+    ASSERT_EQ(logIn(user), 1);
   }
   // A document archive of about `size` bytes.
   server::FileReferencePtr document(qsizetype size) {
