@@ -38,6 +38,7 @@ namespace view {
 class TransformTool;
 class ConnectorSelector;
 class TransformOperations;
+class ShapeBoxIndex;
 
 // A glue dot found by a glue hit test.
 struct GlueMatch {
@@ -251,6 +252,10 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
 
   // Connector drawing.
   GlueMatch glueHitTest(platform::Point stage, double slack, bool showDots);
+  // The shape boxes the glue hit tests look at: filled on the first test of a touch, dropped
+  // at every press and whenever views come or go.
+  void fillGlueIndex();
+  void dropGlueIndex();
   void drawConnector(ElementView* startShape);
   void mouseMoveDrawConnector(const TouchEvent& e);
   void mouseUpDrawConnector(const TouchEvent& e, bool rolledOut);
@@ -283,6 +288,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::vector<QPointer<QGraphicsObject>> children_;
   // Shapes whose glue dots an end drag has shown.
   std::vector<QPointer<QGraphicsObject>> dotsShown_;
+  std::unique_ptr<ShapeBoxIndex> glueIndex_;
 
   // Touch state.
   platform::Point mouse_;
