@@ -110,11 +110,11 @@ void Editor::updateShape(pugi::xml_node entry) {
   model::kv::setId(drawing, va::id(s));
   pugi::xml_node t = scratchCopy(drawing);
   if (w0 > 0 && h0 > 0) va::rescaleDrawing(t, w0, h0, w, h);
-  xml::setAttr(t, "gluepoints", glue::rescaleText(text(drawing, "gluepoints"), w0, h0, w, h));
-  xml::setAttr(t, "name", text(drawing, "name"));
-  xml::setAttr(t, "width", sw);
-  xml::setAttr(t, "height", sh);
-  for (const char* a : kCarriedOver) xml::setAttr(t, a, text(current, a));
+  platform::xml::setAttr(t, "gluepoints", glue::rescaleText(text(drawing, "gluepoints"), w0, h0, w, h));
+  platform::xml::setAttr(t, "name", text(drawing, "name"));
+  platform::xml::setAttr(t, "width", sw);
+  platform::xml::setAttr(t, "height", sh);
+  for (const char* a : kCarriedOver) platform::xml::setAttr(t, a, text(current, a));
   OperationPtr op = Operations::get()->shapeChange({va::id(s)}, t, current);
   op->setUndoable(true);
   op->setCollaboration(true);
