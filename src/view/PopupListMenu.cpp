@@ -13,8 +13,19 @@
 namespace view {
 
 namespace {
+
 constexpr int kTile = 52;
-}
+
+// The tile list. The view's own wrapping puts a tile on the next row unless it ends short of
+// the viewport's last pixel, so two 52-pixel tiles would never share a 104-pixel row; the
+// viewport reaches a little beyond the list's right edge (clipped) to keep them together.
+class TileList : public QListWidget {
+ public:
+  explicit TileList(QWidget* parent) : QListWidget(parent) { setViewportMargins(0, 0, -kSlack, 0); }
+  static constexpr int kSlack = 4;
+};
+
+}  // namespace
 
 PopupListMenu::PopupListMenu(QWidget* parent) : platform::ui::UIComponent(parent) {
   setName("PopupListMenu");
@@ -23,7 +34,7 @@ PopupListMenu::PopupListMenu(QWidget* parent) : platform::ui::UIComponent(parent
 PopupListMenu::~PopupListMenu() = default;
 
 void PopupListMenu::createChildren() {
-  listControls_ = new QListWidget(this);
+  listControls_ = new TileList(this);
   listControls_->setObjectName("listControls");
   listControls_->setGeometry(3, 3, 2 * kTile, 260);
   listControls_->setViewMode(QListView::IconMode);
