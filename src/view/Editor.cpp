@@ -8,9 +8,13 @@
 #include "view/EditorSupport.h"
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
+#include "view/PopupListMenu.h"
 #include "view/ShapeBoxIndex.h"
 #include "view/ViewAccess.h"
+#include "view/components/EditorHelpBubble.h"
 #include "view/components/editmode/controls/UILibrary.h"
+#include "view/events/LongClick.h"
+#include "view/gesture/Gesture.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformOperations.h"
 #include "view/transform/TransformTool.h"
@@ -99,11 +103,14 @@ Editor::Editor(const model::SingletonKey& k) {
   viewport()->setMouseTracking(false);
   grabGesture(Qt::PinchGesture);
   setSceneRect(0, 0, 1, 1);
+  longClickHelper_ = std::make_unique<LongClick>();
   registerCanvasServices();
   createChildren();
 }
 
 Editor::~Editor() {
+  removeListPopup();
+  gesture_.reset();
   if (gEditor == this) gEditor = nullptr;
 }
 
@@ -115,8 +122,7 @@ void Editor::createChildren() {
   addCanvasChild(connectorSelector_);
   connectorSelector_->deactivate();
   transformOps_ = &TransformOperations::instance();
-  uiHelpBubble_ = new DrawItem("EditorHelpBubble");
-  uiHelpBubble_->setTouchable(false);
+  uiHelpBubble_ = new EditorHelpBubble();
   addCanvasChild(uiHelpBubble_);
   uiHelpBubble_->setVisible(false);
   shGroupSelector_ = new DrawItem("shGroupSelector");
@@ -169,13 +175,8 @@ void Editor::layoutPass() {
   if (uiHelpBubble_) {
     double stage = Shell::get() ? Shell::get()->appStageWidth() : 0;
     double bw = (stage > 0 ? stage : w + Constants::INT_UILIBRARY_WIDTH) - Constants::INT_UILIBRARY_WIDTH;
-    auto& g = uiHelpBubble_->graphics();
-    g.clear();
-    g.beginFill(0x2C2C2C, 0.9);
-    g.drawRect(0, 0, bw, 40);
-    g.endFill();
-    uiHelpBubble_->graphicsChanged();
-    uiHelpBubble_->setPos(0, h - 40);
+    uiHelpBubble_->setStripWidth(bw);
+    uiHelpBubble_->setPos(0, h - EditorHelpBubble::HEIGHT);
   }
   if (uiGestureIndicator_) uiGestureIndicator_->setPos(w / 2 - 150, 0);
 }
@@ -363,7 +364,8 @@ void Editor::forgetView(ElementView* v) {
   if (currSelectedGlueButton.control == v) currSelectedGlueButton = {};
   if (connectorShape_ == v) connectorShape_ = nullptr;
   if (uiCurrentConnector_ == v) uiCurrentConnector_ = nullptr;
-  if (addNextConnector_ == v) closeAddNextMenu();
+  if (addNextConnector_ == v || uiSelectedControl_ == v) removeListPopup();
+  if (longClickHelper_->targetLongClick() == v) resetLongClick();
 }
 
 // ---- Zoom and pan ------------------------------------------------------------------
@@ -402,7 +404,17 @@ std::optional<QRectF> Editor::rectPageContent() const {
 void Editor::zoomToContent() {
   auto r = rectPageContent();
   if (!r) return;
-  double z = std::min(viewport()->width() / (r->x() + r->width()), viewport()->height() / (r->y() + r->height()));
+  double w = viewport()->width(), h = viewport()->height();
+  double z = std::min(w / (r->x() + r->width()), h / (r->y() + r->height()));
+  if (!(z >= Constants::INT_ZOOM_MIN)) {
+    // Content too large to fit even at the smallest zoom: show as much of it as that zoom
+    // allows, centred on it (the page bounds still keep the page over the canvas).
+    setZoomPage(Constants::INT_ZOOM_MIN);
+    QPointF c = r->center();
+    setPageBounds({w / 2 - c.x() * zoomPage_, h / 2 - c.y() * zoomPage_});
+    showShapeSelectionAgain();
+    return;
+  }
   setZoomPage(z);
   resetPagePosition();
 }
@@ -414,6 +426,10 @@ platform::Point Editor::pagePosition() const {
 
 void Editor::resetPagePosition() {
   if (uiPage_) uiPage_->setPos(0, 0);
+  showShapeSelectionAgain();
+}
+
+void Editor::showShapeSelectionAgain() {
   const Views* t = transformTool_->targets();
   if (t) {
     Views copy = *t;
@@ -445,6 +461,7 @@ platform::Point Editor::toStage(platform::Point page) const {
 void Editor::addEvents() {
   if (isEvent_) return;
   isEvent_ = true;
+  attachLongClick(true);
   addMouseDownEvent();
   addTwoFingerMoveEvents();
   addTwoFingerResizeEvents();
@@ -453,6 +470,7 @@ void Editor::addEvents() {
 void Editor::removeEvents() {
   if (!isEvent_) return;
   isEvent_ = false;
+  attachLongClick(false);
   removeMouseDownEvent();
   removeMouseMoveEvents();
   removeTwoFingerMoveEvents();
@@ -542,8 +560,8 @@ void Editor::setXmlSelectedControl(pugi::xml_node entry) {
   if (entry) {
     pickDoc.reset();
     xmlSelectedControl_ = pickDoc.append_copy(entry);
-    helpTitle_ = "Add '" + std::string(xmlSelectedControl_.attribute("name").as_string()) + "'";
-    helpMessage_ = model_access::alertMessage("tapeditoradd");
+    uiHelpBubble_->setTitle("Add '" + std::string(xmlSelectedControl_.attribute("name").as_string()) + "'");
+    uiHelpBubble_->setMessage(model_access::alertMessage("tapeditoradd"));
     showHelpBubble(true);
   } else {
     xmlSelectedControl_ = pugi::xml_node();
@@ -554,23 +572,12 @@ void Editor::setXmlSelectedControl(pugi::xml_node entry) {
 void Editor::showHelpBubble(bool visible) {
   helpVisible_ = visible;
   if (!uiHelpBubble_) return;
-  if (visible) {
-    // Plain-text title and message on the strip.
-    for (QGraphicsItem* child : uiHelpBubble_->childItems()) delete child;
-    auto* title = new QGraphicsSimpleTextItem(platform::toQString(helpTitle_), uiHelpBubble_);
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    title->setBrush(QColor(0xFF, 0xFF, 0xFF));
-    title->setPos(10, 3);
-    auto* message = new QGraphicsSimpleTextItem(platform::toQString(helpMessage_), uiHelpBubble_);
-    message->setBrush(QColor(0xDD, 0xDD, 0xDD));
-    message->setPos(10, 21);
-    for (QGraphicsItem* child : uiHelpBubble_->childItems()) child->setAcceptedMouseButtons(Qt::NoButton);
-    raiseToTop(uiHelpBubble_);
-  }
+  if (visible) raiseToTop(uiHelpBubble_);
   uiHelpBubble_->setVisible(visible);
 }
+
+const std::string& Editor::helpTitle() const { return uiHelpBubble_->title(); }
+const std::string& Editor::helpMessage() const { return uiHelpBubble_->message(); }
 
 void Editor::setSketchMode(bool on) {
   sketchMode_ = on;
@@ -589,24 +596,23 @@ void Editor::setSketchMode(bool on) {
       spAnnotate_->setTouchable(false);
       addCanvasChild(spAnnotate_);
     }
-    if (!gesture_ && Sketch::get()) {
-      gesture_ = Sketch::get()->create(0, 6);
-      if (gesture_) {
-        gesture_->init(this, spAnnotate_);
-        gesture_->addEvents();
-        if (gesture_->item()) addCanvasChild(gesture_->item());
-      }
+    if (!gesture_) {
+      gesture_ = std::make_unique<Gesture>(0, 6);
+      gesture_->init(this, spAnnotate_);
+      gesture_->addEvents();
+      addCanvasChild(gesture_->item());
     }
   } else {
+    // The sketch layer lets go of the ink layer before that goes.
+    if (gesture_) {
+      gesture_->removeAllItems();
+      if (gesture_->item()->scene()) scene_->removeItem(gesture_->item());
+      gesture_.reset();
+    }
     if (spAnnotate_) {
       scene_->removeItem(spAnnotate_);
       delete spAnnotate_;
       spAnnotate_ = nullptr;
-    }
-    if (gesture_) {
-      gesture_->removeAllItems();
-      if (gesture_->item() && gesture_->item()->scene()) scene_->removeItem(gesture_->item());
-      gesture_.reset();
     }
     if (uiGestureIndicator_) {
       scene_->removeItem(uiGestureIndicator_);
@@ -712,6 +718,18 @@ void Editor::mouseReleaseEvent(QMouseEvent* event) {
 void Editor::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   pointerDown(event->position());
+  // The double tap goes to the view that the touch itself went to (the canvas's hit test
+  // of what is drawn), not to whichever item's box lies topmost there: a connector's box
+  // reaches far over the shapes it joins.
+  if (isInteractive()) {
+    std::string name;
+    ElementView* v = va::asElementView(touchTargetAt(event->position(), name));
+    if (v && !va::isTextSelected(v)) {
+      va::beginLabelEditing(v);
+      event->accept();
+      return;
+    }
+  }
   QGraphicsView::mouseDoubleClickEvent(event);
 }
 
@@ -916,6 +934,7 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
   ElementView* v = va::asElementView(t);
   if (v && va::isShape(v) && !va::isTextSelected(v)) {
     isConnectorSelected_ = false;
+    longClickHelper_->start(v);
     if (frame && frame->size() == 1 && frame->front() == v) {
       GlueMatch m = checkConnectorGlueMatch(p);
       if (m && va::id(m.control) == va::id(v)) {
@@ -947,6 +966,8 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
 // ---- Two-finger gestures ------------------------------------------------------------------
 
 void Editor::gestureBegin(bool pan) {
+  // A second finger turns the touch into a pan or pinch: it is no longer a hold.
+  resetLongClick();
   removeMouseMoveEvents();
   removeMouseDownEvent();
   if (pan)

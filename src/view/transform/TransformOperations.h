@@ -46,6 +46,9 @@ class TransformOperations {
    private:
     TransformOperations& engine_;
   };
+  // Puts the glued ends of one connector back onto the glue points of their shapes (ends
+  // glued to an id without a view stay where they are).
+  void reglueConnector(ElementView* connector);
   void assignConnectorShapes();
   bool isDragging() const { return moveAttached_ || scaleAttached_; }
   bool isTargetLocked = false;
@@ -72,6 +75,8 @@ class TransformOperations {
   bool firstMove_ = true;
   // Move drag.
   platform::Point ptOffset_, ptStart_, ptStartTool_;
+  // Where the finger went down: a hold ends once the finger is more than 5 pixels from it.
+  platform::Point ptPress_;
   std::vector<platform::Point> arrAssetMovePoints_;
   std::vector<Box> before_;
   std::vector<std::optional<Box>> afterMove_;
