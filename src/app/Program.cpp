@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "business/DocCollabrations.h"
+#include "components/UserAlerts.h"
 #include "control/Base.h"
 #include "control/CreateLayout.h"
 #include "control/OrinWebController.h"
@@ -68,6 +69,7 @@ Program::~Program() {
   channel_.reset();
   control::CreateLayout::instance().resetForTests();
   business::DocCollabrations::instance().resetForTests();
+  components::UserAlertsController::instance().reset();
   delete root_;
   root_ = nullptr;
   // Nothing queued for the old window may run in the next start.
