@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonObject>
@@ -218,15 +217,9 @@ TEST_F(TwoEditorsTest, EditsOfOneAppearInTheOtherAndClosingStopsPublishing) {
   ASSERT_TRUE(annElement("a"));
 
   // A move: tap to select, then drag the shape.
-  ui->settle(500);
-  ui->grab().save("/tmp/i15-open.png");
-  qWarning() << "edit" << control::CreateLayout::instance().isEditPermission() << editor().isInputAttached() << atPage(160,140) << editor().zoomPage();
   clickAt(atPage(160, 140));
-  qWarning() << "selected" << editor().getAllSelectedID().size();
-  for (QWidget* w = program->root().childAt(atPage(160, 140)); w; w = w->parentWidget()) qWarning() << "  under" << w << w->objectName();
   ui->drag(atPage(160, 140), atPage(260, 190));
   ui->settle(300);
-  qWarning() << "after" << editor().getAllSelectedID().size() << annElement("a").attribute("x").as_double();
   const Geometry moved = geometry(annElement("a"));
   ASSERT_NE(moved.x, 100) << "the drag did not move the shape";
   ASSERT_TRUE(bob.waitLine("replayed MoveOperation a"));
