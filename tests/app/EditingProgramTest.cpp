@@ -1,7 +1,7 @@
 // Sketching, the long press and the add-next tiles as a user meets them: the program started
 // as main() starts it, the sample opened from the first screen, and every press, move and
 // release sent to the top-level window.
-#include "ProgramFixture.h"
+#include "support/ProgramFixture.h"
 
 #include "control/views/DocListView.h"
 #include "model/namespaces/KVNamespace.h"
@@ -133,8 +133,15 @@ TEST_F(EditingProgramTest, SketchedShapesGoInAtTheStrokeAndAZRemovesOnlyTheTopmo
 
 TEST_F(EditingProgramTest, LongPressReplacesAGluedShapeAndTheAddNextTilesGlueANewOne) {
   openSample();
-  const std::string rect = "_ZRWP_00000000000000000000000004", straight = "_ZRWP_00000000000000000000000007";
-  ASSERT_EQ(attr(straight, "endShapeID"), rect);
+  // The sample's last rectangle (at 500, 220, 120 x 80) and the connector that ends on it.
+  std::string rect, straight;
+  for (pugi::xml_node n : ed().xmlPage().children())
+    if (std::string_view(n.attribute("x").as_string()) == "500" && std::string_view(n.attribute("y").as_string()) == "220")
+      rect = model::kv::id(n);
+  ASSERT_FALSE(rect.empty());
+  for (pugi::xml_node n : ed().xmlPage().children())
+    if (rect == n.attribute("endShapeID").as_string()) straight = model::kv::id(n);
+  ASSERT_FALSE(straight.empty());
   // A press that moves off before 400 ms opens nothing.
   QPoint held = win({560, 260});
   ui->press(held);
