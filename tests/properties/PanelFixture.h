@@ -19,6 +19,7 @@
 #include "properties/TextProperties.h"
 #include "properties/colorpicker/DiagramsColorPicker.h"
 #include "skins/DarkTheme.h"
+#include "skins/ItemRenderers.h"
 #include "view/components/editmode/controls/UILibrary.h"
 
 #include <QDir>
