@@ -143,7 +143,7 @@ bool OrinWebController::loadConfig() {
     auto parsed = platform::xml::parse(*text);
     if (!parsed) return false;
     pugi::xml_node root = parsed.root();
-    ManageModel::instance().appBaseURL = root.child("appurl").text().get();
+    ManageModel::instance().appBaseURL = serverAddress.empty() ? std::string(root.child("appurl").text().get()) : serverAddress;
     resourceVersion_ = root.child("resourceversion").text().get();
     return true;
   } catch (const FileError&) {

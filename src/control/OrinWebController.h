@@ -105,6 +105,8 @@ class OrinWebController : public platform::EventDispatcher {
 
   // Where the application ends; tests replace it.
   std::function<void()> exitApplication;
+  // When not empty, the application server's base URL in place of the configured one.
+  std::string serverAddress;
 
  private:
   void startWatch();

@@ -6,6 +6,8 @@
 #include <QGraphicsSceneEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace svg {
 
 DisplayNode::DisplayNode(QGraphicsItem* parent) : QGraphicsObject(parent) {}
@@ -48,34 +50,89 @@ void DisplayNode::removeChild(QGraphicsItem* child) {
   if (child->scene()) child->scene()->removeItem(child);
 }
 
-int DisplayNode::numChildren() const { return static_cast<int>(childItems().size()); }
+const std::vector<QGraphicsItem*>& DisplayNode::kids() const {
+  if (kidsStale_) {
+    const QList<QGraphicsItem*> sorted = childItems();
+    kids_.assign(sorted.begin(), sorted.end());
+    kidsStale_ = false;
+  }
+  return kids_;
+}
+
+QVariant DisplayNode::itemChange(GraphicsItemChange change, const QVariant& value) {
+  switch (change) {
+    case ItemChildAddedChange: {
+      auto* child = value.value<QGraphicsItem*>();
+      if (kidsStale_ || !child) break;
+      // A new child goes above its siblings of the same z value; anything else is sorted later.
+      bool onTop = !(child->flags() & ItemStacksBehindParent) &&
+                   (kids_.empty() || (!(kids_.back()->flags() & ItemStacksBehindParent) &&
+                                      child->zValue() >= kids_.back()->zValue()));
+      if (onTop) kids_.push_back(child);
+      else markKidsStale();
+      break;
+    }
+    case ItemChildRemovedChange: {
+      auto* child = value.value<QGraphicsItem*>();
+      if (kidsStale_) break;
+      if (!kids_.empty() && kids_.back() == child) kids_.pop_back();
+      else if (auto it = std::find(kids_.begin(), kids_.end(), child); it != kids_.end()) kids_.erase(it);
+      break;
+    }
+    case ItemZValueHasChanged:
+    case ItemFlagsHaveChanged:
+      // This node's place among its siblings may have moved.
+      if (auto* parent = dynamic_cast<DisplayNode*>(parentItem())) parent->markKidsStale();
+      break;
+    default: break;
+  }
+  return QGraphicsObject::itemChange(change, value);
+}
+
+int DisplayNode::numChildren() const { return static_cast<int>(kids().size()); }
 
 QGraphicsItem* DisplayNode::childAt(int index) const {
-  QList<QGraphicsItem*> kids = childItems();
-  return index >= 0 && index < kids.size() ? kids[index] : nullptr;
+  const auto& k = kids();
+  return index >= 0 && static_cast<size_t>(index) < k.size() ? k[static_cast<size_t>(index)] : nullptr;
 }
 
 int DisplayNode::childIndex(const QGraphicsItem* child) const {
-  return static_cast<int>(childItems().indexOf(const_cast<QGraphicsItem*>(child)));
+  const auto& k = kids();
+  auto it = std::find(k.begin(), k.end(), child);
+  return it == k.end() ? -1 : static_cast<int>(it - k.begin());
+}
+
+void DisplayNode::restack(const std::vector<QGraphicsItem*>& order) {
+  // stackBefore moves an item down to just below a sibling; placing each position from the
+  // bottom up needs only such moves.
+  std::vector<QGraphicsItem*> now = kids();
+  for (size_t i = 0; i < order.size() && i < now.size(); ++i) {
+    if (now[i] == order[i]) continue;
+    auto from = std::find(now.begin() + static_cast<std::ptrdiff_t>(i) + 1, now.end(), order[i]);
+    if (from == now.end()) continue;
+    order[i]->stackBefore(now[i]);
+    now.erase(from);
+    now.insert(now.begin() + static_cast<std::ptrdiff_t>(i), order[i]);
+  }
+  markKidsStale();
 }
 
 void DisplayNode::swapChildren(QGraphicsItem* a, QGraphicsItem* b) {
   if (!a || !b || a == b || a->parentItem() != this || b->parentItem() != this) return;
-  QList<QGraphicsItem*> kids = childItems();
-  qsizetype ia = kids.indexOf(a), ib = kids.indexOf(b);
-  if (ia > ib) std::swap(a, b), std::swap(ia, ib);
-  // a is below b: put a where b is and b where a was.
-  QGraphicsItem* afterB = ib + 1 < kids.size() ? kids[ib + 1] : nullptr;
-  b->stackBefore(a);
-  if (afterB) a->stackBefore(afterB);
-  else raiseChild(a);
+  std::vector<QGraphicsItem*> order = kids();
+  auto ia = std::find(order.begin(), order.end(), a), ib = std::find(order.begin(), order.end(), b);
+  if (ia == order.end() || ib == order.end()) return;
+  std::iter_swap(ia, ib);
+  restack(order);
 }
 
 void DisplayNode::raiseChild(QGraphicsItem* child) {
   if (!child || child->parentItem() != this) return;
-  QList<QGraphicsItem*> kids = childItems();
-  qsizetype at = kids.indexOf(child);
-  for (qsizetype i = at + 1; i < kids.size(); ++i) kids[i]->stackBefore(child);
+  std::vector<QGraphicsItem*> order = kids();
+  auto at = std::find(order.begin(), order.end(), child);
+  if (at == order.end() || at + 1 == order.end()) return;
+  std::rotate(at, at + 1, order.end());
+  restack(order);
 }
 
 bool DisplayNode::sceneEventFilter(QGraphicsItem* watched, QEvent* event) {

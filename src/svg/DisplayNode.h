@@ -9,6 +9,7 @@
 #include <QGraphicsObject>
 
 #include <string>
+#include <vector>
 
 namespace svg {
 
@@ -33,7 +34,9 @@ class DisplayNode : public QGraphicsObject {
   bool mouseChildren() const { return mouseChildren_; }
   void setMouseChildren(bool enabled);
 
-  // Display list, first child lowest.
+  // Display list, first child lowest. Access by index is constant time: the node keeps its
+  // children in stacking order as they come and go, instead of asking the scene graph
+  // (which sorts its list again after every change).
   void addChild(QGraphicsItem* child);
   // Takes the child off this node; the caller owns it afterwards.
   void removeChild(QGraphicsItem* child);
@@ -51,6 +54,7 @@ class DisplayNode : public QGraphicsObject {
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
  protected:
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
   // While children take no touches, their mouse events are handled by this node instead.
   bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
 
@@ -59,6 +63,16 @@ class DisplayNode : public QGraphicsObject {
   QRectF bounds_;
   bool mouseEnabled_ = true;
   bool mouseChildren_ = true;
+
+  // The children in stacking order. An append on top (the common case) and a removal keep
+  // it in step; anything that may reorder children (a z value, restacking) marks it stale,
+  // and the next access reads the order back from the scene graph once.
+  const std::vector<QGraphicsItem*>& kids() const;
+  void markKidsStale() { kidsStale_ = true; }
+  // Brings the children into the given order (the same children, rearranged).
+  void restack(const std::vector<QGraphicsItem*>& order);
+  mutable std::vector<QGraphicsItem*> kids_;
+  mutable bool kidsStale_ = false;
 };
 
 }  // namespace svg

@@ -271,3 +271,27 @@ TEST_F(ManualClock, InARunningApplicationPendingLayoutRunsBeforeTheWindowPaints)
   EXPECT_EQ(p.lastW, 60);
   Clock::instance().setManual(true);
 }
+
+// Turning mouseChildren off and on again gives the pointer back to the children it took it
+// from, including ones added while it was off, and leaves a child that is transparent of its
+// own accord transparent.
+TEST_F(ManualClock, MouseChildrenBackOnReturnsThePointerToTheChildren) {
+  UIComponent parent;
+  parent.resize(300, 100);
+  auto* before = new QWidget(&parent);
+  before->setGeometry(0, 0, 100, 100);
+  auto* layer = new QWidget(&parent);
+  layer->setGeometry(200, 0, 100, 100);
+  layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+  parent.setMouseChildren(false);
+  auto* during = new QWidget(&parent);
+  during->setGeometry(100, 0, 100, 100);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(parent.childAt(50, 50), nullptr);
+  EXPECT_EQ(parent.childAt(150, 50), nullptr);
+
+  parent.setMouseChildren(true);
+  EXPECT_EQ(parent.childAt(50, 50), before);
+  EXPECT_EQ(parent.childAt(150, 50), during);
+  EXPECT_EQ(parent.childAt(250, 50), nullptr) << "a layer transparent of its own accord stays so";
+}

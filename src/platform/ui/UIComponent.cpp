@@ -204,13 +204,26 @@ void UIComponent::setMouseEnabled(bool enabled) {
   setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
 }
 
+namespace {
+// Marks a child made transparent by its container's mouseChildren, so that turning it back on
+// clears exactly those and leaves a child that is transparent of its own accord alone.
+constexpr char kTransparentByContainer[] = "diagramsTransparentByContainer";
+}  // namespace
+
 void UIComponent::setMouseChildren(bool enabled) {
   mouseChildren_ = enabled;
   for (QWidget* c : childWidgets(this)) applyMouseChildren(c);
 }
 
 void UIComponent::applyMouseChildren(QWidget* child) {
-  if (!mouseChildren_) child->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  if (!mouseChildren_) {
+    if (child->testAttribute(Qt::WA_TransparentForMouseEvents)) return;
+    child->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    child->setProperty(kTransparentByContainer, true);
+  } else if (child->property(kTransparentByContainer).toBool()) {
+    child->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    child->setProperty(kTransparentByContainer, QVariant());
+  }
 }
 
 UIComponent* UIComponent::componentOf(const QWidget* w) {

@@ -1,0 +1,79 @@
+#pragma once
+
+// The program started as main() starts it, with time moved by hand and the application
+// server's address pointed at a port where nothing listens (so the start is offline), driven
+// through its top-level window only.
+
+#include "support/WindowDriver.h"
+#include "app/Program.h"
+#include "control/CreateLayout.h"
+#include "control/views/DocListView.h"
+#include "model/KVDiagramModel.h"
+#include "model/ManageModel.h"
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTcpServer>
+
+#include <memory>
+#include <optional>
+
+namespace apptest {
+
+// A loopback address with nothing behind it.
+inline QString closedAddress() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return QString("http://127.0.0.1:%1/app/").arg(port);
+}
+
+inline QString docsFolder() { return QString::fromStdString(model::ManageModel::instance().docsStorageDirectory()); }
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QDir(docsFolder()).removeRecursively();
+    QDir(QString::fromStdString(model::ManageModel::instance().appStorageDirectory())).removeRecursively();
+  }
+  void TearDown() override { stop(); }
+
+  // Starts the program and waits for its first screen.
+  void start(app::StartOptions options = {}) {
+    if (options.serverAddress.isEmpty()) options.serverAddress = closedAddress();
+    options.manualClock = true;
+    program = app::startProgram(options);
+    program->controller().exitApplication = [this] { exited = true; };
+    ui.emplace(program->window());
+    ASSERT_TRUE(ui->waitUntil([] { return control::CreateLayout::instance().docListView() != nullptr; }))
+        << "the document list never showed";
+    ui->settle(400);
+  }
+  void stop() {
+    ui.reset();
+    program.reset();
+    platform::Clock::instance().setManual(false);
+  }
+
+  control::CreateLayout& shell() { return control::CreateLayout::instance(); }
+  control::DocumentListItemRender* row(const std::string& name) {
+    return shell().docListView() ? shell().docListView()->rowNamed(name) : nullptr;
+  }
+  // Clicks, at the window, the centre of where a control is drawn.
+  void clickOn(const QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    ui->click(ui->at(w));
+    ui->settle(200);
+  }
+  bool docOpen() const { return model::KVDiagramModel::instance().isDocOpen; }
+
+  std::unique_ptr<app::Program> program;
+  std::optional<WindowDriver> ui;
+  bool exited = false;
+};
+
+}  // namespace apptest
