@@ -28,11 +28,11 @@
 namespace paneltest {
 
 class PanelTest : public canvastest::CanvasTest {
- protected:
+ public:
   void SetUp() override {
     skins::registerDarkTheme();
-    canvastest::CanvasTest::SetUp();
     properties::registerProperties();
+    canvastest::CanvasTest::SetUp();
     QWidget* stage = host();
     platform::ui::PopUpManager::setRoot(stage);
     properties::Properties& bar = properties::Properties::instance();
@@ -48,6 +48,7 @@ class PanelTest : public canvastest::CanvasTest {
     bar.clear();
     bar.setTargets(nullptr);
     properties::PropertiesToolBar::instance().enablePasteProperty(false);
+    operations::UndoRedoManager::instance().clearStack();
     settle(400);
   }
   void TearDown() override {
