@@ -60,6 +60,7 @@ void registerServices() {
   registerPanels();
   registerServerClient();
   registerKitNotices();
+  registerCollaboration();
 }
 
 }  // namespace control
