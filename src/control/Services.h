@@ -9,7 +9,7 @@ namespace control {
 void registerServices();
 // Puts the controller's file helpers behind the login and rights classes.
 void registerFiles();
-// Plugs the editing canvas, its palette and the edit operations into the shell.
+// Plugs the editing canvas's hooks, its palette and the edit operations into the shell.
 void registerCanvas();
 // Puts the server client behind the document controller.
 void registerServerClient();
