@@ -364,6 +364,7 @@ void CreateLayout::createDocListView() {
     list->validateNow();
     revealEditorScreen();
   }
+  container_->show();
   container_->raise();
   docList_->raise();
   if (appStage) appStage->removeBG();
@@ -377,6 +378,12 @@ void CreateLayout::removeDocListView() {
   l->removeAllItems();
   l->hide();
   static_cast<platform::ui::UIComponent*>(container_.data())->removeChild(l);
+  hideEmptyContainer();
+}
+
+void CreateLayout::hideEmptyContainer() {
+  // An empty full-screen layer would still take every press meant for the canvas below.
+  if (container_ && !docList_ && !registerView_) container_->hide();
 }
 
 void CreateLayout::showEditorView(bool render) {
@@ -850,6 +857,7 @@ void CreateLayout::createRegisterView() {
     }, this);
     static_cast<platform::ui::UIComponent*>(container_.data())->addChild(view);
   }
+  container_->show();
   container_->raise();
   registerView_->setGeometry(0, 0, width_, height_);
   registerView_->show();
@@ -867,6 +875,7 @@ void CreateLayout::removeRegisterView() {
   view->hide();
   if (container_) {
     static_cast<platform::ui::UIComponent*>(container_.data())->removeChild(view);
+    hideEmptyContainer();
   } else {
     view->deleteLater();
   }
@@ -894,6 +903,8 @@ void CreateLayout::resetForTests() {
   MainMenu::instance().hide();
   MainMenu::instance().setParent(nullptr);
   if (canvas_ && canvas_->widget()) canvas_->widget()->setParent(nullptr);
+  // A palette made by the registered maker is a singleton as well.
+  if (palette_ && makePalette) palette_->setParent(nullptr);
   if (deferred_) platform::Clock::instance().clear(deferred_);
   deferred_ = 0;
   for (auto& m : moves_) m.reset();

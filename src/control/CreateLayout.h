@@ -82,6 +82,7 @@ class CreateLayout {
   void closePopup();
   void menu_SplashPage();
   void createDocListView();
+  void hideEmptyContainer();
   void removeDocListView();
   void showEditorView(bool render = false);
   void enforcePermissions();

@@ -121,6 +121,9 @@ class OrinWebController : public platform::EventDispatcher {
   bool loadConfig();
   void openFault(const std::string& msg, const std::string& detail = {}, const std::string& docId = {});
   void loadParts(const std::string& docId, bool serverUpdate);
+  // Reads and checks a document archive and unpacks it into a fresh folder beside the
+  // working folder; returns that folder. Throws FileError with the reason.
+  QString stageArchive(const QString& source);
   void saveComplete();
   void saveFailed(platform::Value payload);
   static void fillEntry(pugi::xml_node doc, const QString& path);
