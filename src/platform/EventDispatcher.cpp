@@ -64,25 +64,29 @@ void EventDispatcher::dispatchEvent(const std::string& type, Value data, bool bu
   dispatchEvent(Event(type, bubbles, false, std::move(data)));
 }
 
-void EventDispatcher::dispatchEvent(const Event& sent) {
-  // The event object is mutable during dispatch (target fields); a sent event that is
-  // still being handled elsewhere travels on as a clone.
-  std::unique_ptr<Event> event = sent.clone();
-  // Keep the concrete type's own state: clone() of a subclass returns that subclass.
-  event->target_ = this;
-  event->dispatching_ = true;
+void EventDispatcher::dispatchEvent(Event& sent) {
+  if (sent.dispatching_) {
+    // Passed on from one of its own handlers: the copy carries what clone() copies.
+    std::unique_ptr<Event> copy = sent.clone();
+    copy->dispatching_ = false;
+    dispatchEvent(*copy);
+    return;
+  }
+  Event& event = sent;
+  event.target_ = this;
+  event.dispatching_ = true;
   std::shared_ptr<bool> alive = alive_;
-  event->currentTarget_ = this;
-  runHandlers(*event);
-  if (event->bubbles() && *alive) {
+  event.currentTarget_ = this;
+  runHandlers(event);
+  if (event.bubbles() && *alive) {
     for (EventDispatcher* p = parentDispatcher(); p; p = p->parentDispatcher()) {
       std::shared_ptr<bool> parentAlive = p->alive_;
-      event->currentTarget_ = p;
-      p->runHandlers(*event);
+      event.currentTarget_ = p;
+      p->runHandlers(event);
       if (!*parentAlive) break;
     }
   }
-  event->dispatching_ = false;
+  event.dispatching_ = false;
 }
 
 void EventDispatcher::runHandlers(Event& event) {

@@ -35,8 +35,11 @@ class EventDispatcher {
   void removeAllEventListeners();
   bool hasEventListener(const std::string& type) const;
 
-  // Sends the event. An event that is being dispatched already is sent as a clone.
-  void dispatchEvent(const Event& event);
+  // Sends the event itself: its handlers receive this very object, with its target
+  // fields set. An event sent again while its own handlers still run (passed on from one
+  // of them) travels on as a clone, so the first dispatch keeps its targets.
+  void dispatchEvent(Event& event);
+  void dispatchEvent(Event&& event) { dispatchEvent(static_cast<Event&>(event)); }
   void dispatchEvent(const std::string& type, Value data = {}, bool bubbles = false);
 
  protected:

@@ -10,6 +10,10 @@
 // TouchEvent: "mouseDown", "mouseMove", "mouseUp" and "rollOut" (the pointer leaving the
 // canvas during a touch); a release outside the canvas is not delivered. Two-finger pan and
 // pinch (touch, wheel, trackpad) arrive as TouchGesture "gesturePan" and "gestureZoom".
+//
+// The sources: Editor.cpp (page, zoom and pan, touch dispatch, gestures), EditorHitTests.cpp
+// (touch target, rectangle and glue hit tests), EditorInsertion.cpp, EditorSelection.cpp,
+// EditorClipboard.cpp (edit commands), EditorConnectorDrawing.cpp and EditorAddNextMenu.cpp.
 
 #include "model/util/Singleton.h"
 #include "platform/EventDispatcher.h"

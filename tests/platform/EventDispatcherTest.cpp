@@ -162,6 +162,33 @@ TEST(EventDispatcher, EventSentAgainFromAHandlerArrivesAsACopySharingThePayload)
   EXPECT_EQ(payload["value"].toText(), "Report");
 }
 
+TEST(EventDispatcher, HandlersReceiveTheSentEventItselfWithItsTargets) {
+  Node root;
+  Node button(&root);
+  model::UIEvent sent("labelUpdated", true);
+  std::vector<const Event*> seen;
+  std::vector<const EventDispatcher*> current, targets;
+  auto note = [&](Event& e) {
+    seen.push_back(&e);
+    current.push_back(e.currentTarget());
+    targets.push_back(e.target());
+  };
+  button.addEventListener("labelUpdated", note);
+  root.addEventListener("labelUpdated", note);
+  button.dispatchEvent(sent);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], &sent);
+  EXPECT_EQ(seen[1], &sent);
+  EXPECT_EQ(current, (std::vector<const EventDispatcher*>{&button, &root}));
+  EXPECT_EQ(targets, (std::vector<const EventDispatcher*>{&button, &button}));
+  // Once its dispatch is over the same object can be sent again, still without a copy.
+  seen.clear();
+  root.dispatchEvent(sent);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], &sent);
+  EXPECT_EQ(sent.target(), &root);
+}
+
 TEST(EventDispatcher, UIEventCloneKeepsNameFlagsAndPayload) {
   Value data(platform::Record{{"result", Value("Success")}});
   model::UIEvent e("docXMLLoaded", true, false, data);

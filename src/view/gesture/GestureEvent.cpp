@@ -6,10 +6,7 @@ GestureEvent::GestureEvent(std::string type, bool bubbles, bool cancelable, plat
     : platform::Event(std::move(type), bubbles, cancelable, std::move(data)) {}
 
 std::unique_ptr<platform::Event> GestureEvent::clone() const {
-  auto copy = std::make_unique<GestureEvent>(type(), bubbles(), cancelable(), data());
-  copy->datas = datas;
-  copy->fiability = fiability;
-  return copy;
+  return std::make_unique<GestureEvent>(type(), bubbles(), cancelable(), data());
 }
 
 std::string GestureEvent::toString() const {

@@ -20,8 +20,9 @@ class GestureEvent : public platform::Event {
   explicit GestureEvent(std::string type, bool bubbles = false, bool cancelable = false,
                         platform::Value data = {});
 
-  // The event dispatcher hands every handler a clone, so the clone carries the result
-  // fields too: a clone without them would report every match with an empty label.
+  // A copy with the type, the two flags and the payload; the result fields stay behind.
+  // Handlers receive the sent event itself, so only an event passed on again from one of
+  // its own handlers is copied.
   std::unique_ptr<platform::Event> clone() const override;
   std::string toString() const override;
 
