@@ -68,6 +68,7 @@ OrinWebController::OrinWebController() {
 
 OrinWebController::~OrinWebController() {
   if (netMonitor_) netMonitor_->stop();
+  removeUploadCopy();
 }
 
 // ---- Paths -------------------------------------------------------------------------
@@ -555,14 +556,21 @@ void OrinWebController::updateLocalFile(const std::string& docName, bool local) 
     addFileEntry(fileName, fromQString(QUrl::fromLocalFile(path).toString()), fromQString(info.suffix()),
                  dateText(info.lastModified()), info.size(), dateText(created));
   } else {
-    QTemporaryFile tmp(QDir::tempPath() + "/diagrams-upload-XXXXXX.kvg");
-    tmp.setAutoRemove(false);
-    if (!tmp.open() || tmp.write(bytes) != bytes.size()) throw FileError("The temporary file could not be written");
-    tmp.close();
-    if (tempSaveFile_ && !tempSaveFile_->isEmpty()) QFile::remove(*tempSaveFile_);
-    tempSaveFile_ = std::make_shared<QString>(tmp.fileName());
-    currentFile_ = tmp.fileName();
+    // The copy to upload lives in application storage, beside the working folder (not in
+    // it: it would be packed into the next save), and goes when its upload ends.
+    removeUploadCopy();
+    QString path = QDir(storagePath("vexaUpload")).filePath(toQString(documentFileName(docName)));
+    OrinWebUtils::writeFileAtomically(path, bytes);
+    uploadCopy_ = path;
+    currentFile_ = path;
   }
+}
+
+void OrinWebController::removeUploadCopy() {
+  if (uploadCopy_.isEmpty()) return;
+  QFile::remove(uploadCopy_);
+  QDir().rmdir(QFileInfo(uploadCopy_).absolutePath());
+  uploadCopy_.clear();
 }
 
 void OrinWebController::saveComplete() {
@@ -598,12 +606,14 @@ void OrinWebController::initFileSave(bool saveAs, bool toWeb, const std::string&
     return;
   }
   if (!m.isNetStatus || !toWeb) {
+    removeUploadCopy();
     if (m.strDocId.empty()) m.strDocName = docName;
     saveComplete();
     return;
   }
   if (m.strDocId.empty()) {
     serverBridge().uploadNewDocument(currentFile_, docName, [this](std::optional<std::string> id, Value failure) {
+      removeUploadCopy();
       if (!id) {
         saveFailed(failure);
         return;
@@ -619,6 +629,8 @@ void OrinWebController::initFileSave(bool saveAs, bool toWeb, const std::string&
     });
     return;
   }
+  // A server save sends the parts themselves, not the packed copy.
+  removeUploadCopy();
   serverBridge().saveAllChanges(m.strDocId, parts, [this](bool ok, Value failure) {
     if (ok) {
       saveComplete();

@@ -5,6 +5,7 @@
 #include "model/events/UIEvent.h"
 #include "platform/net/Network.h"
 #include "platform/net/UrlEncoding.h"
+#include "server/RequestTimeLimit.h"
 #include "server/ValidateResponse.h"
 
 #include <QNetworkAccessManager>
@@ -35,6 +36,7 @@ void DataController::send(const std::string& url, const services::FormFields& fi
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
   const QByteArray body = QByteArray::fromStdString(platform::net::encodeForm(fields));
   QNetworkReply* reply = platform::net::manager().post(request, body);
+  limitRequestTime(reply);
   std::erase_if(replies_, [](const QPointer<QNetworkReply>& r) { return r.isNull(); });
   replies_.emplace_back(reply);
   const std::string type = resultType_;

@@ -5,6 +5,7 @@
 #include "model/events/UIEvent.h"
 #include "platform/Text.h"
 #include "platform/net/Network.h"
+#include "server/RequestTimeLimit.h"
 #include "server/SessionConstants.h"
 #include "server/ValidateResponse.h"
 
@@ -26,6 +27,7 @@ FileUploader::FileUploader(bool loadFile) : loadFile_(loadFile) {}
 FileUploader::~FileUploader() {
   *alive_ = false;
   if (waitTimer_) platform::Clock::instance().clear(waitTimer_);
+  if (limitTimer_) platform::Clock::instance().clear(limitTimer_);
   if (reply_) {
     QObject::disconnect(reply_, nullptr, &context_, nullptr);
     reply_->abort();
@@ -118,6 +120,13 @@ void FileUploader::initUpload(const std::string& url, const std::string& fieldNa
   multi->setParent(reply);
   reply_ = reply;
   listeningProgress_ = true;
+  // A server that takes the upload and never answers ends it as a time-out too.
+  std::weak_ptr<bool> alive = alive_;
+  limitTimer_ = platform::Clock::instance().setTimeout(requestTimeLimitMs(), [this, alive] {
+    if (alive.expired()) return;
+    limitTimer_ = 0;
+    timedOut();
+  });
   QObject::connect(reply, &QNetworkReply::uploadProgress, &context_,
                    [this](qint64 sent, qint64 total) { progress(sent, total); });
   QObject::connect(reply, &QNetworkReply::finished, &context_, [this] { answered(); });
@@ -141,6 +150,8 @@ void FileUploader::progress(qint64 sent, qint64 total) {
 void FileUploader::endUpload() {
   if (waitTimer_) platform::Clock::instance().clear(waitTimer_);
   waitTimer_ = 0;
+  if (limitTimer_) platform::Clock::instance().clear(limitTimer_);
+  limitTimer_ = 0;
   listeningProgress_ = false;
   fileUpload.reset();
   if (reply_) {

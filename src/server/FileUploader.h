@@ -5,7 +5,7 @@
 //
 // Events: "fileCanceled", "fileSelected", "selectedFileLoadComplete" {file, bmpd};
 // "uploading" (percentage below 100), "processing" (the upload reached 100 %), "timeOut"
-// (no answer within the wait after that), and, bubbling, "result" (the RequestResult of the
+// (no answer within the wait after that, or none within the request time limit), and, bubbling, "result" (the RequestResult of the
 // answer) or "fault" ("Please check your internet connection"). Exactly one of "result",
 // "timeOut" and "fault" ends an upload.
 
@@ -61,6 +61,8 @@ class FileUploader : public platform::EventDispatcher {
   bool loadFile_;
   bool listeningProgress_ = false;
   platform::Clock::TimerId waitTimer_ = 0;
+  // The request time limit over the whole upload.
+  platform::Clock::TimerId limitTimer_ = 0;
   QPointer<QNetworkReply> reply_;
   QObject context_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

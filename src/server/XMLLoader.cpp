@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "platform/net/Network.h"
+#include "server/RequestTimeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,7 @@ void XMLLoader::loadXML(const std::string& url) {
   if (platform::net::isHttpUrl(url)) {
     QNetworkReply* reply = platform::net::manager().get(platform::net::makeRequest(platform::net::toUrl(url)));
     reply_ = reply;
+    limitRequestTime(reply);
     QObject::connect(reply, &QNetworkReply::finished, &context_, [this, reply] {
       QObject::disconnect(reply, nullptr, &context_, nullptr);
       reply->deleteLater();
