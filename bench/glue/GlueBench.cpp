@@ -1,7 +1,9 @@
 // Times opening a page that holds one shape with many glue points: the page build (one
 // glue button per point, placed on the shape) for 1,000, 10,000 and 100,000 points. The
-// time per point should stay flat as the count grows.
+// time per point should stay flat as the count grows. Then the time to refuse documents past
+// the bounds: 100,000 shapes, and one shape with 100,000 glue points.
 
+#include "model/DocumentLimits.h"
 #include "model/KVDiagramModel.h"
 #include "operations/Operations.h"
 #include "platform/Clock.h"
@@ -83,5 +85,22 @@ int main(int argc, char** argv) {
   }
   editor.clear();
   m.clear();
+
+  std::string shapes =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:kv=\"http://www.vexa.com/diagrams/kv\"><style/><defs/>"
+      "<g kv:id=\"0\" kv:name=\"page\"/>";
+  for (int i = 0; i < 100000; ++i)
+    shapes += "<svg kv:id=\"r" + std::to_string(i) +
+              "\" type=\"shape\" name=\"Rectangle\" x=\"1\" y=\"1\" width=\"9\" height=\"9\"><g><rect width=\"9\" "
+              "height=\"9\"/></g></svg>";
+  shapes += "</svg>";
+  for (const auto& [name, text] : {std::pair<const char*, std::string>{"100,000 shapes", shapes},
+                                   std::pair<const char*, std::string>{"100,000 glue points", page(100000)}}) {
+    auto t0 = Clock::now();
+    model::ContentCheck check = model::checkContent(text);
+    auto t1 = Clock::now();
+    std::printf("refusing %s (%zu KB of content): %.1f ms: %s\n", name, text.size() / 1024, ms(t0, t1),
+                check ? "accepted" : check.reason.c_str());
+  }
   return 0;
 }

@@ -82,7 +82,6 @@ class CreateLayout {
   void closePopup();
   void menu_SplashPage();
   void createDocListView();
-  void hideEmptyContainer();
   void removeDocListView();
   void showEditorView(bool render = false);
   void enforcePermissions();
@@ -161,6 +160,8 @@ class CreateLayout {
   void onNameChosen(platform::Event& e);
   void openNameDialog(const std::string& type);
   void makeInitBG();
+  void showFullScreenViews();
+  int paletteWidth() const;
   void revealEditorScreen();
   void playSketchMoves();
   void saveOnlineComplete();

@@ -9,6 +9,7 @@
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
 #include "view/ViewAccess.h"
+#include "view/components/EditorHelpBubble.h"
 #include "view/components/editmode/controls/UILibrary.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformOperations.h"
@@ -113,8 +114,7 @@ void Editor::createChildren() {
   addCanvasChild(connectorSelector_);
   connectorSelector_->deactivate();
   transformOps_ = &TransformOperations::instance();
-  uiHelpBubble_ = new DrawItem("EditorHelpBubble");
-  uiHelpBubble_->setTouchable(false);
+  uiHelpBubble_ = new EditorHelpBubble();
   addCanvasChild(uiHelpBubble_);
   uiHelpBubble_->setVisible(false);
   shGroupSelector_ = new DrawItem("shGroupSelector");
@@ -167,13 +167,8 @@ void Editor::layoutPass() {
   if (uiHelpBubble_) {
     double stage = Shell::get() ? Shell::get()->appStageWidth() : 0;
     double bw = (stage > 0 ? stage : w + Constants::INT_UILIBRARY_WIDTH) - Constants::INT_UILIBRARY_WIDTH;
-    auto& g = uiHelpBubble_->graphics();
-    g.clear();
-    g.beginFill(0x2C2C2C, 0.9);
-    g.drawRect(0, 0, bw, 40);
-    g.endFill();
-    uiHelpBubble_->graphicsChanged();
-    uiHelpBubble_->setPos(0, h - 40);
+    uiHelpBubble_->setStripWidth(bw);
+    uiHelpBubble_->setPos(0, h - EditorHelpBubble::HEIGHT);
   }
   if (uiGestureIndicator_) uiGestureIndicator_->setPos(w / 2 - 150, 0);
 }
@@ -389,7 +384,17 @@ std::optional<QRectF> Editor::rectPageContent() const {
 void Editor::zoomToContent() {
   auto r = rectPageContent();
   if (!r) return;
-  double z = std::min(viewport()->width() / (r->x() + r->width()), viewport()->height() / (r->y() + r->height()));
+  double w = viewport()->width(), h = viewport()->height();
+  double z = std::min(w / (r->x() + r->width()), h / (r->y() + r->height()));
+  if (!(z >= Constants::INT_ZOOM_MIN)) {
+    // Content too large to fit even at the smallest zoom: show as much of it as that zoom
+    // allows, centred on it (the page bounds still keep the page over the canvas).
+    setZoomPage(Constants::INT_ZOOM_MIN);
+    QPointF c = r->center();
+    setPageBounds({w / 2 - c.x() * zoomPage_, h / 2 - c.y() * zoomPage_});
+    showShapeSelectionAgain();
+    return;
+  }
   setZoomPage(z);
   resetPagePosition();
 }
@@ -401,6 +406,10 @@ platform::Point Editor::pagePosition() const {
 
 void Editor::resetPagePosition() {
   if (uiPage_) uiPage_->setPos(0, 0);
+  showShapeSelectionAgain();
+}
+
+void Editor::showShapeSelectionAgain() {
   const Views* t = transformTool_->targets();
   if (t) {
     Views copy = *t;
@@ -529,8 +538,8 @@ void Editor::setXmlSelectedControl(pugi::xml_node entry) {
   if (entry) {
     pickDoc.reset();
     xmlSelectedControl_ = pickDoc.append_copy(entry);
-    helpTitle_ = "Add '" + std::string(xmlSelectedControl_.attribute("name").as_string()) + "'";
-    helpMessage_ = model_access::alertMessage("tapeditoradd");
+    uiHelpBubble_->setTitle("Add '" + std::string(xmlSelectedControl_.attribute("name").as_string()) + "'");
+    uiHelpBubble_->setMessage(model_access::alertMessage("tapeditoradd"));
     showHelpBubble(true);
   } else {
     xmlSelectedControl_ = pugi::xml_node();
@@ -541,23 +550,12 @@ void Editor::setXmlSelectedControl(pugi::xml_node entry) {
 void Editor::showHelpBubble(bool visible) {
   helpVisible_ = visible;
   if (!uiHelpBubble_) return;
-  if (visible) {
-    // Plain-text title and message on the strip.
-    for (QGraphicsItem* child : uiHelpBubble_->childItems()) delete child;
-    auto* title = new QGraphicsSimpleTextItem(platform::toQString(helpTitle_), uiHelpBubble_);
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    title->setBrush(QColor(0xFF, 0xFF, 0xFF));
-    title->setPos(10, 3);
-    auto* message = new QGraphicsSimpleTextItem(platform::toQString(helpMessage_), uiHelpBubble_);
-    message->setBrush(QColor(0xDD, 0xDD, 0xDD));
-    message->setPos(10, 21);
-    for (QGraphicsItem* child : uiHelpBubble_->childItems()) child->setAcceptedMouseButtons(Qt::NoButton);
-    raiseToTop(uiHelpBubble_);
-  }
+  if (visible) raiseToTop(uiHelpBubble_);
   uiHelpBubble_->setVisible(visible);
 }
+
+const std::string& Editor::helpTitle() const { return uiHelpBubble_->title(); }
+const std::string& Editor::helpMessage() const { return uiHelpBubble_->message(); }
 
 void Editor::setSketchMode(bool on) {
   sketchMode_ = on;
