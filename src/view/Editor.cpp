@@ -696,6 +696,18 @@ void Editor::mouseReleaseEvent(QMouseEvent* event) {
 void Editor::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   pointerDown(event->position());
+  // The double tap goes to the view that the touch itself went to (the canvas's hit test
+  // of what is drawn), not to whichever item's box lies topmost there: a connector's box
+  // reaches far over the shapes it joins.
+  if (isInteractive()) {
+    std::string name;
+    ElementView* v = va::asElementView(touchTargetAt(event->position(), name));
+    if (v && !va::isTextSelected(v)) {
+      va::beginLabelEditing(v);
+      event->accept();
+      return;
+    }
+  }
   QGraphicsView::mouseDoubleClickEvent(event);
 }
 
