@@ -8,9 +8,12 @@
 #include "view/EditorSupport.h"
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
+#include "view/PopupListMenu.h"
 #include "view/ViewAccess.h"
 #include "view/components/EditorHelpBubble.h"
 #include "view/components/editmode/controls/UILibrary.h"
+#include "view/events/LongClick.h"
+#include "view/gesture/Gesture.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformOperations.h"
 #include "view/transform/TransformTool.h"
@@ -98,11 +101,14 @@ Editor::Editor(const model::SingletonKey& k) {
   viewport()->setMouseTracking(false);
   grabGesture(Qt::PinchGesture);
   setSceneRect(0, 0, 1, 1);
+  longClickHelper_ = std::make_unique<LongClick>();
   registerCanvasServices();
   createChildren();
 }
 
 Editor::~Editor() {
+  removeListPopup();
+  gesture_.reset();
   if (gEditor == this) gEditor = nullptr;
 }
 
@@ -345,7 +351,8 @@ void Editor::forgetView(ElementView* v) {
   if (currSelectedGlueButton.control == v) currSelectedGlueButton = {};
   if (connectorShape_ == v) connectorShape_ = nullptr;
   if (uiCurrentConnector_ == v) uiCurrentConnector_ = nullptr;
-  if (addNextConnector_ == v) closeAddNextMenu();
+  if (addNextConnector_ == v || uiSelectedControl_ == v) removeListPopup();
+  if (longClickHelper_->targetLongClick() == v) resetLongClick();
 }
 
 // ---- Zoom and pan ------------------------------------------------------------------
@@ -441,6 +448,7 @@ platform::Point Editor::toStage(platform::Point page) const {
 void Editor::addEvents() {
   if (isEvent_) return;
   isEvent_ = true;
+  attachLongClick(true);
   addMouseDownEvent();
   addTwoFingerMoveEvents();
   addTwoFingerResizeEvents();
@@ -449,6 +457,7 @@ void Editor::addEvents() {
 void Editor::removeEvents() {
   if (!isEvent_) return;
   isEvent_ = false;
+  attachLongClick(false);
   removeMouseDownEvent();
   removeMouseMoveEvents();
   removeTwoFingerMoveEvents();
@@ -574,24 +583,23 @@ void Editor::setSketchMode(bool on) {
       spAnnotate_->setTouchable(false);
       addCanvasChild(spAnnotate_);
     }
-    if (!gesture_ && Sketch::get()) {
-      gesture_ = Sketch::get()->create(0, 6);
-      if (gesture_) {
-        gesture_->init(this, spAnnotate_);
-        gesture_->addEvents();
-        if (gesture_->item()) addCanvasChild(gesture_->item());
-      }
+    if (!gesture_) {
+      gesture_ = std::make_unique<Gesture>(0, 6);
+      gesture_->init(this, spAnnotate_);
+      gesture_->addEvents();
+      addCanvasChild(gesture_->item());
     }
   } else {
+    // The sketch layer lets go of the ink layer before that goes.
+    if (gesture_) {
+      gesture_->removeAllItems();
+      if (gesture_->item()->scene()) scene_->removeItem(gesture_->item());
+      gesture_.reset();
+    }
     if (spAnnotate_) {
       scene_->removeItem(spAnnotate_);
       delete spAnnotate_;
       spAnnotate_ = nullptr;
-    }
-    if (gesture_) {
-      gesture_->removeAllItems();
-      if (gesture_->item() && gesture_->item()->scene()) scene_->removeItem(gesture_->item());
-      gesture_.reset();
     }
     if (uiGestureIndicator_) {
       scene_->removeItem(uiGestureIndicator_);
@@ -912,6 +920,7 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
   ElementView* v = va::asElementView(t);
   if (v && va::isShape(v) && !va::isTextSelected(v)) {
     isConnectorSelected_ = false;
+    longClickHelper_->start(v);
     if (frame && frame->size() == 1 && frame->front() == v) {
       GlueMatch m = checkConnectorGlueMatch(p);
       if (m && va::id(m.control) == va::id(v)) {
@@ -943,6 +952,8 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
 // ---- Two-finger gestures ------------------------------------------------------------------
 
 void Editor::gestureBegin(bool pan) {
+  // A second finger turns the touch into a pan or pinch: it is no longer a hold.
+  resetLongClick();
   removeMouseMoveEvents();
   removeMouseDownEvent();
   if (pan)

@@ -38,6 +38,9 @@ namespace view {
 class TransformTool;
 class ConnectorSelector;
 class TransformOperations;
+class Gesture;
+class LongClick;
+class PopupListMenu;
 class EditorHelpBubble;
 
 // A glue dot found by a glue hit test.
@@ -104,6 +107,9 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void setSketchMode(bool on);
   void showGestureIndicator();
   DrawItem* gestureIndicator() const { return uiGestureIndicator_; }
+  // The sketch layer and its ink layer (sketch mode only).
+  Gesture* gesture() const { return gesture_.get(); }
+  DrawItem* inkLayer() const { return spAnnotate_; }
   pugi::xml_node xmlSelectedControl() const { return xmlSelectedControl_; }
   void setXmlSelectedControl(pugi::xml_node entry);
   void showHelpBubble(bool visible);
@@ -150,8 +156,15 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void doLock(bool lock);
   bool hasClipboard() const { return clipboard_ != nullptr; }
   size_t clipboardSize() const;
+  // Long press: cancel a pending one; the menu it opens and the replace of the held shape.
   void resetLongClick();
+  LongClick& longClickHelper() const { return *longClickHelper_; }
+  void onLongClick(ElementView* held);
+  void updateShape(pugi::xml_node entry);
+  // Closes the open shape pick menu (the replace menu or the add-next menu), if any.
   void removeListPopup();
+  PopupListMenu* popupListMenu() const { return popupListMenu_; }
+  ElementView* uiSelectedControl() const { return uiSelectedControl_.data(); }
 
   // ---- Touch dispatch and insertion -------------------------------------------------
   void addMouseDownEvent();
@@ -193,7 +206,6 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   pugi::xml_node buildConnectorSource(const std::string& kind, platform::Point start, double w = 0, double h = 0);
   // The add-next menu: open for a connector, and its pick.
   bool isAddNextMenuOpen() const { return addNextConnector_ != nullptr; }
-  QWidget* popupMenu() const { return popupListMenu_; }
   void listChangeHandler(pugi::xml_node entry);
   ElementView* addNextConnector() const { return addNextConnector_; }
 
@@ -260,7 +272,10 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void mouseUpDrawConnector(const TouchEvent& e, bool rolledOut);
   void removeDrawConnectorEvents();
   void openAddNextMenu(ElementView* connector);
-  void closeAddNextMenu();
+  PopupListMenu* openListPopup(const std::string& mode, int height);
+  // Places the open menu at a canvas point, 5 lower.
+  void placeListPopup(platform::Point canvasPoint);
+  void attachLongClick(bool attach);
   void clearClipBoard();
   void writeSystemClipboard();
   pugi::xml_node scratchCopy(pugi::xml_node node);
@@ -270,7 +285,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   PageContainer* uiPage_ = nullptr;
   double zoomPage_ = 1;
   bool sketchMode_ = false;
-  std::unique_ptr<SketchLayer> gesture_;
+  std::unique_ptr<Gesture> gesture_;
   DrawItem* spAnnotate_ = nullptr;
   DrawItem* uiGestureIndicator_ = nullptr;
   DrawItem* shGroupSelector_ = nullptr;
@@ -328,7 +343,14 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   ListenerId drawMoveId_ = 0, drawUpId_ = 0, drawOutId_ = 0;
   bool drawing_ = false;
   ElementView* addNextConnector_ = nullptr;
-  QWidget* popupListMenu_ = nullptr;
+  PopupListMenu* popupListMenu_ = nullptr;
+
+  // Long press.
+  std::unique_ptr<LongClick> longClickHelper_;
+  bool isLongClickEvent_ = false;
+  ListenerId longClickId_ = 0;
+  QPointer<QGraphicsObject> uiSelectedControl_;
+  pugi::xml_node xmlSelectedShape_;
 
 };
 

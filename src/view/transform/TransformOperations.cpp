@@ -67,6 +67,7 @@ void TransformOperations::moveTargets(const Views& views) {
   isTargetLocked = views.size() == 1 && editor().isTargetLocked(views.front());
   firstMove_ = true;
   Editor& ed = editor();
+  ptPress_ = {ed.mouseX(), ed.mouseY()};
   moveAttached_ = true;
   moveId_ = ed.addEventListener(TouchEventTypes::MOUSE_MOVE,
                                 [this](platform::Event& e) { mouseMoveShapes(static_cast<TouchEvent&>(e)); }, this);
@@ -90,7 +91,12 @@ void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
   }
   QGraphicsObject* selector = ed.uiCurrentSelector ? ed.uiCurrentSelector : &frame;
   if (firstMove_) ptOffset_ = {selector->x() - finger.x, selector->y() - finger.y};
-  if (std::fabs(finger.x - ptStart_.x) > 5 || std::fabs(finger.y - ptStart_.y) > 5) {
+  // Measured from the first move and from the press as well: a finger whose first reported
+  // move is already far from the press has started a drag, so the hold ends.
+  auto beyond = [&](platform::Point from) {
+    return std::fabs(finger.x - from.x) > 5 || std::fabs(finger.y - from.y) > 5;
+  };
+  if (beyond(ptStart_) || beyond(ptPress_)) {
     ed.resetLongClick();
     ed.removeListPopup();
   }

@@ -56,6 +56,8 @@ class TransformOperations {
   bool firstMove_ = true;
   // Move drag.
   platform::Point ptOffset_, ptStart_, ptStartTool_;
+  // Where the finger went down: a hold ends once the finger is more than 5 pixels from it.
+  platform::Point ptPress_;
   std::vector<platform::Point> arrAssetMovePoints_;
   std::vector<Box> before_;
   std::vector<std::optional<Box>> afterMove_;
