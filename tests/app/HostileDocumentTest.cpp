@@ -2,7 +2,7 @@
 // document list, as a start argument, and by a later launch over a document with an unsaved
 // change. Each is refused with a message that names the file and the reason, and leaves the
 // open document, its change and every file on disk as they were.
-#include "ProgramFixture.h"
+#include "support/ProgramFixture.h"
 
 #include "control/Notices.h"
 #include "model/DocumentLimits.h"
