@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "business/DocCollabrations.h"
 #include "components/UserAlerts.h"
 #include "control/Base.h"
 #include "control/CreateLayout.h"
@@ -67,6 +68,7 @@ Program::~Program() {
   if (channel_) channel_->close();
   channel_.reset();
   control::CreateLayout::instance().resetForTests();
+  business::DocCollabrations::instance().resetForTests();
   components::UserAlertsController::instance().reset();
   delete root_;
   root_ = nullptr;

@@ -85,6 +85,11 @@ class CanvasTest : public ::testing::Test {
       host()->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(host()));
     }
+    // Key events reach a label only in the active window; a test may have shown another.
+    if (!host()->isActiveWindow()) {
+      host()->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(host()));
+    }
     e.clear();
     e.setSketchMode(false);
     operations::UndoRedoManager::instance().clearStack();
