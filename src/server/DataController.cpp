@@ -35,8 +35,8 @@ void DataController::send(const std::string& url, const services::FormFields& fi
   QNetworkRequest request = platform::net::makeRequest(platform::net::toUrl(url));
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
   const QByteArray body = QByteArray::fromStdString(platform::net::encodeForm(fields));
+  limitRequestTime(request);
   QNetworkReply* reply = platform::net::manager().post(request, body);
-  limitRequestTime(reply);
   std::erase_if(replies_, [](const QPointer<QNetworkReply>& r) { return r.isNull(); });
   replies_.emplace_back(reply);
   const std::string type = resultType_;

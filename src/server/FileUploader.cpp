@@ -27,7 +27,6 @@ FileUploader::FileUploader(bool loadFile) : loadFile_(loadFile) {}
 FileUploader::~FileUploader() {
   *alive_ = false;
   if (waitTimer_) platform::Clock::instance().clear(waitTimer_);
-  if (limitTimer_) platform::Clock::instance().clear(limitTimer_);
   if (reply_) {
     QObject::disconnect(reply_, nullptr, &context_, nullptr);
     reply_->abort();
@@ -116,17 +115,14 @@ void FileUploader::initUpload(const std::string& url, const std::string& fieldNa
   }
   multi->append(part);
 
-  QNetworkReply* reply = platform::net::manager().post(platform::net::makeRequest(platform::net::toUrl(url)), multi);
+  // A server that takes the upload and never answers ends it as a time-out too.
+  QNetworkRequest request = platform::net::makeRequest(platform::net::toUrl(url));
+  limitRequestTime(request);
+  QNetworkReply* reply = platform::net::manager().post(request, multi);
   multi->setParent(reply);
   reply_ = reply;
   listeningProgress_ = true;
-  // A server that takes the upload and never answers ends it as a time-out too.
-  std::weak_ptr<bool> alive = alive_;
-  limitTimer_ = platform::Clock::instance().setTimeout(requestTimeLimitMs(), [this, alive] {
-    if (alive.expired()) return;
-    limitTimer_ = 0;
-    timedOut();
-  });
+
   QObject::connect(reply, &QNetworkReply::uploadProgress, &context_,
                    [this](qint64 sent, qint64 total) { progress(sent, total); });
   QObject::connect(reply, &QNetworkReply::finished, &context_, [this] { answered(); });
@@ -150,8 +146,6 @@ void FileUploader::progress(qint64 sent, qint64 total) {
 void FileUploader::endUpload() {
   if (waitTimer_) platform::Clock::instance().clear(waitTimer_);
   waitTimer_ = 0;
-  if (limitTimer_) platform::Clock::instance().clear(limitTimer_);
-  limitTimer_ = 0;
   listeningProgress_ = false;
   fileUpload.reset();
   if (reply_) {
@@ -164,9 +158,16 @@ void FileUploader::answered() {
   QNetworkReply* reply = reply_;
   if (!reply) return;
   const bool failed = reply->error() != QNetworkReply::NoError;
+  // The request time limit ended it (this uploader's own wait aborts only after it has
+  // stopped listening).
+  const bool silent = reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
   const QByteArray bytes = failed ? QByteArray() : reply->readAll();
   endUpload();
   reply_.clear();
+  if (silent) {
+    dispatchEvent(model::UIEvent(KVEventConstants::EVENT_REQ_TIMEOUT));
+    return;
+  }
   if (failed) {
     dispatchEvent(model::UIEvent(KVEventConstants::EVENT_REQ_FAULT, true, false, SessionConstants::STR_MSG_CHECK_CONNECTION));
     return;

@@ -61,8 +61,6 @@ class FileUploader : public platform::EventDispatcher {
   bool loadFile_;
   bool listeningProgress_ = false;
   platform::Clock::TimerId waitTimer_ = 0;
-  // The request time limit over the whole upload.
-  platform::Clock::TimerId limitTimer_ = 0;
   QPointer<QNetworkReply> reply_;
   QObject context_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -5,18 +5,21 @@
 // overlay shown for it, waiting for ever. The capabilities answer's wait for the server
 // ("doc-upload-wait-time-seconds") sets the limit once it has come; until then, and when
 // it gives none, a default holds.
+//
+// The limit is the HTTP client's transfer time-out: it counts real time in which no byte
+// moves, as the network itself runs in real time, and the reply then ends with an error
+// like any request without answer.
 
-class QNetworkReply;
+class QNetworkRequest;
 
 namespace server {
 
 inline constexpr int INT_DEFAULT_REQUEST_TIME_LIMIT_SECONDS = 60;
 
 // The limit now, in milliseconds.
-double requestTimeLimitMs();
+int requestTimeLimitMs();
 
-// Aborts the reply when it has not finished within the limit; it then finishes as a
-// request without answer (OperationCanceledError). The limit runs on the project's clock.
-void limitRequestTime(QNetworkReply* reply);
+// Sets the limit on a request before it is sent.
+void limitRequestTime(QNetworkRequest& request);
 
 }  // namespace server

@@ -29,9 +29,10 @@ XMLLoader::~XMLLoader() {
 
 void XMLLoader::loadXML(const std::string& url) {
   if (platform::net::isHttpUrl(url)) {
-    QNetworkReply* reply = platform::net::manager().get(platform::net::makeRequest(platform::net::toUrl(url)));
+    QNetworkRequest request = platform::net::makeRequest(platform::net::toUrl(url));
+    limitRequestTime(request);
+    QNetworkReply* reply = platform::net::manager().get(request);
     reply_ = reply;
-    limitRequestTime(reply);
     QObject::connect(reply, &QNetworkReply::finished, &context_, [this, reply] {
       QObject::disconnect(reply, nullptr, &context_, nullptr);
       reply->deleteLater();

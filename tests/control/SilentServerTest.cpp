@@ -51,7 +51,7 @@ class SilentServer {
 
 class SilentServerTest : public testsupport::ControllerTest {
  protected:
-  static constexpr int kLimitSeconds = 3;
+  static constexpr int kLimitSeconds = 1;
 
   void SetUp() override {
     testsupport::ControllerTest::SetUp();
@@ -75,8 +75,8 @@ class SilentServerTest : public testsupport::ControllerTest {
     testsupport::ControllerTest::TearDown();
   }
 
-  // Runs the event loop until `done` holds or `ms` of wall time have passed (the network
-  // moves in real time; only the request time limit runs on the test's clock).
+  // Runs the event loop until `done` holds or `ms` of wall time have passed: the network,
+  // and with it the request time limit, runs in real time.
   void spinUntil(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer t;
     t.start();
@@ -85,18 +85,17 @@ class SilentServerTest : public testsupport::ControllerTest {
       if (!done()) QThread::usleep(500);
     }
   }
-  // Waits for the request to reach the server, then lets the clock run to just before the
-  // limit (nothing may end yet) and past it.
+  // Waits for the request to reach the server, then for the request to end: not before the
+  // limit, and not long after it.
   void outwait(const std::function<bool()>& ended) {
     spinUntil([&] { return silent.heardRequest(); });
     ASSERT_TRUE(silent.heardRequest()) << "the request never reached the server";
     silent.forget();
-    platform::Clock::instance().advance(kLimitSeconds * 1000 - 100);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(ended()) << "ended before the limit";
-    platform::Clock::instance().advance(200);
-    spinUntil(ended, 2000);
+    QElapsedTimer t;
+    t.start();
+    spinUntil(ended, kLimitSeconds * 1000 + 5000);
     ASSERT_TRUE(ended()) << "still waiting after the limit";
+    EXPECT_GE(t.elapsed(), kLimitSeconds * 1000 - 300) << "ended before the limit";
   }
   void openNewDocument() {
     controller->initOpenFile(std::nullopt, true, {}, std::string("Plan"));
