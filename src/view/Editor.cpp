@@ -9,6 +9,7 @@
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
 #include "view/PopupListMenu.h"
+#include "view/ShapeBoxIndex.h"
 #include "view/ViewAccess.h"
 #include "view/components/EditorHelpBubble.h"
 #include "view/components/editmode/controls/UILibrary.h"
@@ -82,6 +83,7 @@ bool Editor::exists() { return gEditor != nullptr; }
 Editor::Editor(const model::SingletonKey& k) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use Editor.instance");
   gEditor = this;
+  glueIndex_ = std::make_unique<ShapeBoxIndex>();
   setObjectName("ClassEditor");
   scene_ = new QGraphicsScene(this);
   // Objects and handles move and redraw at every touch move of a drag; keeping a spatial
@@ -279,6 +281,7 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
   });
   v->setParentItem(uiPage_);
   viewIndex()[va::id(v)] = v;
+  dropGlueIndex();
   return v;
 }
 
@@ -304,14 +307,23 @@ void Editor::deleteShapes(pugi::xml_node page, const Ids& ids, bool undoable, bo
 
 void Editor::clearObjects() {
   if (!uiPage_) return;
-  for (QGraphicsItem* child : uiPage_->childItems()) {
-    if (auto* v = va::asElementView(child)) va::removeAllItems(v);
-    child->setParentItem(nullptr);
-    delete child;
-  }
-  scene_->removeItem(uiPage_);
-  delete uiPage_;
+  // A scene without an index finds an item it lets go of by searching its list of all items,
+  // so taking a page of thousands of views out one by one costs the square of its size. A
+  // cleared scene forgets every item at once: the canvas's own children (everything outside
+  // the page is added through addCanvasChild) step out for the clear and come back after it,
+  // each with its own z value, so their stacking stays as it was.
+  std::vector<QGraphicsItem*> own;
+  for (const auto& c : children_)
+    if (c && c.data() != uiPage_ && c->scene() == scene_ && !c->parentItem()) own.push_back(c.data());
+  if (QGraphicsItem* sketch = gesture_ ? gesture_->item() : nullptr;
+      sketch && sketch->scene() == scene_ && !sketch->parentItem() &&
+      std::find(own.begin(), own.end(), sketch) == own.end())
+    own.push_back(sketch);
+  for (QGraphicsItem* item : own) scene_->removeItem(item);
+  dropGlueIndex();
+  scene_->clear();
   uiPage_ = nullptr;
+  for (QGraphicsItem* item : own) scene_->addItem(item);
   viewIndex().clear();
 }
 
@@ -338,6 +350,7 @@ void Editor::clear() {
 }
 
 void Editor::forgetView(ElementView* v) {
+  dropGlueIndex();
   auto holds = [v](const Views* list) { return list && std::find(list->begin(), list->end(), v) != list->end(); };
   if (holds(transformTool_->targets())) {
     showTransformTool(nullptr);
@@ -646,6 +659,7 @@ void Editor::dispatchGesture(const std::string& type, TouchGesture::Phase phase,
 }
 
 void Editor::pointerDown(QPointF pos) {
+  dropGlueIndex();
   pressed_ = true;
   rolledOut_ = false;
   mouse_ = {pos.x(), pos.y()};

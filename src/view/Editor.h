@@ -38,6 +38,7 @@ namespace view {
 class TransformTool;
 class ConnectorSelector;
 class TransformOperations;
+class ShapeBoxIndex;
 class Gesture;
 class LongClick;
 class PopupListMenu;
@@ -267,6 +268,10 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
 
   // Connector drawing.
   GlueMatch glueHitTest(platform::Point stage, double slack, bool showDots);
+  // The shape boxes the glue hit tests look at: filled on the first test of a touch, dropped
+  // at every press and whenever views come or go.
+  void fillGlueIndex();
+  void dropGlueIndex();
   void drawConnector(ElementView* startShape);
   void mouseMoveDrawConnector(const TouchEvent& e);
   void mouseUpDrawConnector(const TouchEvent& e, bool rolledOut);
@@ -301,6 +306,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::vector<QPointer<QGraphicsObject>> children_;
   // Shapes whose glue dots an end drag has shown.
   std::vector<QPointer<QGraphicsObject>> dotsShown_;
+  std::unique_ptr<ShapeBoxIndex> glueIndex_;
 
   // Touch state.
   platform::Point mouse_;
