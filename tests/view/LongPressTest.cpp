@@ -123,10 +123,14 @@ TEST_F(LongPressTest, AHoldThatEndsOrMovesOffBeforeFourHundredMillisecondsOpensN
       // The first reported move is already far from the press: the drag has begun.
       {"first move 30 pixels away", {{30, 0}, {31, 0}}, false, false},
       {"wandering within 5 pixels", {{0, 0}, {5, 0}, {5, -5}, {2, 3}}, false, true},
+      // A single locked shape does not move, so a wandering finger is still a hold.
+      {"locked shape, finger wandering 40 pixels", {{0, 0}, {20, 0}, {40, 10}}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    open(gluedPage());
+    std::string page = gluedPage();
+    if (std::string(c.what).rfind("locked", 0) == 0) page.insert(page.find("kv:id=\"a\"") , "isLocked=\"true\" ");
+    open(page);
     QPointF at = canvasPoint(200, 140);
     press(at);
     platform::Clock::instance().advance(50);
