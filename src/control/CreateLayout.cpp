@@ -2,6 +2,7 @@
 
 #include "control/Base.h"
 #include "control/MainMenu.h"
+#include "properties/PropertiesToolBar.h"
 #include "control/Notices.h"
 #include "control/OrinWebController.h"
 #include "control/OrinWebUtils.h"
@@ -402,7 +403,10 @@ void CreateLayout::showEditorView(bool render) {
   if (render) canvas().initDocumentRendering();
 }
 
-void CreateLayout::enforcePermissions() { canvas().enforcePermissions(); }
+void CreateLayout::enforcePermissions() {
+  canvas().enforcePermissions();
+  if (properties::PropertiesToolBar::exists()) properties::PropertiesToolBar::instance().enforcePermissions();
+}
 
 // ---- Menus -----------------------------------------------------------------------------
 
