@@ -2,6 +2,7 @@
 
 #include "control/Base.h"
 #include "control/MainMenu.h"
+#include "properties/PropertiesToolBar.h"
 #include "control/Notices.h"
 #include "control/OrinWebController.h"
 #include "control/OrinWebUtils.h"
@@ -10,6 +11,7 @@
 #include "control/views/PopupCreateNew.h"
 #include "control/views/ProgressBarView.h"
 #include "model/DataHelper.h"
+#include "model/DocumentLimits.h"
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
 #include "model/constants/Constants.h"
@@ -401,7 +403,10 @@ void CreateLayout::showEditorView(bool render) {
   if (render) canvas().initDocumentRendering();
 }
 
-void CreateLayout::enforcePermissions() { canvas().enforcePermissions(); }
+void CreateLayout::enforcePermissions() {
+  canvas().enforcePermissions();
+  if (properties::PropertiesToolBar::exists()) properties::PropertiesToolBar::instance().enforcePermissions();
+}
 
 // ---- Menus -----------------------------------------------------------------------------
 
@@ -586,10 +591,11 @@ void CreateLayout::onDocXMLLoaded(platform::Event& e) {
   Value parts = r.get("xmlData");
   std::string content = parts.get("/content.xml").toText();
   std::string manifest = parts.get("/META-INF/manifest.xml").toText();
-  auto parsed = platform::xml::parse(content);
+  // Parts downloaded from the server meet the same bounds as a local file.
+  model::ContentCheck parsed = model::checkContent(content);
   if (!parsed) {
     hideProgressBar();
-    notices().addNewTip("Document", "The document is damaged and could not be opened.");
+    notices().addNewTip("Document", "The document could not be opened: " + parsed.reason + ".");
     if (!docList_) menu_SplashPage();
     return;
   }

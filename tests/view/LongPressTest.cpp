@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QWheelEvent>
 
 namespace canvastest {
 
@@ -145,6 +146,20 @@ TEST_F(LongPressTest, AHoldThatEndsOrMovesOffBeforeFourHundredMillisecondsOpensN
     editor().removeListPopup();
     frames();
   }
+}
+
+TEST_F(LongPressTest, APanThatBeginsDuringAHoldOpensNothing) {
+  open(gluedPage());
+  QPointF at = canvasPoint(200, 140);
+  press(at);
+  platform::Clock::instance().advance(100);
+  QWheelEvent wheel(at, vp()->mapToGlobal(at), QPoint(0, 0), QPoint(0, -120), Qt::LeftButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(vp(), &wheel);
+  platform::Clock::instance().advance(400);
+  EXPECT_EQ(menu(), nullptr);
+  release(at);
+  frames();
 }
 
 TEST_F(LongPressTest, ASecondPressWhileAHoldIsPendingStartsNoNewTiming) {
