@@ -177,6 +177,13 @@ void CreateLayout::onLanguageLoaded(platform::Event& e) {
   orinWebController->addEventListener(OrinWebConstants::EVENT_NET_STATUS_CHANGE, [](platform::Event&) {}, this);
   orinWebController->addEventListener(OrinWebConstants::EVENT_DOC_LOAD_INIT,
                                       [this](platform::Event&) { resetApplication(); }, this);
+  // A later launch with a document asks before unsaved changes go; a file that will be
+  // refused asks nothing, as it leaves the open document alone anyway.
+  orinWebController->mayOpenLaunchedFile = [this](const QString& file, std::function<void()> open) {
+    if (!KVDiagramModel::instance().hasDocChanges() || !isEditPermission()) return true;
+    if (!orinWebController->isUsableDocument(file)) return true;
+    return saveCheck(fn([open](const platform::Array&) { open(); }), {});
+  };
   orinWebController->initApplication();
 }
 

@@ -284,8 +284,12 @@ void OrinWebController::openInvokedFile() {
   QFileInfo info(path);
   arrOpenArgs_.clear();
   if (!path.isEmpty() && info.isFile() && isDocumentExtension(info.suffix())) {
-    dispatchApplicationInitComplete(OrinWebConstants::STR_INIT_FILE_PARAM);
-    openLocalFile(info.absoluteFilePath());
+    QString file = info.absoluteFilePath();
+    auto open = [this, file] {
+      dispatchApplicationInitComplete(OrinWebConstants::STR_INIT_FILE_PARAM);
+      openLocalFile(file);
+    };
+    if (!mayOpenLaunchedFile || mayOpenLaunchedFile(file, open)) open();
   } else {
     dispatchApplicationInitComplete(OrinWebConstants::STR_SHOW_SPLASH_SCREEN);
   }
@@ -490,6 +494,16 @@ void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bo
     mm.strDocId = answer.docId;
     loadParts(answer.docId, answer.serverUpdate);
   });
+}
+
+bool OrinWebController::isUsableDocument(const QString& file) {
+  if (fromQString(QFileInfo(file).suffix()) != ManageModel::instance().appFileExtension()) return false;
+  try {
+    QDir(stageArchive(file)).removeRecursively();
+    return true;
+  } catch (const FileError&) {
+    return false;
+  }
 }
 
 QString OrinWebController::stageArchive(const QString& source) {

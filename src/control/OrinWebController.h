@@ -105,6 +105,12 @@ class OrinWebController : public platform::EventDispatcher {
 
   // Where the application ends; tests replace it.
   std::function<void()> exitApplication;
+  // Asked when a later launch names a document file, before the open document gives way
+  // to it: true lets it open at once; false means the shell calls `open` itself once the
+  // user has agreed, or never when the user keeps the open document. Unset: opens at once.
+  std::function<bool(const QString& file, std::function<void()> open)> mayOpenLaunchedFile;
+  // True when the file would open: a document archive whose content passes every check.
+  bool isUsableDocument(const QString& file);
   // When not empty, the application server's base URL in place of the configured one.
   std::string serverAddress;
 

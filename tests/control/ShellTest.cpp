@@ -311,13 +311,16 @@ TEST_F(ShellTest, LaunchWithADamagedFileLeavesTheOpenDocumentOpen) {
   EXPECT_NE(tip().find("damaged"), std::string::npos) << tip();
 }
 
-TEST_F(ShellTest, LaterLaunchClosesTheChangedDocumentWithoutAQuestion) {
+TEST_F(ShellTest, LaterLaunchAsksBeforeItClosesTheChangedDocument) {
   openFromList("Sample Diagram.kvg");
   KVDiagramModel::instance().setHasDocChanges(true);
   QFile::copy(testsupport::sampleSource(), docPath("Other.kvg"));
   root->orinWebController().invoke({docPath("Other.kvg")});
   settle();
-  EXPECT_EQ(control::notices().currentQuestion(), "");
+  EXPECT_EQ(control::notices().currentQuestion(), "This document has been modified. Save changes?");
+  EXPECT_EQ(ManageModel::instance().strDocName, "Sample Diagram.kvg") << "closed before the answer";
+  control::notices().answer(Notices::NO);
+  settle();
   EXPECT_TRUE(KVDiagramModel::instance().isDocOpen);
   EXPECT_FALSE(KVDiagramModel::instance().hasDocChanges());
   EXPECT_EQ(ManageModel::instance().strDocName, "Other.kvg");
