@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "contacts/OnlineScreens.h"
+
 #include "control/Base.h"
 #include "control/CreateLayout.h"
 #include "control/OrinWebController.h"
@@ -27,6 +29,7 @@ void registerAll() {
   skins::registerDarkTheme();
   server::registerServices();
   control::registerServices();
+  contacts::registerOnlineScreens();
 }
 
 }  // namespace

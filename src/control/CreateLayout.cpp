@@ -147,6 +147,7 @@ void CreateLayout::onLanguageLoaded(platform::Event& e) {
     if (makePropertiesBar) menu.setPropertiesBar(makePropertiesBar());
     menu.hide();
     appStage->addChild(&menu);
+    makeOnlineMenu();
     grid_ = emptyLayer("GridBase");
     grid_->hide();
     appStage->addChild(grid_);
@@ -271,6 +272,7 @@ void CreateLayout::resize() {
   if (exportPopup_) exportPopup_->move(width_ / 2 - exportPopup_->width() / 2, height_ / 2 - exportPopup_->height() / 2);
   if (container_) container_->setGeometry(0, 0, width_, height_);
   if (docList_) docList_->setGeometry(0, 0, width_, height_);
+  layoutOnlineScreens();
   if (progress_) progress_->setGeometry(0, 0, width_, height_);
 }
 
@@ -364,6 +366,7 @@ void CreateLayout::createDocListView() {
     list->validateNow();
     revealEditorScreen();
   }
+  removeShareView();
   container_->raise();
   docList_->raise();
   if (appStage) appStage->removeBG();
@@ -382,13 +385,17 @@ void CreateLayout::removeDocListView() {
 void CreateLayout::showEditorView(bool render) {
   removeDocListView();
   removeRegisterView();
+  removeShareView();
   revealEditorScreen();
   if (appStage) appStage->removeBG();
   hideProgressBar();
   if (render) canvas().initDocumentRendering();
 }
 
-void CreateLayout::enforcePermissions() { canvas().enforcePermissions(); }
+void CreateLayout::enforcePermissions() {
+  canvas().enforcePermissions();
+  refreshOnlineMenu();
+}
 
 // ---- Menus -----------------------------------------------------------------------------
 
@@ -684,6 +691,7 @@ void CreateLayout::resetDocument() {
 void CreateLayout::resetApplication() {
   if (!KVDiagramModel::instance().isDocOpen) return;
   resetDocument();
+  closeContactsPanel();
   ManageModel::instance().clear();
   serverBridge().clearRights();
   enforcePermissions();
@@ -889,6 +897,9 @@ void CreateLayout::logoutUser(bool force) {
 void CreateLayout::resetForTests() {
   closeLoginScreen();
   removeRegisterView();
+  removeShareView();
+  closeContactsPanel();
+  closeUserProfile();
   platform::ui::PopUpManager::setRoot(nullptr);
   // The menu bar lives for the run; it must not go down with a test's root.
   MainMenu::instance().hide();

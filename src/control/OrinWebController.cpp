@@ -144,6 +144,8 @@ bool OrinWebController::loadConfig() {
     if (!parsed) return false;
     pugi::xml_node root = parsed.root();
     ManageModel::instance().appBaseURL = serverAddress.empty() ? std::string(root.child("appurl").text().get()) : serverAddress;
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+      if (n.type() == pugi::node_element) ManageModel::instance().appSettings[n.name()] = n.text().get();
     resourceVersion_ = root.child("resourceversion").text().get();
     return true;
   } catch (const FileError&) {
