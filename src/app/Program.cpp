@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
+#include "components/UserAlerts.h"
 #include "contacts/OnlineScreens.h"
-
 #include "control/Base.h"
 #include "control/CreateLayout.h"
 #include "control/OrinWebController.h"
@@ -69,6 +69,7 @@ Program::~Program() {
   if (channel_) channel_->close();
   channel_.reset();
   control::CreateLayout::instance().resetForTests();
+  components::UserAlertsController::instance().reset();
   delete root_;
   root_ = nullptr;
   // Nothing queued for the old window may run in the next start.

@@ -29,6 +29,40 @@ UserAlerts::UserAlerts(QWidget* parent) : UIComponent(parent) {
   lblMessage_->setFontSize(14);
   lblMessage_->setTextColor(0xDFDFDF);
   lblMessage_->setWordWrap(false);
+  watchParent();
+}
+
+void UserAlerts::watchParent() {
+  QWidget* p = parentWidget();
+  if (p == watched_) return;
+  if (watched_) {
+    watched_->removeEventFilter(this);
+    for (QObject* c : watched_->children())
+      if (c != this) c->removeEventFilter(this);
+  }
+  watched_ = p;
+  if (!p) return;
+  p->installEventFilter(this);
+  for (QObject* c : p->children())
+    if (c != this && c->isWidgetType()) c->installEventFilter(this);
+}
+
+bool UserAlerts::event(QEvent* e) {
+  if (e->type() == QEvent::ParentChange) watchParent();
+  return UIComponent::event(e);
+}
+
+bool UserAlerts::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == watched_ && e->type() == QEvent::ChildAdded) {
+    QObject* child = static_cast<QChildEvent*>(e)->child();
+    if (child != this && child->isWidgetType()) {
+      child->installEventFilter(this);
+      raise();
+    }
+  } else if (watched != watched_ && e->type() == QEvent::ZOrderChange && watched->parent() == watched_) {
+    raise();
+  }
+  return UIComponent::eventFilter(watched, e);
 }
 
 void UserAlerts::setTitle(const std::string& t) {

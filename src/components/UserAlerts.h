@@ -43,8 +43,14 @@ class UserAlerts : public platform::ui::UIComponent {
 
  protected:
   void updateDisplayList(double w, double h) override;
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // Stays above the root's other children: watches the root for new children and every
+  // sibling for being raised.
+  void watchParent();
+  QPointer<QWidget> watched_;
   Label* lblTitle_;
   Label* lblMessage_;
   std::vector<Option> options_;

@@ -256,11 +256,11 @@ void CreateLayout::resize() {
   if (!moving) {
     if (!sketchMode_) {
       if (mainMenu_) mainMenu_->setGeometry(0, 0, width_, menuH);
-      if (palette_) palette_->setGeometry(0, menuH + 1, 40, height_ - menuH);
+      if (palette_) palette_->setGeometry(0, menuH + 1, paletteWidth(), height_ - menuH);
       if (c) c->setGeometry(40, menuH + 1, std::max(0, width_ - 40), std::max(0, height_ - menuH - 1));
     } else {
       if (mainMenu_) mainMenu_->setGeometry(0, -menuH, width_, menuH);
-      if (palette_) palette_->setGeometry(-40, menuH + 1, 40, height_ - 40);
+      if (palette_) palette_->setGeometry(-40, menuH + 1, paletteWidth(), height_ - 40);
       if (c) c->setGeometry(0, 0, width_, height_);
     }
   }
@@ -274,6 +274,11 @@ void CreateLayout::resize() {
   if (docList_) docList_->setGeometry(0, 0, width_, height_);
   layoutOnlineScreens();
   if (progress_) progress_->setGeometry(0, 0, width_, height_);
+}
+
+int CreateLayout::paletteWidth() const {
+  // The 40-pixel strip, or wider where the palette floats its shape list beside the strip.
+  return palette_ ? std::max(40, palette_->sizeHint().width()) : 40;
 }
 
 void CreateLayout::setSketchMode(bool on) {
@@ -367,6 +372,7 @@ void CreateLayout::createDocListView() {
     revealEditorScreen();
   }
   removeShareView();
+  showFullScreenViews();
   container_->raise();
   docList_->raise();
   if (appStage) appStage->removeBG();
@@ -380,6 +386,13 @@ void CreateLayout::removeDocListView() {
   l->removeAllItems();
   l->hide();
   static_cast<platform::ui::UIComponent*>(container_.data())->removeChild(l);
+  showFullScreenViews();
+}
+
+void CreateLayout::showFullScreenViews() {
+  // Over the whole stage: shown only while it holds a view, or it would take the canvas's
+  // and the palette's pointer.
+  if (container_) container_->setVisible(docList_ || registerView_ || shareView_);
 }
 
 void CreateLayout::showEditorView(bool render) {
@@ -469,7 +482,7 @@ bool CreateLayout::saveCheck(Value callback, platform::Array args) {
                     questionCallback_ = {};
                     questionArgs_.clear();
                     if (button == Notices::YES) {
-                      initSaveDocument(true, false, false, cb, a);
+                      initSaveDocument(true, false, std::nullopt, cb, a);
                     } else if (button == Notices::NO) {
                       cb.call(a);
                     }
@@ -612,7 +625,8 @@ void CreateLayout::documentRenderingComplete() {
 
 // ---- Save -------------------------------------------------------------------------------
 
-void CreateLayout::menu_Save() { initSaveDocument(true, false, false); }
+// A server document open while the server is reachable saves to the server, any other locally.
+void CreateLayout::menu_Save() { initSaveDocument(true, false); }
 
 void CreateLayout::initSaveDocument(bool force, bool saveAs, std::optional<bool> toWeb, Value callback, platform::Array args) {
   KVDiagramModel& doc = KVDiagramModel::instance();
@@ -858,6 +872,7 @@ void CreateLayout::createRegisterView() {
     }, this);
     static_cast<platform::ui::UIComponent*>(container_.data())->addChild(view);
   }
+  showFullScreenViews();
   container_->raise();
   registerView_->setGeometry(0, 0, width_, height_);
   registerView_->show();
@@ -875,6 +890,7 @@ void CreateLayout::removeRegisterView() {
   view->hide();
   if (container_) {
     static_cast<platform::ui::UIComponent*>(container_.data())->removeChild(view);
+    showFullScreenViews();
   } else {
     view->deleteLater();
   }
@@ -905,6 +921,9 @@ void CreateLayout::resetForTests() {
   MainMenu::instance().hide();
   MainMenu::instance().setParent(nullptr);
   if (canvas_ && canvas_->widget()) canvas_->widget()->setParent(nullptr);
+  // So do the palette and the zoom buttons the subsystems made (each is one for the run).
+  if (palette_ && makePalette) palette_->setParent(nullptr);
+  if (zoom_ && makeZoomOptions) zoom_->setParent(nullptr);
   if (deferred_) platform::Clock::instance().clear(deferred_);
   deferred_ = 0;
   for (auto& m : moves_) m.reset();

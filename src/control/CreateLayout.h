@@ -184,6 +184,8 @@ class CreateLayout {
   void onNameChosen(platform::Event& e);
   void openNameDialog(const std::string& type);
   void makeInitBG();
+  void showFullScreenViews();
+  int paletteWidth() const;
   void revealEditorScreen();
   void playSketchMoves();
   void saveOnlineComplete();

@@ -81,6 +81,7 @@ void CreateLayout::createShareView() {
     tipsFrom(view, this);
     static_cast<platform::ui::UIComponent*>(container_.data())->addChild(view);
   }
+  showFullScreenViews();
   container_->raise();
   shareView_->raise();
   if (appStage) appStage->removeBG();
@@ -99,6 +100,7 @@ void CreateLayout::removeShareView() {
     static_cast<platform::ui::UIComponent*>(container_.data())->removeChild(view);
   else
     view->deleteLater();
+  showFullScreenViews();
 }
 
 void CreateLayout::showContactsPanel() {

@@ -17,6 +17,7 @@
 #include <QGraphicsScene>
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace operations {
 
@@ -280,7 +281,12 @@ void DeleteShapesOperation::doOperation() {
   arrShapesData.clear();
   data_.reset();
   pugi::xml_node page = ed.xmlPage();
-  for (ElementView* v : ed.getChildrenByID(arrShapesID)) {
+  const view::Views doomed = ed.getChildrenByID(arrShapesID);
+  // A connector removed by this same delete keeps its glue, so that undo brings it back
+  // glued to the shapes that come back with it.
+  std::unordered_set<std::string> removed;
+  for (ElementView* v : doomed) removed.insert(va::id(v));
+  for (ElementView* v : doomed) {
     std::string id = va::id(v);
     pugi::xml_node element = va::xml(v);
     arrShapesData.push_back(data_.append_copy(element));
@@ -295,7 +301,7 @@ void DeleteShapesOperation::doOperation() {
       pugi::xml_node next = child.next_sibling();
       if (model::kv::id(child) == id) {
         page.remove_child(child);
-      } else if (attr(child, "type") == "connector") {
+      } else if (attr(child, "type") == "connector" && !removed.count(model::kv::id(child))) {
         ElementView* cv = ed.viewById(model::kv::id(child));
         if (attr(child, "startShapeID") == id) {
           if (cv)
@@ -358,7 +364,14 @@ void MoveShapesOperation::doOperation() {
     const Box& b = *arrCurrMoveCoords[i];
     va::setX(v, b.x);
     va::setY(v, b.y);
-    va::setCoordinatesWithoutRedraw(v, Box::full(b.x, b.y, va::width(v), va::height(v)));
+    if (va::isConnector(v)) {
+      // A connector moved without the shape it is glued to keeps that end on its glue
+      // point; its undo takes back the whole box, the stretch included.
+      va::setCoordinatesWithoutRedraw(v, Box::full(b.x, b.y, b.hasW ? b.w : va::width(v), b.hasH ? b.h : va::height(v)));
+      engine.reglueConnector(v);
+    } else {
+      va::setCoordinatesWithoutRedraw(v, Box::full(b.x, b.y, va::width(v), va::height(v)));
+    }
     if (va::isShape(v)) engine.checkIfShapeHasConnectors(v);
   }
   refit(arrShapes);

@@ -402,6 +402,10 @@ void DrawSVG::addTextField() {
   styles["verticalAlign"] = "middle";
   auto* field = new LabelTextArea(styles);  // one restyle of the text rather than one per style
   field->setHeight(20);
+  // The label takes no touches of its own: a click on it must not hand it the keyboard
+  // focus (which would turn every later press on the shape into a press on a label being
+  // edited). Only a double tap, which starts editing, gives it the focus.
+  field->setFlag(QGraphicsItem::ItemIsFocusable, false);
   field->onFocusOut = [this] { focusOutText(); };
   field->onChanging = [this] { changingTextInput(); };
   field->onChanged = [this] { changeTextInput(); };
@@ -418,6 +422,7 @@ void DrawSVG::mouseDoubleClickHandler() {
   setMouseChildren(true);
   isTextSelected = true;
   addTextField();
+  userTextField->setFlag(QGraphicsItem::ItemIsFocusable, true);
   userTextField->selectAll();
   userTextField->takeFocus();
 }
@@ -426,6 +431,7 @@ void DrawSVG::focusOutText() {
   isTextSelected = false;
   setMouseChildren(false);
   if (!userTextField) return;
+  userTextField->setFlag(QGraphicsItem::ItemIsFocusable, false);
   pugi::xml_node label = labelChild(_xmlData);
   std::string stored = label ? label.child_value() : "";
   std::string typed = userTextField->text();

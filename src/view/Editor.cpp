@@ -3,28 +3,20 @@
 #include "model/constants/Constants.h"
 #include "model/constants/KVDiagramEventConstants.h"
 #include "model/events/UIEvent.h"
-#include "model/namespaces/KVNamespace.h"
 #include "model/services/CanvasServices.h"
-#include "model/services/ShellServices.h"
-#include "platform/Clock.h"
-#include "platform/NumberText.h"
 #include "platform/Text.h"
-#include "platform/Xml.h"
-#include "svg/DisplayNode.h"
+#include "view/EditorSupport.h"
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
 #include "view/ViewAccess.h"
+#include "view/components/EditorHelpBubble.h"
 #include "view/components/editmode/controls/UILibrary.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformOperations.h"
 #include "view/transform/TransformTool.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QListWidget>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -38,38 +30,18 @@
 
 namespace view {
 
-namespace {
-
-using model::Constants;
-using platform::roundHalfUp;
-namespace xml = platform::xml;
-
-const char* kAttrX = "x";
-const char* kAttrY = "y";
-const char* kAttrW = "width";
-const char* kAttrH = "height";
-
-double attrNum(pugi::xml_node n, const char* name) { return glue::num(n.attribute(name).as_string()); }
-
-std::string attrText(pugi::xml_node n, const char* name) { return n.attribute(name).as_string(); }
-
-Editor* gEditor = nullptr;
-
-// The system clipboard's in-process entry after a paste: the format is present, its content
-// is the pasted list held by the canvas and is not serialised for other applications.
-class InProcessClipboard : public QMimeData {
- public:
-  QStringList formats() const override { return {platform::toQString(Constants::CLIPBOARD_CONTROLS_FORMAT)}; }
-  bool hasFormat(const QString& f) const override {
-    return f == platform::toQString(Constants::CLIPBOARD_CONTROLS_FORMAT);
-  }
-};
-
-bool editPermission() {
+bool editor_support::editPermission() {
   if (auto* shell = Shell::get()) return shell->isEditPermission();
   bool edit = Permission::get() ? Permission::get()->isEdit() : true;
   return edit && model_access::isDocOpen();
 }
+
+namespace {
+
+using model::Constants;
+using namespace editor_support;
+
+Editor* gEditor = nullptr;
 
 class CanvasServicesImpl : public services::CanvasServices {
  public:
@@ -142,8 +114,7 @@ void Editor::createChildren() {
   addCanvasChild(connectorSelector_);
   connectorSelector_->deactivate();
   transformOps_ = &TransformOperations::instance();
-  uiHelpBubble_ = new DrawItem("EditorHelpBubble");
-  uiHelpBubble_->setTouchable(false);
+  uiHelpBubble_ = new EditorHelpBubble();
   addCanvasChild(uiHelpBubble_);
   uiHelpBubble_->setVisible(false);
   shGroupSelector_ = new DrawItem("shGroupSelector");
@@ -196,13 +167,8 @@ void Editor::layoutPass() {
   if (uiHelpBubble_) {
     double stage = Shell::get() ? Shell::get()->appStageWidth() : 0;
     double bw = (stage > 0 ? stage : w + Constants::INT_UILIBRARY_WIDTH) - Constants::INT_UILIBRARY_WIDTH;
-    auto& g = uiHelpBubble_->graphics();
-    g.clear();
-    g.beginFill(0x2C2C2C, 0.9);
-    g.drawRect(0, 0, bw, 40);
-    g.endFill();
-    uiHelpBubble_->graphicsChanged();
-    uiHelpBubble_->setPos(0, h - 40);
+    uiHelpBubble_->setStripWidth(bw);
+    uiHelpBubble_->setPos(0, h - EditorHelpBubble::HEIGHT);
   }
   if (uiGestureIndicator_) uiGestureIndicator_->setPos(w / 2 - 150, 0);
 }
@@ -382,7 +348,6 @@ void Editor::forgetView(ElementView* v) {
   if (addNextConnector_ == v) closeAddNextMenu();
 }
 
-
 // ---- Zoom and pan ------------------------------------------------------------------
 
 void Editor::setZoomPage(double z) {
@@ -419,7 +384,17 @@ std::optional<QRectF> Editor::rectPageContent() const {
 void Editor::zoomToContent() {
   auto r = rectPageContent();
   if (!r) return;
-  double z = std::min(viewport()->width() / (r->x() + r->width()), viewport()->height() / (r->y() + r->height()));
+  double w = viewport()->width(), h = viewport()->height();
+  double z = std::min(w / (r->x() + r->width()), h / (r->y() + r->height()));
+  if (!(z >= Constants::INT_ZOOM_MIN)) {
+    // Content too large to fit even at the smallest zoom: show as much of it as that zoom
+    // allows, centred on it (the page bounds still keep the page over the canvas).
+    setZoomPage(Constants::INT_ZOOM_MIN);
+    QPointF c = r->center();
+    setPageBounds({w / 2 - c.x() * zoomPage_, h / 2 - c.y() * zoomPage_});
+    showShapeSelectionAgain();
+    return;
+  }
   setZoomPage(z);
   resetPagePosition();
 }
@@ -431,6 +406,10 @@ platform::Point Editor::pagePosition() const {
 
 void Editor::resetPagePosition() {
   if (uiPage_) uiPage_->setPos(0, 0);
+  showShapeSelectionAgain();
+}
+
+void Editor::showShapeSelectionAgain() {
   const Views* t = transformTool_->targets();
   if (t) {
     Views copy = *t;
@@ -559,8 +538,8 @@ void Editor::setXmlSelectedControl(pugi::xml_node entry) {
   if (entry) {
     pickDoc.reset();
     xmlSelectedControl_ = pickDoc.append_copy(entry);
-    helpTitle_ = "Add '" + std::string(xmlSelectedControl_.attribute("name").as_string()) + "'";
-    helpMessage_ = model_access::alertMessage("tapeditoradd");
+    uiHelpBubble_->setTitle("Add '" + std::string(xmlSelectedControl_.attribute("name").as_string()) + "'");
+    uiHelpBubble_->setMessage(model_access::alertMessage("tapeditoradd"));
     showHelpBubble(true);
   } else {
     xmlSelectedControl_ = pugi::xml_node();
@@ -571,23 +550,12 @@ void Editor::setXmlSelectedControl(pugi::xml_node entry) {
 void Editor::showHelpBubble(bool visible) {
   helpVisible_ = visible;
   if (!uiHelpBubble_) return;
-  if (visible) {
-    // Plain-text title and message on the strip.
-    for (QGraphicsItem* child : uiHelpBubble_->childItems()) delete child;
-    auto* title = new QGraphicsSimpleTextItem(platform::toQString(helpTitle_), uiHelpBubble_);
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    title->setBrush(QColor(0xFF, 0xFF, 0xFF));
-    title->setPos(10, 3);
-    auto* message = new QGraphicsSimpleTextItem(platform::toQString(helpMessage_), uiHelpBubble_);
-    message->setBrush(QColor(0xDD, 0xDD, 0xDD));
-    message->setPos(10, 21);
-    for (QGraphicsItem* child : uiHelpBubble_->childItems()) child->setAcceptedMouseButtons(Qt::NoButton);
-    raiseToTop(uiHelpBubble_);
-  }
+  if (visible) raiseToTop(uiHelpBubble_);
   uiHelpBubble_->setVisible(visible);
 }
+
+const std::string& Editor::helpTitle() const { return uiHelpBubble_->title(); }
+const std::string& Editor::helpMessage() const { return uiHelpBubble_->message(); }
 
 void Editor::setSketchMode(bool on) {
   sketchMode_ = on;
@@ -656,28 +624,6 @@ void Editor::showGestureIndicator() {
   label->setPos((300 - lb.width()) / 2, (30 - lb.height()) / 2);
   addCanvasChild(uiGestureIndicator_);
   layoutPass();
-}
-
-// ---- Touch delivery -----------------------------------------------------------------
-
-QGraphicsItem* Editor::touchTargetAt(QPointF pos, std::string& name) const {
-  name.clear();
-  for (QGraphicsItem* item : scene_->items(pos, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
-    if (item->acceptedMouseButtons() == Qt::NoButton) continue;
-    if (!item->contains(item->mapFromScene(pos))) continue;
-    bool blocked = false;
-    QGraphicsItem* target = item;
-    for (QGraphicsItem* a = item->parentItem(); a; a = a->parentItem()) {
-      if (!a->isVisible()) blocked = true;
-      // A container whose children take no touches takes them itself.
-      if (auto* node = dynamic_cast<svg::DisplayNode*>(a); node && !node->mouseChildren()) target = a;
-      if (auto* v = va::asElementView(a); v && !va::isTextSelected(v)) target = v;
-    }
-    if (blocked) continue;
-    if (auto* obj = target->toGraphicsObject()) name = platform::fromQString(obj->objectName());
-    return target;
-  }
-  return nullptr;
 }
 
 void Editor::dispatchTouch(const std::string& type, QPointF pos, QGraphicsItem* target, const std::string& name) {
@@ -982,181 +928,6 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
   }
 }
 
-// ---- Insertion ------------------------------------------------------------------------
-
-void Editor::drawBox(platform::Point from, platform::Point to) {
-  raiseToTop(shGroupSelector_);
-  auto& g = shGroupSelector_->graphics();
-  g.clear();
-  g.lineStyle(2, 0x94E774, 1);
-  g.beginFill(0x94E774, 0.05);
-  g.drawRect(std::min(from.x, to.x), std::min(from.y, to.y), std::fabs(to.x - from.x), std::fabs(to.y - from.y));
-  g.endFill();
-  shGroupSelector_->graphicsChanged();
-}
-
-QRectF Editor::boxBoundsInPage() const {
-  QRectF b = shGroupSelector_->graphics().bounds();
-  auto o = pagePosition();
-  return QRectF((b.x() - o.x) / zoomPage_, (b.y() - o.y) / zoomPage_, b.width() / zoomPage_,
-                b.height() / zoomPage_);
-}
-
-void Editor::mouseMoveEditor(const TouchEvent& e) {
-  resetLongClick();
-  removeMouseDownEvent();
-  if (ptDragDrawStart_) {
-    drawBox(*ptDragDrawStart_, {e.stageX, e.stageY});
-    isDragDraw_ = true;
-  }
-}
-
-void Editor::mouseUpEditor(const TouchEvent& e) {
-  resetLongClick();
-  removeMouseMoveEvents();
-  if (xmlSelectedControl_) {
-    showTransformTool(nullptr);
-    transformTool_->deactivate();
-    std::string name = xmlSelectedControl_.attribute("name").as_string();
-    pugi::xml_node element;
-    if (isDragDraw_) {
-      QRectF b = boxBoundsInPage();
-      element = buildFittedShape(name, b.x(), b.y(), std::max(b.width(), 10.0), std::max(b.height(), 10.0));
-      clearDragDraw();
-    } else {
-      element = copyLibraryShape(name);
-      if (element) buildShapeSource(element, toPage({e.stageX, e.stageY}));
-    }
-    if (element) addSelected(element);
-    setXmlSelectedControl({});
-  }
-  clearDragDraw();
-  addMouseDownEvent();
-}
-
-void Editor::insertionRollOut(const TouchEvent&) {
-  // The finger left the canvas: the insertion ends without adding; the pick stays for the
-  // next touch.
-  removeMouseMoveEvents();
-  clearDragDraw();
-  addMouseDownEvent();
-}
-
-void Editor::addSelected(pugi::xml_node element) { createShapes({element}, true, true, true, false); }
-
-pugi::xml_node Editor::copyLibraryShape(const std::string& name) {
-  pugi::xml_node drawing = model_access::svgComponent(name);
-  if (!drawing) return {};
-  scratch_.reset();
-  return scratch_.append_copy(drawing);
-}
-
-pugi::xml_node Editor::scratchCopy(pugi::xml_node node) { return scratch_.append_copy(node); }
-
-pugi::xml_node Editor::buildShapeSource(pugi::xml_node element, platform::Point p) {
-  if (UILibrary::exists())
-    UILibrary::instance().resetControlListIndex();
-  else
-    setXmlSelectedControl({});
-  p = checkMoveBounds(p);
-  if (!element) return element;
-  if (model::kv::id(element).empty()) model::kv::setId(element, model_access::newId());
-  if (!element.attribute("type")) xml::setAttr(element, "type", Constants::STR_ASSET_SHAPE);
-  if (attrText(element, "type") != Constants::STR_ASSET_CONNECTOR) {
-    xml::setAttr(element, kAttrX, roundHalfUp(p.x));
-    xml::setAttr(element, kAttrY, roundHalfUp(p.y));
-  }
-  return element;
-}
-
-pugi::xml_node Editor::buildFittedShape(const std::string& name, double x, double y, double w, double h) {
-  pugi::xml_node source = copyLibraryShape(name);
-  if (!source) return {};
-  double w0 = attrNum(source, kAttrW), h0 = attrNum(source, kAttrH);
-  buildShapeSource(source, {x, y});
-  pugi::xml_node t = scratchCopy(source);
-  double rw = roundHalfUp(w), rh = roundHalfUp(h);
-  // A library drawing without a size cannot be rescaled; it keeps its own geometry.
-  if (w0 > 0 && h0 > 0) va::rescaleDrawing(t, w0, h0, rw, rh);
-  xml::setAttr(t, "gluepoints", glue::rescaleText(attrText(source, "gluepoints"), w0, h0, w, h));
-  xml::setAttr(t, kAttrW, rw);
-  xml::setAttr(t, kAttrH, rh);
-  return t;
-}
-
-void Editor::clearGroup() {
-  ptGroupStart_.reset();
-  isGrouped_ = false;
-  shGroupSelector_->graphics().clear();
-  shGroupSelector_->graphicsChanged();
-}
-
-void Editor::clearDragDraw() {
-  ptDragDrawStart_.reset();
-  isDragDraw_ = false;
-  shGroupSelector_->graphics().clear();
-  shGroupSelector_->graphicsChanged();
-}
-
-// ---- Rubber band ------------------------------------------------------------------------
-
-void Editor::groupControls(platform::Point p) {
-  isGrouped_ = false;
-  ptGroupStart_ = p;
-  removeMouseMoveGroupControls();
-  isGroupEvents_ = true;
-  grpMoveId_ = addEventListener(
-      TouchEventTypes::MOUSE_MOVE, [this](platform::Event& e) { mouseMoveEditorGroup(static_cast<TouchEvent&>(e)); },
-      this);
-  grpUpId_ = addEventListener(
-      TouchEventTypes::MOUSE_UP, [this](platform::Event& e) { mouseUpEditorGroup(static_cast<TouchEvent&>(e)); },
-      this);
-  grpOutId_ = addEventListener(
-      TouchEventTypes::ROLL_OUT, [this](platform::Event& e) { mouseUpEditorGroup(static_cast<TouchEvent&>(e)); },
-      this);
-}
-
-void Editor::removeMouseMoveGroupControls() {
-  if (!isGroupEvents_) return;
-  isGroupEvents_ = false;
-  removeEventListener(TouchEventTypes::MOUSE_MOVE, grpMoveId_);
-  removeEventListener(TouchEventTypes::MOUSE_UP, grpUpId_);
-  removeEventListener(TouchEventTypes::ROLL_OUT, grpOutId_);
-}
-
-void Editor::mouseMoveEditorGroup(const TouchEvent& e) {
-  if (!ptGroupStart_) return;
-  drawBox(*ptGroupStart_, {e.stageX, e.stageY});
-  isGrouped_ = true;
-}
-
-void Editor::mouseUpEditorGroup(const TouchEvent&) {
-  removeMouseMoveGroupControls();
-  if (isGrouped_) {
-    QRectF r = boxBoundsInPage();
-    shGroupSelector_->graphics().clear();
-    shGroupSelector_->graphicsChanged();
-    Views found = getObjectsUnderRectangle(r);
-    if (found.size() == 1 && va::isConnector(found.front()))
-      showConnectorSelector(&found);
-    else if (!found.empty())
-      showTransformTool(&found);
-    viewport()->update();
-  }
-  ptGroupStart_.reset();
-  isGrouped_ = false;
-}
-
-std::vector<ElementView*> Editor::getObjectsUnderRectangle(const QRectF& pageRect) const {
-  Views out;
-  if (!uiPage_) return out;
-  for (ElementView* v : pageViews()) {
-    QRectF b = uiPage_->mapRectFromItem(v, v->boundingRect() | v->childrenBoundingRect());
-    if (pageRect.contains(b)) out.push_back(v);
-  }
-  return out;
-}
-
 // ---- Two-finger gestures ------------------------------------------------------------------
 
 void Editor::gestureBegin(bool pan) {
@@ -1234,576 +1005,6 @@ void Editor::scaleShapes(const Views& views, const std::string& handle, bool und
   strScaleType = handle;
   arrSelectedShapes = views;
   transformOps_->scaleTargets(views, handle, undoable);
-}
-
-// ---- Selections -------------------------------------------------------------------------
-
-bool Editor::isTargetLocked(const ElementView* v) const {
-  return v && attrText(va::xml(v), Constants::PROP_EDIT_LOCKED.c_str()) == "true";
-}
-
-Views Editor::removeLockedTargets(const Views& views) const {
-  if (views.size() <= 1) return views;
-  Views out;
-  for (auto* v : views)
-    if (!isTargetLocked(v)) out.push_back(v);
-  return out;
-}
-
-void Editor::showTransformTool(const Views* views, bool updatePanel) {
-  if (views) {
-    transformTool_->deactivate();
-    Views result = removeLockedTargets(*views);
-    if (!result.empty()) {
-      if (connectorSelector_->targets()) showConnectorSelector(nullptr);
-      transformTool_->setTargets(&result);
-      uiCurrentSelector = transformTool_;
-      transformTool_->activate();
-      exchangeWithTopmost(transformTool_);
-      connectorSelector_->deactivate();
-      updateProperties(&result);
-    }
-  } else {
-    transformTool_->deactivate();
-    transformTool_->setTargets(nullptr);
-    if (updatePanel) updateProperties(nullptr);
-  }
-}
-
-void Editor::showConnectorSelector(const Views* views) {
-  if (views) {
-    connectorSelector_->deactivate();
-    if (!views->empty()) {
-      Views list = *views;
-      if (transformTool_->targets()) showTransformTool(nullptr, false);
-      connectorSelector_->setTargets(&list);
-      updateProperties(&list);
-      connectorSelector_->resetResizeMove();
-      uiCurrentSelector = connectorSelector_;
-      exchangeWithTopmost(connectorSelector_);
-      connectorSelector_->activate();
-      transformTool_->deactivate();
-    }
-  } else {
-    connectorSelector_->deactivate();
-    connectorSelector_->setTargets(nullptr);
-    updateProperties(nullptr);
-  }
-}
-
-void Editor::updateTransformToolBounds() {
-  if (transformTool_->targets()) transformTool_->updateBounds();
-}
-
-void Editor::updateConnectorToolBounds() {
-  if (connectorSelector_->targets()) connectorSelector_->updateBounds();
-}
-
-void Editor::updateProperties(const Views* views) {
-  if (auto* p = Properties::get()) p->setTargets(views);
-}
-
-void Editor::updateToolProperties() {
-  if (auto* t = transformTool_->targets()) updateProperties(t);
-  if (auto* c = connectorSelector_->targets()) updateProperties(c);
-}
-
-void Editor::showShapeGluePoints(bool show) {
-  if (!uiPage_) return;
-  if (!show) dotsShown_.clear();
-  for (ElementView* v : pageViews()) {
-    if (!va::isShape(v)) continue;
-    va::setChildrenTouchable(v, show);
-    if (show) va::setTextSelected(v, false);
-    if (!va::xml(v).attribute("hasText")) va::showShapeGluePoints(v, show);
-  }
-}
-
-const Views* Editor::getSelectedAssets() const { return transformTool_->targets(); }
-
-Ids Editor::getSelectedAssetsID(const Views& views) const {
-  Ids out;
-  for (auto* v : views) out.push_back(va::id(v));
-  return out;
-}
-
-Ids Editor::getAllSelectedID() const {
-  Ids out;
-  if (auto* t = transformTool_->targets())
-    for (auto* v : *t) out.push_back(va::id(v));
-  if (auto* c = connectorSelector_->targets())
-    for (auto* v : *c) out.push_back(va::id(v));
-  return out;
-}
-
-Views Editor::getSelectedShapes() const {
-  Views out;
-  if (auto* t = transformTool_->targets())
-    for (auto* v : *t)
-      if (va::isShape(v)) out.push_back(v);
-  return out;
-}
-
-Ids Editor::getSelectedShapeID() const { return getSelectedAssetsID(getSelectedShapes()); }
-
-Views Editor::getSelectedConnectors() const {
-  Views out;
-  if (auto* t = transformTool_->targets())
-    for (auto* v : *t)
-      if (va::isConnector(v)) out.push_back(v);
-  if (auto* c = connectorSelector_->targets())
-    for (auto* v : *c) out.push_back(v);
-  return out;
-}
-
-Ids Editor::getSelectedConnectorID() const { return getSelectedAssetsID(getSelectedConnectors()); }
-
-std::string Editor::getCurrentAssetType(const Views* views) const {
-  if (!views || views->empty()) return {};
-  return va::type(views->front());
-}
-
-std::vector<QRectF> Editor::getShapeBounds(const Views& views) const {
-  std::vector<QRectF> out;
-  for (auto* v : views) out.emplace_back(va::x(v), va::y(v), va::width(v), va::height(v));
-  return out;
-}
-
-// ---- Commands -----------------------------------------------------------------------------
-
-size_t Editor::clipboardSize() const {
-  if (!clipboard_) return 0;
-  size_t n = 0;
-  for (auto c = clipboard_->document_element().first_child(); c; c = c.next_sibling()) ++n;
-  return n;
-}
-
-void Editor::clearClipBoard() {
-  clipboard_.reset();
-  boolClearClipBoard_ = true;
-  if (auto* cb = QGuiApplication::clipboard()) cb->clear();
-  if (auto* p = Properties::get()) p->enablePasteProperty(false);
-}
-
-void Editor::writeSystemClipboard() {
-  auto* cb = QGuiApplication::clipboard();
-  if (!cb || !clipboard_) return;
-  cb->clear();
-  auto* mime = new QMimeData();
-  std::string text = xml::serialize(clipboard_->document_element());
-  mime->setData(platform::toQString(Constants::CLIPBOARD_CONTROLS_FORMAT),
-                QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-  cb->setMimeData(mime);
-}
-
-void Editor::doCopy() {
-  clearClipBoard();
-  std::vector<pugi::xml_node> elements;
-  if (transformTool_->targets())
-    elements = transformTool_->getTargetsXml();
-  else if (connectorSelector_->targets())
-    elements = connectorSelector_->getTargetsXml();
-  else
-    return;
-  clipboard_ = std::make_unique<pugi::xml_document>();
-  pugi::xml_node root = clipboard_->append_child("clipboard");
-  for (pugi::xml_node e : elements) {
-    pugi::xml_node c = root.append_copy(e);
-    // A copy names the namespaces that it uses, so that its text stands on its own.
-    if (!c.attribute("xmlns")) c.prepend_attribute("xmlns") = "http://www.w3.org/2000/svg";
-    if (!c.attribute("xmlns:kv")) model::kv::declare(c);
-  }
-  boolClearClipBoard_ = false;
-  writeSystemClipboard();
-  if (auto* p = Properties::get()) p->enablePasteProperty(true);
-}
-
-void Editor::doPaste() {
-  if (clipboard_ && clipboard_->document_element().first_child()) {
-    pugi::xml_node root = clipboard_->document_element();
-    std::unordered_map<std::string, std::string> newIds;
-    for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
-      std::string old = model::kv::id(e);
-      std::string fresh = model_access::newId();
-      model::kv::setId(e, fresh);
-      if (attrText(e, "type") == Constants::STR_ASSET_SHAPE) newIds[old] = fresh;
-      if (e.attribute(kAttrX) && e.attribute(kAttrY)) {
-        xml::setAttr(e, kAttrX, attrNum(e, kAttrX) + 30);
-        xml::setAttr(e, kAttrY, attrNum(e, kAttrY) + 30);
-      }
-    }
-    for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
-      if (attrText(e, "type") != Constants::STR_ASSET_CONNECTOR) continue;
-      for (const char* end : {"startShapeID", "endShapeID"}) {
-        std::string id = attrText(e, end);
-        if (id.empty()) continue;
-        auto it = newIds.find(id);
-        xml::setAttr(e, end, it == newIds.end() ? std::string() : it->second);
-      }
-    }
-    pugi::xml_document copies;
-    std::vector<pugi::xml_node> list;
-    for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) list.push_back(copies.append_copy(e));
-    createShapes(list, true, true, true, false, true);
-  }
-  if (auto* cb = QGuiApplication::clipboard()) {
-    cb->clear();
-    if (clipboard_) cb->setMimeData(new InProcessClipboard());
-  }
-  if (boolClearClipBoard_) clearClipBoard();
-}
-
-void Editor::doCut() {
-  doCopy();
-  doDelete();
-  boolClearClipBoard_ = true;
-}
-
-void Editor::doDuplicate() {
-  doCopy();
-  boolClearClipBoard_ = true;
-  doPaste();
-}
-
-void Editor::doDelete() {
-  if (auto* t = transformTool_->targets()) {
-    Ids ids = getSelectedAssetsID(*t);
-    deleteShapes(xmlPage_, ids, true, true);
-    transformTool_->deactivate();
-  } else if (auto* c = connectorSelector_->targets()) {
-    Ids ids = getSelectedAssetsID(*c);
-    deleteShapes(xmlPage_, ids, true, true);
-    connectorSelector_->deactivate();
-  }
-}
-
-void Editor::doLock(bool lock) {
-  const Views* targets = transformTool_->targets() ? transformTool_->targets() : connectorSelector_->targets();
-  if (!targets || !Operations::get()) return;
-  OperationPtr op = Operations::get()->lockShapes(getSelectedAssetsID(*targets), lock);
-  op->setUndoable(true);
-  op->setCollaboration(true);
-  op->doOperation();
-}
-
-void Editor::resetLongClick() {}
-
-void Editor::removeListPopup() { closeAddNextMenu(); }
-
-// ---- Connector drawing ----------------------------------------------------------------------
-
-void Editor::setConnectorSelected(bool selected) {
-  if (selected == isConnectorSelected_) return;
-  isConnectorSelected_ = selected;
-  if (selected) {
-    transformTool_->deactivate();
-    transformTool_->setTargets(nullptr);
-    updateProperties(connectorSelector_->targets());
-  }
-}
-
-platform::Point Editor::glueDotStagePosition(const GlueMatch& m) const {
-  if (!m) return {};
-  auto dots = va::glueDots(m.control);
-  QPointF origin = m.button >= 0 && m.button < static_cast<int>(dots.size()) ? dots[m.button].topLeft() : QPointF();
-  return toStage({va::x(m.control) + origin.x(), va::y(m.control) + origin.y()});
-}
-
-pugi::xml_node Editor::buildConnectorSource(const std::string& kind, platform::Point start, double w, double h) {
-  if (kind.empty()) return {};
-  if (UILibrary::exists())
-    UILibrary::instance().resetControlListIndex();
-  else
-    setXmlSelectedControl({});
-  auto parsed = xml::parse(model_access::defaultConnectorText());
-  if (!parsed) return {};
-  scratch_.reset();
-  pugi::xml_node c = scratch_.append_copy(parsed.root());
-  xml::setAttr(c, "name", kind);
-  xml::setAttr(c, kAttrX, start.x);
-  xml::setAttr(c, kAttrY, start.y);
-  xml::setAttr(c, "type", Constants::STR_ASSET_CONNECTOR);
-  xml::setAttr(c, kAttrW, w);
-  xml::setAttr(c, kAttrH, h);
-  return c;
-}
-
-void Editor::drawConnector(ElementView* startShape) {
-  connectorShape_ = startShape;
-  showConnectorSelector(nullptr);
-  auto stage = glueDotStagePosition(currSelectedGlueButton);
-  auto o = pagePosition();
-  ptConnectorStart_ = {(stage.x - o.x) / zoomPage_, (stage.y - o.y) / zoomPage_};
-  xmlConnector_ = buildConnectorSource(connectorName_, ptConnectorStart_);
-  boolConnector_ = true;
-  connectorAddOp_.reset();
-  connectorId_.clear();
-  drawing_ = true;
-  drawUpId_ = addEventListener(
-      TouchEventTypes::MOUSE_UP,
-      [this](platform::Event& e) { mouseUpDrawConnector(static_cast<TouchEvent&>(e), false); }, this);
-  drawOutId_ = addEventListener(
-      TouchEventTypes::ROLL_OUT,
-      [this](platform::Event& e) { mouseUpDrawConnector(static_cast<TouchEvent&>(e), true); }, this);
-  drawMoveId_ = addEventListener(
-      TouchEventTypes::MOUSE_MOVE,
-      [this](platform::Event& e) { mouseMoveDrawConnector(static_cast<TouchEvent&>(e)); }, this);
-}
-
-void Editor::removeDrawConnectorEvents() {
-  removeEventListener(TouchEventTypes::MOUSE_UP, drawUpId_);
-  removeEventListener(TouchEventTypes::ROLL_OUT, drawOutId_);
-  removeEventListener(TouchEventTypes::MOUSE_MOVE, drawMoveId_);
-  drawUpId_ = drawOutId_ = drawMoveId_ = 0;
-}
-
-void Editor::mouseMoveDrawConnector(const TouchEvent& e) {
-  if (boolConnector_) {
-    if (!xmlConnector_) return;
-    buildShapeSource(xmlConnector_, ptConnectorStart_);
-    connectorId_ = model::kv::id(xmlConnector_);
-    connectorAddOp_ = createShapes({xmlConnector_}, true, true, true, true);
-    boolConnector_ = false;
-    ElementView* v = viewById(connectorId_);
-    xmlConnector_ = v ? va::xml(v) : model::kv::childById(xmlPage_, connectorId_);
-  }
-  platform::Point p = toPage({e.stageX, e.stageY});
-  if (xmlConnector_) {
-    xml::setAttr(xmlConnector_, kAttrW, p.x - ptConnectorStart_.x);
-    xml::setAttr(xmlConnector_, kAttrH, p.y - ptConnectorStart_.y);
-  }
-  const Views* sel = connectorSelector_->targets();
-  if (sel && !sel->empty() && va::id(sel->front()) == connectorId_) {
-    removeEventListener(TouchEventTypes::MOUSE_MOVE, drawMoveId_);
-    drawMoveId_ = 0;
-    ElementView* c = sel->front();
-    arrSelectedShapes = {c};
-    strScaleType = ConnectorSelector::CONNECTOR_START_SCALE;
-    setConnectorCoordinates(strScaleType, connectorShape_);
-    Views targets = *sel;
-    scaleShapes(targets, ConnectorSelector::CONNECTOR_END_SCALE, false);
-  }
-}
-
-void Editor::mouseUpDrawConnector(const TouchEvent& e, bool rolledOut) {
-  removeDrawConnectorEvents();
-  ElementView* c = connectorId_.empty() ? nullptr : viewById(connectorId_);
-  const Views* sel = connectorSelector_->targets();
-  if (c && sel && !sel->empty() && sel->front() == c) {
-    arrSelectedShapes = {c};
-    strScaleType = ConnectorSelector::CONNECTOR_END_SCALE;
-    setConnectorCoordinates(strScaleType, connectorShape_);
-  }
-  GlueMatch m = rolledOut ? GlueMatch{} : checkConnectorGlueMatch({e.stageX, e.stageY});
-  if (connectorAddOp_ && c && !m && !rolledOut) {
-    pugi::xml_node el = va::xml(c);
-    if (attrText(el, "endShapeID").empty() && viewById(attrText(el, "startShapeID"))) openAddNextMenu(c);
-  }
-  connectorAddOp_.reset();
-  setConnectorSelected(false);
-  viewport()->update();
-  drawing_ = false;
-  boolConnector_ = false;
-}
-
-void Editor::setConnectorCoordinates(const std::string& kind, ElementView* shape) {
-  if (arrSelectedShapes.empty() || !va::isConnector(arrSelectedShapes.front())) return;
-  ElementView* conn = arrSelectedShapes.front();
-  uiCurrentConnector_ = conn;
-  ElementView* test = currSelectedGlueButton ? currSelectedGlueButton.control : shape;
-  pugi::xml_node el = va::xml(conn);
-  if (test) {
-    auto r = checkConnectorsWithPadding(test, conn);
-    if (!r) return;
-    std::string side = getGluePosition(test, r->gluePointX, r->gluePointY);
-    if (kind == ConnectorSelector::CONNECTOR_START_SCALE && r->connectedCoordinates == "first") {
-      va::setStartShapeID(conn, va::id(test));
-      xml::setAttr(el, "gluePositionStart", side);
-      va::setGluePositionStart(conn, side);
-      xml::setAttr(el, "glueStartPoint", static_cast<double>(r->gluePosition));
-    } else if (kind == ConnectorSelector::CONNECTOR_END_SCALE && r->connectedCoordinates == "second") {
-      va::setEndShapeID(conn, va::id(test));
-      xml::setAttr(el, "gluePositionEnd", side);
-      va::setGluePositionEnd(conn, side);
-      xml::setAttr(el, "glueEndPoint", static_cast<double>(r->gluePosition));
-    }
-  } else if (kind == ConnectorSelector::CONNECTOR_START_SCALE) {
-    va::setStartShapeID(conn, "");
-  } else {
-    va::setEndShapeID(conn, "");
-  }
-}
-
-std::optional<EndBoxMatch> Editor::checkConnectorsWithPadding(ElementView* shape, ElementView* connector) {
-  pugi::xml_node c = va::xml(connector), s = va::xml(shape);
-  double cx = attrNum(c, kAttrX), cy = attrNum(c, kAttrY);
-  double ex = cx + attrNum(c, kAttrW), ey = cy + attrNum(c, kAttrH);
-  double sx = attrNum(s, kAttrX), sy = attrNum(s, kAttrY);
-  auto pts = va::gluePoints(shape);
-  auto inBox = [](double gx, double gy, double px, double py) {
-    return px - 10 <= gx && gx < px + 10 && py - 10 <= gy && gy < py + 10;
-  };
-  for (size_t i = 0; i + 1 < pts.size(); i += 2) {
-    double gx = sx + pts[i], gy = sy + pts[i + 1];
-    if (inBox(gx, gy, cx, cy)) {
-      va::setCoordinates(connector, Box::full(gx, gy, ex - gx, ey - roundHalfUp(gy)));
-      return EndBoxMatch{"first", pts[i], pts[i + 1], static_cast<int>(i / 2)};
-    }
-    if (inBox(gx, gy, ex, ey)) {
-      va::setCoordinates(connector, Box::full(cx, cy, gx - cx, gy - cy));
-      return EndBoxMatch{"second", pts[i], pts[i + 1], static_cast<int>(i / 2)};
-    }
-  }
-  return std::nullopt;
-}
-
-std::string Editor::getGluePosition(const ElementView* shape, double gx, double gy) const {
-  return glue::gluePosition(va::gluePoints(shape), gx, gy);
-}
-
-void Editor::refreshConnector(ElementView* shape, double oldWidth, double oldHeight) {
-  auto pts = glue::rescaleFlat(va::gluePoints(shape), oldWidth, oldHeight, va::width(shape), va::height(shape));
-  va::setGlueButtonCoordinates(shape, pts);
-  va::createShapeGluePoints(shape);
-  transformTool_->checkGluePoints();
-}
-
-GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
-  if (!uiPage_) return {};
-  platform::Point p = toPage(stage);
-  Views candidates;
-  for (QGraphicsItem* child : uiPage_->childItems())
-    if (ElementView* v = va::asElementView(child)) candidates.push_back(v);
-  GlueMatch match;
-  Views inside;
-  for (ElementView* v : candidates) {
-    pugi::xml_node e = va::xml(v);
-    if (!e || isTargetLocked(v)) continue;
-    std::string name = attrText(e, "name");
-    if (name == "Step" || name == "Curve" || name == "Straight") continue;
-    double x = attrNum(e, kAttrX), y = attrNum(e, kAttrY), w = attrNum(e, kAttrW), h = attrNum(e, kAttrH);
-    if (!(x - s <= p.x && p.x < x + w + s && y - s <= p.y && p.y < y + h + s)) continue;
-    auto dots = va::glueDots(v);
-    if (dots.empty()) continue;
-    inside.push_back(v);
-    if (showDots) {
-      va::showShapeGluePoints(v, true);
-      if (std::find(dotsShown_.begin(), dotsShown_.end(), v) == dotsShown_.end()) dotsShown_.emplace_back(v);
-    }
-    for (size_t i = 0; i < dots.size(); ++i) {
-      const QRectF& d = dots[i];
-      if (x + d.x() - s <= p.x && p.x < x + d.x() + d.width() && y + d.y() - s <= p.y && p.y < y + d.y() + d.height()) {
-        match = {v, static_cast<int>(i)};
-        break;
-      }
-    }
-    if (match) break;
-  }
-  if (showDots) {
-    // Dots shown for an earlier position are hidden once the finger is away from their shape.
-    for (auto it = dotsShown_.begin(); it != dotsShown_.end();) {
-      QGraphicsObject* v = it->data();
-      if (!v || v->parentItem() != uiPage_) {
-        it = dotsShown_.erase(it);
-      } else if (std::find(inside.begin(), inside.end(), v) == inside.end()) {
-        va::showShapeGluePoints(v, false);
-        it = dotsShown_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-  return match;
-}
-
-// ---- Add-next menu ------------------------------------------------------------------------------
-
-void Editor::openAddNextMenu(ElementView* connector) {
-  closeAddNextMenu();
-  QWidget* host = window() && window() != this ? window() : this;
-  auto* list = new QListWidget(host);
-  list->setObjectName("PopupListMenu");
-  pugi::xml_node lib = model_access::components();
-  for (pugi::xml_node s = lib.child("shape"); s; s = s.next_sibling("shape"))
-    list->addItem(platform::toQString(s.attribute("name").as_string()));
-  list->resize(110, 266);
-  pugi::xml_node el = va::xml(connector);
-  auto end = toStage({attrNum(el, kAttrX) + attrNum(el, kAttrW), attrNum(el, kAttrY) + attrNum(el, kAttrH)});
-  double W = viewport()->width(), H = viewport()->height();
-  if (end.x + 110 > W) end.x = W - 110 - 2;
-  if (end.y + 266 > H) end.y = H - 266;
-  QPoint at = mapTo(host, QPoint(0, 0));
-  list->move(static_cast<int>(end.x) + (host == this ? 0 : at.x()), static_cast<int>(end.y) + 5 + (host == this ? 0 : at.y()));
-  addNextConnector_ = connector;
-  popupListMenu_ = list;
-  connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    std::string name = platform::fromQString(item->text());
-    pugi::xml_node lib = model_access::components();
-    pugi::xml_node entry = lib.find_child_by_attribute("shape", "name", name.c_str());
-    listChangeHandler(entry);
-  });
-  list->show();
-  list->raise();
-}
-
-void Editor::closeAddNextMenu() {
-  if (popupListMenu_) {
-    popupListMenu_->hide();
-    popupListMenu_->deleteLater();
-  }
-  popupListMenu_ = nullptr;
-  addNextConnector_ = nullptr;
-}
-
-void Editor::listChangeHandler(pugi::xml_node entry) {
-  ElementView* c = addNextConnector_;
-  if (!entry || !c || !viewById(va::id(c))) {
-    closeAddNextMenu();
-    return;
-  }
-  pugi::xml_node ce = va::xml(c);
-  pugi::xml_node n = copyLibraryShape(entry.attribute("name").as_string());
-  if (!n) {
-    closeAddNextMenu();
-    return;
-  }
-  double ex = attrNum(ce, kAttrX) + attrNum(ce, kAttrW), ey = attrNum(ce, kAttrY) + attrNum(ce, kAttrH);
-  buildShapeSource(n, {ex, ey});
-  auto sides = glue::sideIndices(attrText(n, "gluepoints"), attrNum(n, kAttrW), attrNum(n, kAttrH));
-  va::setEndShapeID(c, model::kv::id(n));
-  xml::setAttr(ce, "endShapeID", model::kv::id(n));
-  double a = va::getAngle(c);
-  std::string side;
-  int index;
-  if (a >= 45 && a <= 135) {
-    side = "bottomcenter";
-    index = sides.bottom;
-  } else if (a > 135 && a <= 215) {
-    side = "left";
-    index = sides.left;
-  } else if (a > 215 && a <= 305) {
-    side = "topcenter";
-    index = sides.top;
-  } else {
-    side = "right";
-    index = sides.right;
-  }
-  if (index >= 0) {
-    auto pts = glue::pairedPoints(attrText(n, "gluepoints"));
-    auto it = std::find_if(pts.begin(), pts.end(), [&](const glue::IndexedPoint& q) { return q.index == index; });
-    xml::setAttr(ce, "glueEndPoint", static_cast<double>(index));
-    xml::setAttr(ce, "gluePositionEnd", side);
-    va::setGluePositionEnd(c, side);
-    if (it != pts.end()) {
-      xml::setAttr(n, kAttrX, attrNum(n, kAttrX) - it->x);
-      xml::setAttr(n, kAttrY, attrNum(n, kAttrY) - it->y);
-    }
-  }
-  va::setCoordinates(c, Box::full(attrNum(ce, kAttrX), attrNum(ce, kAttrY), attrNum(ce, kAttrW), attrNum(ce, kAttrH)));
-  pugi::xml_document copyDoc;
-  pugi::xml_node copy = copyDoc.append_copy(n);
-  createShapes({copy}, true, true, true, false);
-  closeAddNextMenu();
 }
 
 }  // namespace view

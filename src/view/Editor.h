@@ -10,6 +10,10 @@
 // TouchEvent: "mouseDown", "mouseMove", "mouseUp" and "rollOut" (the pointer leaving the
 // canvas during a touch); a release outside the canvas is not delivered. Two-finger pan and
 // pinch (touch, wheel, trackpad) arrive as TouchGesture "gesturePan" and "gestureZoom".
+//
+// The sources: Editor.cpp (page, zoom and pan, touch dispatch, gestures), EditorHitTests.cpp
+// (touch target, rectangle and glue hit tests), EditorInsertion.cpp, EditorSelection.cpp,
+// EditorClipboard.cpp (edit commands), EditorConnectorDrawing.cpp and EditorAddNextMenu.cpp.
 
 #include "model/util/Singleton.h"
 #include "platform/EventDispatcher.h"
@@ -34,6 +38,7 @@ namespace view {
 class TransformTool;
 class ConnectorSelector;
 class TransformOperations;
+class EditorHelpBubble;
 
 // A glue dot found by a glue hit test.
 struct GlueMatch {
@@ -103,8 +108,9 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void setXmlSelectedControl(pugi::xml_node entry);
   void showHelpBubble(bool visible);
   bool isHelpBubbleVisible() const { return helpVisible_; }
-  const std::string& helpTitle() const { return helpTitle_; }
-  const std::string& helpMessage() const { return helpMessage_; }
+  const std::string& helpTitle() const;
+  const std::string& helpMessage() const;
+  EditorHelpBubble* helpBubble() const { return uiHelpBubble_; }
   const std::string& connectorName() const { return connectorName_; }
   void setConnectorName(const std::string& name) { connectorName_ = name; }
   // The finger position in canvas units.
@@ -217,6 +223,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   static const model::SingletonKey& key();
   void createChildren();
   void layoutPass();
+  // Shows the shape selection with its current targets, fitted to the page as it is now.
+  void showShapeSelectionAgain();
 
   // Touch delivery.
   void pointerDown(QPointF pos);
@@ -266,9 +274,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   DrawItem* spAnnotate_ = nullptr;
   DrawItem* uiGestureIndicator_ = nullptr;
   DrawItem* shGroupSelector_ = nullptr;
-  DrawItem* uiHelpBubble_ = nullptr;
+  EditorHelpBubble* uiHelpBubble_ = nullptr;
   bool helpVisible_ = false;
-  std::string helpTitle_, helpMessage_;
   std::string connectorName_ = "Curve";
   bool isEvent_ = false;
   TransformTool* transformTool_ = nullptr;

@@ -83,6 +83,8 @@ std::string PopupCreateNew::fileName() const {
 void PopupCreateNew::setErrorMessage(const std::string& message) {
   error_->setText(toQString(message));
   error_->show();
+  // The user corrects the name next: the field keeps the keyboard.
+  field_->setFocus();
 }
 
 void PopupCreateNew::confirm() {

@@ -130,10 +130,7 @@ void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
         va::setCoordinates(v, Box::full(n.x, n.y, va::width(v), va::height(v)));
         afterMove_[i] = Box::position(n.x, n.y);
       } else if (startFree || endFree) {
-        for (const char* end : {"startShapeID", "endShapeID"}) {
-          if (isFreeEnd(el, end)) continue;
-          if (ElementView* s = ed.viewById(attr(el, end))) resizeConnector(s, v);
-        }
+        reglueConnector(v);
         afterMove_[i] = Box::position(n.x, n.y);
       }
     } else {
@@ -363,6 +360,14 @@ void TransformOperations::checkIfShapeHasConnectors(ElementView* shape, bool rep
       }
     }
     resizeConnector(shape, c);
+  }
+}
+
+void TransformOperations::reglueConnector(ElementView* connector) {
+  pugi::xml_node el = va::xml(connector);
+  for (const char* end : {"startShapeID", "endShapeID"}) {
+    if (isFreeEnd(el, end)) continue;
+    if (ElementView* s = editor().viewById(attr(el, end))) resizeConnector(s, connector);
   }
 }
 

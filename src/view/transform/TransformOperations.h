@@ -31,6 +31,9 @@ class TransformOperations {
   void moveTargets(const Views& views);
   void scaleTargets(const Views& views, const std::string& scaleType, bool undoable = true);
   void checkIfShapeHasConnectors(ElementView* shape, bool repick = false);
+  // Puts the glued ends of one connector back onto the glue points of their shapes (ends
+  // glued to an id without a view stay where they are).
+  void reglueConnector(ElementView* connector);
   void assignConnectorShapes();
   bool isDragging() const { return moveAttached_ || scaleAttached_; }
   bool isTargetLocked = false;

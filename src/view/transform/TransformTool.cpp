@@ -107,7 +107,9 @@ void TransformTool::updateBounds() {
   for (auto* v : *targets_) {
     targetsID_.push_back(va::id(v));
     pugi::xml_node e = va::xml(v);
-    if (!e || e.attribute("hasText")) continue;
+    // Every target adds its box, whatever its label flags (hasText) say: a frame that left
+    // a target out would sit at the page origin for it.
+    if (!e) continue;
     auto pick = [&](const char* actual, const char* plain) {
       std::string a = e.attribute(actual).as_string();
       return glue::num(a.empty() ? e.attribute(plain).as_string() : a);

@@ -9,6 +9,7 @@
 #include "view/ModelAccess.h"
 #include "view/services/EditorServices.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScroller>
@@ -96,6 +97,7 @@ UILibrary::UILibrary(const model::SingletonKey& k) {
   uiControlList_ = new ControlList(this);
   uiControlList_->move(45, 20);
   uiControlList_->show();
+  uiControlList_->installEventFilter(this);
   connect(uiControlList_->list(), &QListWidget::itemSelectionChanged, this, [this] { onPick(); });
 }
 
@@ -111,10 +113,27 @@ void UILibrary::setToolBar(QWidget* toolbar) {
 
 void UILibrary::resizeEvent(QResizeEvent*) { layoutPass(); }
 
+QSize UILibrary::sizeHint() const { return QSize(45 + uiControlList_->width(), 600); }
+
+bool UILibrary::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == uiControlList_) {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) updateMask();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void UILibrary::updateMask() {
+  QRegion shown(0, 0, model::Constants::INT_UILIBRARY_WIDTH, height());
+  if (uiControlList_->isVisibleTo(this)) shown += uiControlList_->geometry();
+  setMask(shown);
+}
+
 void UILibrary::layoutPass() {
   int h = height();
   uiControlList_->resize(58, std::max(0, h - 90));
   if (uiPropToolBar_) uiPropToolBar_->setGeometry(0, 0, model::Constants::INT_UILIBRARY_WIDTH, h);
+  updateMask();
 }
 
 void UILibrary::onPick() {

@@ -3,6 +3,9 @@
 // The shapes palette: a 40-pixel strip holding the edit toolbar over its whole height and,
 // floating to its right over the canvas, the shape list with one tile per component of
 // the built-in components library. A tap on a tile picks that component for insertion.
+//
+// The widget is as wide as strip and list together (sizeHint); a mask of the strip and the
+// list keeps the rest of it, over the canvas, neither drawn nor taking the pointer.
 
 #include "model/util/Singleton.h"
 
@@ -63,14 +66,17 @@ class UILibrary : public QWidget {
   void setToolBar(QWidget* toolbar);
   QWidget* toolBar() const { return uiPropToolBar_; }
   bool isSliding() const { return effControlList_ != nullptr; }
+  QSize sizeHint() const override;
   ~UILibrary() override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   static const model::SingletonKey& key();
   void layoutPass();
+  void updateMask();
   void onPick();
   ControlList* uiControlList_ = nullptr;
   QWidget* uiPropToolBar_ = nullptr;

@@ -1,0 +1,133 @@
+// What lies under a touch: the touch target, the views under a rectangle and the glue dot
+// nearest a point.
+
+#include "view/Editor.h"
+
+#include "model/constants/Constants.h"
+#include "platform/Text.h"
+#include "svg/DisplayNode.h"
+#include "view/EditorSupport.h"
+#include "view/ViewAccess.h"
+
+#include <QGraphicsScene>
+
+namespace view {
+
+using namespace editor_support;
+using model::Constants;
+
+// ---- Touch delivery -----------------------------------------------------------------
+
+QGraphicsItem* Editor::touchTargetAt(QPointF pos, std::string& name) const {
+  name.clear();
+  for (QGraphicsItem* item : scene_->items(pos, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
+    if (item->acceptedMouseButtons() == Qt::NoButton) continue;
+    if (!item->contains(item->mapFromScene(pos))) continue;
+    bool blocked = false;
+    QGraphicsItem* target = item;
+    for (QGraphicsItem* a = item->parentItem(); a; a = a->parentItem()) {
+      if (!a->isVisible()) blocked = true;
+      // A container whose children take no touches takes them itself.
+      if (auto* node = dynamic_cast<svg::DisplayNode*>(a); node && !node->mouseChildren()) target = a;
+      if (auto* v = va::asElementView(a); v && !va::isTextSelected(v)) target = v;
+    }
+    if (blocked) continue;
+    if (auto* obj = target->toGraphicsObject()) name = platform::fromQString(obj->objectName());
+    return target;
+  }
+  return nullptr;
+}
+
+std::vector<ElementView*> Editor::getObjectsUnderRectangle(const QRectF& pageRect) const {
+  Views out;
+  if (!uiPage_) return out;
+  for (ElementView* v : pageViews()) {
+    QRectF b = uiPage_->mapRectFromItem(v, v->boundingRect() | v->childrenBoundingRect());
+    if (pageRect.contains(b)) out.push_back(v);
+  }
+  return out;
+}
+
+platform::Point Editor::glueDotStagePosition(const GlueMatch& m) const {
+  if (!m) return {};
+  auto dots = va::glueDots(m.control);
+  QPointF origin = m.button >= 0 && m.button < static_cast<int>(dots.size()) ? dots[m.button].topLeft() : QPointF();
+  return toStage({va::x(m.control) + origin.x(), va::y(m.control) + origin.y()});
+}
+
+std::optional<EndBoxMatch> Editor::checkConnectorsWithPadding(ElementView* shape, ElementView* connector) {
+  pugi::xml_node c = va::xml(connector), s = va::xml(shape);
+  double cx = attrNum(c, kAttrX), cy = attrNum(c, kAttrY);
+  double ex = cx + attrNum(c, kAttrW), ey = cy + attrNum(c, kAttrH);
+  double sx = attrNum(s, kAttrX), sy = attrNum(s, kAttrY);
+  auto pts = va::gluePoints(shape);
+  auto inBox = [](double gx, double gy, double px, double py) {
+    return px - 10 <= gx && gx < px + 10 && py - 10 <= gy && gy < py + 10;
+  };
+  for (size_t i = 0; i + 1 < pts.size(); i += 2) {
+    double gx = sx + pts[i], gy = sy + pts[i + 1];
+    if (inBox(gx, gy, cx, cy)) {
+      va::setCoordinates(connector, Box::full(gx, gy, ex - gx, ey - roundHalfUp(gy)));
+      return EndBoxMatch{"first", pts[i], pts[i + 1], static_cast<int>(i / 2)};
+    }
+    if (inBox(gx, gy, ex, ey)) {
+      va::setCoordinates(connector, Box::full(cx, cy, gx - cx, gy - cy));
+      return EndBoxMatch{"second", pts[i], pts[i + 1], static_cast<int>(i / 2)};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string Editor::getGluePosition(const ElementView* shape, double gx, double gy) const {
+  return glue::gluePosition(va::gluePoints(shape), gx, gy);
+}
+
+GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
+  if (!uiPage_) return {};
+  platform::Point p = toPage(stage);
+  Views candidates;
+  for (QGraphicsItem* child : uiPage_->childItems())
+    if (ElementView* v = va::asElementView(child)) candidates.push_back(v);
+  GlueMatch match;
+  Views inside;
+  for (ElementView* v : candidates) {
+    pugi::xml_node e = va::xml(v);
+    if (!e || isTargetLocked(v)) continue;
+    std::string name = attrText(e, "name");
+    if (name == "Step" || name == "Curve" || name == "Straight") continue;
+    double x = attrNum(e, kAttrX), y = attrNum(e, kAttrY), w = attrNum(e, kAttrW), h = attrNum(e, kAttrH);
+    if (!(x - s <= p.x && p.x < x + w + s && y - s <= p.y && p.y < y + h + s)) continue;
+    auto dots = va::glueDots(v);
+    if (dots.empty()) continue;
+    inside.push_back(v);
+    if (showDots) {
+      va::showShapeGluePoints(v, true);
+      if (std::find(dotsShown_.begin(), dotsShown_.end(), v) == dotsShown_.end()) dotsShown_.emplace_back(v);
+    }
+    for (size_t i = 0; i < dots.size(); ++i) {
+      const QRectF& d = dots[i];
+      if (x + d.x() - s <= p.x && p.x < x + d.x() + d.width() && y + d.y() - s <= p.y && p.y < y + d.y() + d.height()) {
+        match = {v, static_cast<int>(i)};
+        break;
+      }
+    }
+    if (match) break;
+  }
+  if (showDots) {
+    // Dots shown for an earlier position are hidden once the finger is away from their shape.
+    for (auto it = dotsShown_.begin(); it != dotsShown_.end();) {
+      QGraphicsObject* v = it->data();
+      if (!v || v->parentItem() != uiPage_) {
+        it = dotsShown_.erase(it);
+      } else if (std::find(inside.begin(), inside.end(), v) == inside.end()) {
+        va::showShapeGluePoints(v, false);
+        it = dotsShown_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  return match;
+}
+
+}  // namespace view
