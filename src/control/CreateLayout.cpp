@@ -20,7 +20,9 @@
 #include "platform/Xml.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/Tween.h"
+#include "server/RequestResult.h"
 #include "server/ValidateLogin.h"
+#include "server/ValidateResponse.h"
 #include "server/services/Browser.h"
 #include "server/services/FilePicker.h"
 #include "server/ui/PopupLogin.h"
@@ -649,6 +651,7 @@ void CreateLayout::initSaveDocument(bool force, bool saveAs, std::optional<bool>
                                         this);
   }
   std::vector<PartRecord> parts{{"content.xml", doc.xmlDocContent()}};
+  lastSave_ = {saveAs, web, callback, args};
   orinWebController->initFileSave(saveAs, web, m.strDocName, parts, callback, args);
 }
 
@@ -670,9 +673,26 @@ void CreateLayout::onSaveComplete(platform::Event& e) {
   notices().addNewTip("Save", "Document saved successfully");
 }
 
-void CreateLayout::onSaveFailed(platform::Event&) {
+void CreateLayout::onSaveFailed(platform::Event& e) {
   removeSaveListeners();
+  server::RequestResultPtr result = server::resultOf(e);
+  if (result && result->type == server::ValidateResponse::STR_SESSION_TIME_OUT) {
+    // The server session has ended: the user logs in again and the save that was cut off
+    // runs again once the login has succeeded.
+    resumeSaveAfterLogin_ = true;
+    notices().addNewTip("Save", "Session Time Out! Please log in again to save the document");
+    showLoginScreen("Session Time Out!", STR_ACTION_RESUME_SAVE);
+    return;
+  }
   notices().addNewTip("Save", "Document saved failed");
+}
+
+void CreateLayout::resumeInterruptedSave() {
+  if (!resumeSaveAfterLogin_) return;
+  resumeSaveAfterLogin_ = false;
+  if (!KVDiagramModel::instance().isDocOpen) return;
+  PendingSave s = lastSave_;
+  initSaveDocument(true, s.saveAs, s.toWeb, s.callback, s.args);
 }
 
 // ---- Leaving, rename, duplicate ---------------------------------------------------------------
@@ -828,12 +848,15 @@ void CreateLayout::showLoginScreen(const std::string&, const std::string& action
   loginPanel_ = panel;
   panel->action = action;
   panel->resize(390, 185);
-  panel->addEventListener("loginSuccess", [this](platform::Event&) {
-    platform::Clock::instance().callLater([this] {
+  panel->addEventListener("loginSuccess", [this, action](platform::Event&) {
+    platform::Clock::instance().callLater([this, action] {
       closeLoginScreen();
       if (docList_) docList_->refreshDocsList();
+      if (action == STR_ACTION_RESUME_SAVE) resumeInterruptedSave();
     });
   }, this);
+  // Closing the panel instead of logging in gives the save up.
+  if (action != STR_ACTION_RESUME_SAVE) resumeSaveAfterLogin_ = false;
   panel->addEventListener("close", [this](platform::Event&) {
     platform::Clock::instance().callLater([this] { closeLoginScreen(); });
   }, this);

@@ -119,6 +119,9 @@ class CreateLayout {
   void collaborateDocClose();
   void menu_SaveOptions();
   void menu_SaveAs();
+  // The login panel's action after a session time-out cut a save off: the save runs again
+  // once the login has succeeded.
+  static inline const std::string STR_ACTION_RESUME_SAVE = "resumeSave";
   // The login panel (modal); a successful login closes it.
   void showLoginScreen(const std::string& message = {}, const std::string& action = {});
   void closeLoginScreen();
@@ -191,6 +194,15 @@ class CreateLayout {
   void saveOnlineComplete();
   void downloadServerCopy();
   void makeOnlineMenu();
+  void resumeInterruptedSave();
+  struct PendingSave {
+    bool saveAs = false;
+    std::optional<bool> toWeb;
+    platform::Value callback;
+    platform::Array args;
+  };
+  PendingSave lastSave_;
+  bool resumeSaveAfterLogin_ = false;
   void layoutOnlineScreens();
 
   std::unique_ptr<CanvasPort> canvas_;

@@ -5,6 +5,7 @@
 #include "model/constants/KVEventConstants.h"
 #include "model/constants/ManageConstants.h"
 #include "model/constants/OrinWebConstants.h"
+#include "model/services/RequestServices.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
@@ -424,8 +425,24 @@ void OrinWebController::openLocalFile(const QString& file) {
     initOpenFile(std::nullopt, true, info.absoluteFilePath());
     return;
   }
-  // Any other file would go to the server's import, which nothing in this editor offers.
-  openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE);
+  // Any other file goes to the server's import, which makes a server document of it; that
+  // document then opens like any other.
+  ManageModel& m = ManageModel::instance();
+  if (!m.isNetStatus || m.strUserName.empty()) {
+    openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE, "Log in while the server is reachable to import this file");
+    return;
+  }
+  const std::string name = fromQString(info.completeBaseName());
+  serverBridge().importFile(info.absoluteFilePath(), name, [this](std::optional<std::string> id, Value failure) {
+    if (!id || id->empty()) {
+      auto r = failure.as<services::RequestResultPtr>();
+      std::string text = r ? r->message : failure.toText();
+      openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE, text.empty() ? "The file could not be imported" : text);
+      return;
+    }
+    ManageModel::instance().strDocName.clear();
+    initOpenFile(*id, false);
+  });
 }
 
 void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bool isLocal, const QString& file,
