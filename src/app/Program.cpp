@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "business/DocCollabrations.h"
 #include "components/UserAlerts.h"
 #include "contacts/OnlineScreens.h"
 #include "control/Base.h"
@@ -69,6 +70,7 @@ Program::~Program() {
   if (channel_) channel_->close();
   channel_.reset();
   control::CreateLayout::instance().resetForTests();
+  business::DocCollabrations::instance().resetForTests();
   components::UserAlertsController::instance().reset();
   delete root_;
   root_ = nullptr;

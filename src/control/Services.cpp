@@ -59,6 +59,7 @@ void registerServices() {
   registerCanvas();
   registerServerClient();
   registerKitNotices();
+  registerCollaboration();
 }
 
 }  // namespace control

@@ -13,6 +13,8 @@ void registerFiles();
 void registerCanvas();
 // Puts the server client behind the document controller.
 void registerServerClient();
+// Starts and closes collaboration on server documents and publishes the edit operations.
+void registerCollaboration();
 // Puts the UI kit's tip bar and alert box behind the shell's notices.
 void registerKitNotices();
 

@@ -355,6 +355,7 @@ MoveShapesOperation::MoveShapesOperation(pugi::xml_node page, Ids ids, std::vect
 void MoveShapesOperation::doOperation() {
   Editor& ed = Editor::instance();
   view::TransformOperations& engine = view::TransformOperations::instance();
+  view::TransformOperations::ConnectorBatch glued(engine);
   arrShapes.clear();
   for (size_t i = 0; i < arrShapesID.size(); ++i) {
     ElementView* v = ed.viewById(arrShapesID[i]);
@@ -409,6 +410,7 @@ void ScaleShapesOperation::doOperation() {
   arrShapes = ed.getChildrenByID(arrShapesID);
   if (!arrShapes.empty()) {
     if (ed.getCurrentAssetType(&arrShapes) != "connector") {
+      view::TransformOperations::ConnectorBatch glued(engine);
       for (size_t i = 0; i < arrShapesID.size(); ++i) {
         ElementView* v = ed.viewById(arrShapesID[i]);
         if (!v || i >= arrCurrScaleCoords.size() || !arrCurrScaleCoords[i]) continue;

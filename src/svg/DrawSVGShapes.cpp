@@ -227,6 +227,19 @@ void DrawSVGShapes::mouseDoubleClickHandler() {
   if (glueButtonSprite) glueButtonSprite->setVisible(false);
 }
 
+void DrawSVGShapes::addTextField() {
+  bool had = static_cast<bool>(userTextField);
+  DrawSVG::addTextField();
+  // A new label is laid out at once, as the layout pass lays out a stored one, so that its
+  // edit area and its text stand where the label will be drawn after reopening.
+  if (!had) layoutLabel(width(), height());
+}
+
+void DrawSVGShapes::updateText(const std::string& text) {
+  DrawSVG::updateText(text);
+  layoutLabel(width(), height());
+}
+
 void DrawSVGShapes::fitLabel() {
   if (!userTextField) return;
   double h = userTextField->measuredHeight();
@@ -237,14 +250,18 @@ void DrawSVGShapes::fitLabel() {
 void DrawSVGShapes::changeTextInput() { fitLabel(); }
 void DrawSVGShapes::changingTextInput() { fitLabel(); }
 
-void DrawSVGShapes::updateDisplayList(double w, double h) {
-  DrawSVG::updateDisplayList(w, h);
+void DrawSVGShapes::layoutLabel(double w, double h) {
   if (!userTextField) return;
   userTextField->setX(0);
-  userTextField->setWidth(w);
+  if (userTextField->width() != w) userTextField->setWidth(w);
   double mh = userTextField->measuredHeight();
   userTextField->setHeight(mh);
   userTextField->setY((h - mh) / 2);
+}
+
+void DrawSVGShapes::updateDisplayList(double w, double h) {
+  DrawSVG::updateDisplayList(w, h);
+  layoutLabel(w, h);
 }
 
 }  // namespace svg

@@ -38,6 +38,8 @@ class DrawSVGShapes : public DrawSVG {
   // already on the canvas draws at once.
   void setCoordinatesForCreation(const platform::Record& box);
   void removeAllItems() override;
+  void addTextField() override;
+  void updateText(const std::string& text) override;
   // Re-reads the element's glue points and makes, reuses or removes glue buttons to match.
   void createShapeGluePoints();
   void showShapeGluePoints(bool visible);
@@ -62,6 +64,8 @@ class DrawSVGShapes : public DrawSVG {
  private:
   DisplayNode* makeGlueButton();
   void fitLabel();
+  // The label across the whole width of a w x h view, centred vertically.
+  void layoutLabel(double w, double h);
 
   QPointer<DisplayNode> glueButtonSprite;
   bool _isGraphicsRedrawn = false;

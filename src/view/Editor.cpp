@@ -8,9 +8,13 @@
 #include "view/EditorSupport.h"
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
+#include "view/PopupListMenu.h"
+#include "view/ShapeBoxIndex.h"
 #include "view/ViewAccess.h"
 #include "view/components/EditorHelpBubble.h"
 #include "view/components/editmode/controls/UILibrary.h"
+#include "view/events/LongClick.h"
+#include "view/gesture/Gesture.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformOperations.h"
 #include "view/transform/TransformTool.h"
@@ -79,6 +83,7 @@ bool Editor::exists() { return gEditor != nullptr; }
 Editor::Editor(const model::SingletonKey& k) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use Editor.instance");
   gEditor = this;
+  glueIndex_ = std::make_unique<ShapeBoxIndex>();
   setObjectName("ClassEditor");
   scene_ = new QGraphicsScene(this);
   // Objects and handles move and redraw at every touch move of a drag; keeping a spatial
@@ -98,11 +103,14 @@ Editor::Editor(const model::SingletonKey& k) {
   viewport()->setMouseTracking(false);
   grabGesture(Qt::PinchGesture);
   setSceneRect(0, 0, 1, 1);
+  longClickHelper_ = std::make_unique<LongClick>();
   registerCanvasServices();
   createChildren();
 }
 
 Editor::~Editor() {
+  removeListPopup();
+  gesture_.reset();
   if (gEditor == this) gEditor = nullptr;
 }
 
@@ -273,6 +281,7 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
   });
   v->setParentItem(uiPage_);
   viewIndex()[va::id(v)] = v;
+  dropGlueIndex();
   return v;
 }
 
@@ -298,14 +307,23 @@ void Editor::deleteShapes(pugi::xml_node page, const Ids& ids, bool undoable, bo
 
 void Editor::clearObjects() {
   if (!uiPage_) return;
-  for (QGraphicsItem* child : uiPage_->childItems()) {
-    if (auto* v = va::asElementView(child)) va::removeAllItems(v);
-    child->setParentItem(nullptr);
-    delete child;
-  }
-  scene_->removeItem(uiPage_);
-  delete uiPage_;
+  // A scene without an index finds an item it lets go of by searching its list of all items,
+  // so taking a page of thousands of views out one by one costs the square of its size. A
+  // cleared scene forgets every item at once: the canvas's own children (everything outside
+  // the page is added through addCanvasChild) step out for the clear and come back after it,
+  // each with its own z value, so their stacking stays as it was.
+  std::vector<QGraphicsItem*> own;
+  for (const auto& c : children_)
+    if (c && c.data() != uiPage_ && c->scene() == scene_ && !c->parentItem()) own.push_back(c.data());
+  if (QGraphicsItem* sketch = gesture_ ? gesture_->item() : nullptr;
+      sketch && sketch->scene() == scene_ && !sketch->parentItem() &&
+      std::find(own.begin(), own.end(), sketch) == own.end())
+    own.push_back(sketch);
+  for (QGraphicsItem* item : own) scene_->removeItem(item);
+  dropGlueIndex();
+  scene_->clear();
   uiPage_ = nullptr;
+  for (QGraphicsItem* item : own) scene_->addItem(item);
   viewIndex().clear();
 }
 
@@ -332,6 +350,7 @@ void Editor::clear() {
 }
 
 void Editor::forgetView(ElementView* v) {
+  dropGlueIndex();
   auto holds = [v](const Views* list) { return list && std::find(list->begin(), list->end(), v) != list->end(); };
   if (holds(transformTool_->targets())) {
     showTransformTool(nullptr);
@@ -345,7 +364,8 @@ void Editor::forgetView(ElementView* v) {
   if (currSelectedGlueButton.control == v) currSelectedGlueButton = {};
   if (connectorShape_ == v) connectorShape_ = nullptr;
   if (uiCurrentConnector_ == v) uiCurrentConnector_ = nullptr;
-  if (addNextConnector_ == v) closeAddNextMenu();
+  if (addNextConnector_ == v || uiSelectedControl_ == v) removeListPopup();
+  if (longClickHelper_->targetLongClick() == v) resetLongClick();
 }
 
 // ---- Zoom and pan ------------------------------------------------------------------
@@ -441,6 +461,7 @@ platform::Point Editor::toStage(platform::Point page) const {
 void Editor::addEvents() {
   if (isEvent_) return;
   isEvent_ = true;
+  attachLongClick(true);
   addMouseDownEvent();
   addTwoFingerMoveEvents();
   addTwoFingerResizeEvents();
@@ -449,6 +470,7 @@ void Editor::addEvents() {
 void Editor::removeEvents() {
   if (!isEvent_) return;
   isEvent_ = false;
+  attachLongClick(false);
   removeMouseDownEvent();
   removeMouseMoveEvents();
   removeTwoFingerMoveEvents();
@@ -574,24 +596,23 @@ void Editor::setSketchMode(bool on) {
       spAnnotate_->setTouchable(false);
       addCanvasChild(spAnnotate_);
     }
-    if (!gesture_ && Sketch::get()) {
-      gesture_ = Sketch::get()->create(0, 6);
-      if (gesture_) {
-        gesture_->init(this, spAnnotate_);
-        gesture_->addEvents();
-        if (gesture_->item()) addCanvasChild(gesture_->item());
-      }
+    if (!gesture_) {
+      gesture_ = std::make_unique<Gesture>(0, 6);
+      gesture_->init(this, spAnnotate_);
+      gesture_->addEvents();
+      addCanvasChild(gesture_->item());
     }
   } else {
+    // The sketch layer lets go of the ink layer before that goes.
+    if (gesture_) {
+      gesture_->removeAllItems();
+      if (gesture_->item()->scene()) scene_->removeItem(gesture_->item());
+      gesture_.reset();
+    }
     if (spAnnotate_) {
       scene_->removeItem(spAnnotate_);
       delete spAnnotate_;
       spAnnotate_ = nullptr;
-    }
-    if (gesture_) {
-      gesture_->removeAllItems();
-      if (gesture_->item() && gesture_->item()->scene()) scene_->removeItem(gesture_->item());
-      gesture_.reset();
     }
     if (uiGestureIndicator_) {
       scene_->removeItem(uiGestureIndicator_);
@@ -638,6 +659,7 @@ void Editor::dispatchGesture(const std::string& type, TouchGesture::Phase phase,
 }
 
 void Editor::pointerDown(QPointF pos) {
+  dropGlueIndex();
   pressed_ = true;
   rolledOut_ = false;
   mouse_ = {pos.x(), pos.y()};
@@ -696,6 +718,18 @@ void Editor::mouseReleaseEvent(QMouseEvent* event) {
 void Editor::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   pointerDown(event->position());
+  // The double tap goes to the view that the touch itself went to (the canvas's hit test
+  // of what is drawn), not to whichever item's box lies topmost there: a connector's box
+  // reaches far over the shapes it joins.
+  if (isInteractive()) {
+    std::string name;
+    ElementView* v = va::asElementView(touchTargetAt(event->position(), name));
+    if (v && !va::isTextSelected(v)) {
+      va::beginLabelEditing(v);
+      event->accept();
+      return;
+    }
+  }
   QGraphicsView::mouseDoubleClickEvent(event);
 }
 
@@ -900,6 +934,7 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
   ElementView* v = va::asElementView(t);
   if (v && va::isShape(v) && !va::isTextSelected(v)) {
     isConnectorSelected_ = false;
+    longClickHelper_->start(v);
     if (frame && frame->size() == 1 && frame->front() == v) {
       GlueMatch m = checkConnectorGlueMatch(p);
       if (m && va::id(m.control) == va::id(v)) {
@@ -931,6 +966,8 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
 // ---- Two-finger gestures ------------------------------------------------------------------
 
 void Editor::gestureBegin(bool pan) {
+  // A second finger turns the touch into a pan or pinch: it is no longer a hold.
+  resetLongClick();
   removeMouseMoveEvents();
   removeMouseDownEvent();
   if (pan)

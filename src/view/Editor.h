@@ -38,6 +38,10 @@ namespace view {
 class TransformTool;
 class ConnectorSelector;
 class TransformOperations;
+class ShapeBoxIndex;
+class Gesture;
+class LongClick;
+class PopupListMenu;
 class EditorHelpBubble;
 
 // A glue dot found by a glue hit test.
@@ -104,6 +108,9 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void setSketchMode(bool on);
   void showGestureIndicator();
   DrawItem* gestureIndicator() const { return uiGestureIndicator_; }
+  // The sketch layer and its ink layer (sketch mode only).
+  Gesture* gesture() const { return gesture_.get(); }
+  DrawItem* inkLayer() const { return spAnnotate_; }
   pugi::xml_node xmlSelectedControl() const { return xmlSelectedControl_; }
   void setXmlSelectedControl(pugi::xml_node entry);
   void showHelpBubble(bool visible);
@@ -150,8 +157,15 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void doLock(bool lock);
   bool hasClipboard() const { return clipboard_ != nullptr; }
   size_t clipboardSize() const;
+  // Long press: cancel a pending one; the menu it opens and the replace of the held shape.
   void resetLongClick();
+  LongClick& longClickHelper() const { return *longClickHelper_; }
+  void onLongClick(ElementView* held);
+  void updateShape(pugi::xml_node entry);
+  // Closes the open shape pick menu (the replace menu or the add-next menu), if any.
   void removeListPopup();
+  PopupListMenu* popupListMenu() const { return popupListMenu_; }
+  ElementView* uiSelectedControl() const { return uiSelectedControl_.data(); }
 
   // ---- Touch dispatch and insertion -------------------------------------------------
   void addMouseDownEvent();
@@ -193,7 +207,6 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   pugi::xml_node buildConnectorSource(const std::string& kind, platform::Point start, double w = 0, double h = 0);
   // The add-next menu: open for a connector, and its pick.
   bool isAddNextMenuOpen() const { return addNextConnector_ != nullptr; }
-  QWidget* popupMenu() const { return popupListMenu_; }
   void listChangeHandler(pugi::xml_node entry);
   ElementView* addNextConnector() const { return addNextConnector_; }
 
@@ -255,12 +268,19 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
 
   // Connector drawing.
   GlueMatch glueHitTest(platform::Point stage, double slack, bool showDots);
+  // The shape boxes the glue hit tests look at: filled on the first test of a touch, dropped
+  // at every press and whenever views come or go.
+  void fillGlueIndex();
+  void dropGlueIndex();
   void drawConnector(ElementView* startShape);
   void mouseMoveDrawConnector(const TouchEvent& e);
   void mouseUpDrawConnector(const TouchEvent& e, bool rolledOut);
   void removeDrawConnectorEvents();
   void openAddNextMenu(ElementView* connector);
-  void closeAddNextMenu();
+  PopupListMenu* openListPopup(const std::string& mode, int height);
+  // Places the open menu at a canvas point, 5 lower.
+  void placeListPopup(platform::Point canvasPoint);
+  void attachLongClick(bool attach);
   void clearClipBoard();
   void writeSystemClipboard();
   pugi::xml_node scratchCopy(pugi::xml_node node);
@@ -270,7 +290,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   PageContainer* uiPage_ = nullptr;
   double zoomPage_ = 1;
   bool sketchMode_ = false;
-  std::unique_ptr<SketchLayer> gesture_;
+  std::unique_ptr<Gesture> gesture_;
   DrawItem* spAnnotate_ = nullptr;
   DrawItem* uiGestureIndicator_ = nullptr;
   DrawItem* shGroupSelector_ = nullptr;
@@ -286,6 +306,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::vector<QPointer<QGraphicsObject>> children_;
   // Shapes whose glue dots an end drag has shown.
   std::vector<QPointer<QGraphicsObject>> dotsShown_;
+  std::unique_ptr<ShapeBoxIndex> glueIndex_;
 
   // Touch state.
   platform::Point mouse_;
@@ -328,7 +349,14 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   ListenerId drawMoveId_ = 0, drawUpId_ = 0, drawOutId_ = 0;
   bool drawing_ = false;
   ElementView* addNextConnector_ = nullptr;
-  QWidget* popupListMenu_ = nullptr;
+  PopupListMenu* popupListMenu_ = nullptr;
+
+  // Long press.
+  std::unique_ptr<LongClick> longClickHelper_;
+  bool isLongClickEvent_ = false;
+  ListenerId longClickId_ = 0;
+  QPointer<QGraphicsObject> uiSelectedControl_;
+  pugi::xml_node xmlSelectedShape_;
 
 };
 

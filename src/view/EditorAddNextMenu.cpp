@@ -3,12 +3,13 @@
 #include "view/Editor.h"
 
 #include "model/constants/Constants.h"
+#include "model/constants/KVDiagramEventConstants.h"
 #include "model/namespaces/KVNamespace.h"
-#include "platform/Text.h"
 #include "view/EditorSupport.h"
+#include "view/PopupListMenu.h"
 #include "view/ViewAccess.h"
 
-#include <QListWidget>
+#include <algorithm>
 
 namespace view {
 
@@ -18,52 +19,29 @@ using model::Constants;
 // ---- Add-next menu ------------------------------------------------------------------------------
 
 void Editor::openAddNextMenu(ElementView* connector) {
-  closeAddNextMenu();
-  QWidget* host = window() && window() != this ? window() : this;
-  auto* list = new QListWidget(host);
-  list->setObjectName("PopupListMenu");
-  pugi::xml_node lib = model_access::components();
-  for (pugi::xml_node s = lib.child("shape"); s; s = s.next_sibling("shape"))
-    list->addItem(platform::toQString(s.attribute("name").as_string()));
-  list->resize(110, 266);
+  PopupListMenu* menu = openListPopup(PopupListMenu::MODE_NORMAL, PopupListMenu::NORMAL_HEIGHT);
+  addNextConnector_ = connector;
+  menu->addEventListener(
+      model::KVDiagramEventConstants::EVENT_MENU_ITEM_SELECTED,
+      [this](platform::Event& e) { listChangeHandler(e.data().toXml()); }, this);
   pugi::xml_node el = va::xml(connector);
   auto end = toStage({attrNum(el, kAttrX) + attrNum(el, kAttrW), attrNum(el, kAttrY) + attrNum(el, kAttrH)});
-  double W = viewport()->width(), H = viewport()->height();
-  if (end.x + 110 > W) end.x = W - 110 - 2;
-  if (end.y + 266 > H) end.y = H - 266;
-  QPoint at = mapTo(host, QPoint(0, 0));
-  list->move(static_cast<int>(end.x) + (host == this ? 0 : at.x()), static_cast<int>(end.y) + 5 + (host == this ? 0 : at.y()));
-  addNextConnector_ = connector;
-  popupListMenu_ = list;
-  connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    std::string name = platform::fromQString(item->text());
-    pugi::xml_node lib = model_access::components();
-    pugi::xml_node entry = lib.find_child_by_attribute("shape", "name", name.c_str());
-    listChangeHandler(entry);
-  });
-  list->show();
-  list->raise();
-}
-
-void Editor::closeAddNextMenu() {
-  if (popupListMenu_) {
-    popupListMenu_->hide();
-    popupListMenu_->deleteLater();
-  }
-  popupListMenu_ = nullptr;
-  addNextConnector_ = nullptr;
+  const double W = viewport()->width(), H = viewport()->height();
+  if (end.x + PopupListMenu::WIDTH > W) end.x = W - PopupListMenu::WIDTH - 2;
+  if (end.y + PopupListMenu::NORMAL_HEIGHT > H) end.y = H - PopupListMenu::NORMAL_HEIGHT;
+  placeListPopup(end);
 }
 
 void Editor::listChangeHandler(pugi::xml_node entry) {
   ElementView* c = addNextConnector_;
   if (!entry || !c || !viewById(va::id(c))) {
-    closeAddNextMenu();
+    removeListPopup();
     return;
   }
   pugi::xml_node ce = va::xml(c);
   pugi::xml_node n = copyLibraryShape(entry.attribute("name").as_string());
   if (!n) {
-    closeAddNextMenu();
+    removeListPopup();
     return;
   }
   double ex = attrNum(ce, kAttrX) + attrNum(ce, kAttrW), ey = attrNum(ce, kAttrY) + attrNum(ce, kAttrH);
@@ -102,7 +80,7 @@ void Editor::listChangeHandler(pugi::xml_node entry) {
   pugi::xml_document copyDoc;
   pugi::xml_node copy = copyDoc.append_copy(n);
   createShapes({copy}, true, true, true, false);
-  closeAddNextMenu();
+  removeListPopup();
 }
 
 }  // namespace view

@@ -149,8 +149,4 @@ void Editor::doLock(bool lock) {
   op->doOperation();
 }
 
-void Editor::resetLongClick() {}
-
-void Editor::removeListPopup() { closeAddNextMenu(); }
-
 }  // namespace view

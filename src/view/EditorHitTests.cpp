@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "svg/DisplayNode.h"
 #include "view/EditorSupport.h"
+#include "view/ShapeBoxIndex.h"
 #include "view/ViewAccess.h"
 
 #include <QGraphicsScene>
@@ -85,17 +86,12 @@ std::string Editor::getGluePosition(const ElementView* shape, double gx, double 
 GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
   if (!uiPage_) return {};
   platform::Point p = toPage(stage);
-  Views candidates;
-  for (QGraphicsItem* child : uiPage_->childItems())
-    if (ElementView* v = va::asElementView(child)) candidates.push_back(v);
+  if (!glueIndex_->valid()) fillGlueIndex();
   GlueMatch match;
   Views inside;
-  for (ElementView* v : candidates) {
-    pugi::xml_node e = va::xml(v);
-    if (!e || isTargetLocked(v)) continue;
-    std::string name = attrText(e, "name");
-    if (name == "Step" || name == "Curve" || name == "Straight") continue;
-    double x = attrNum(e, kAttrX), y = attrNum(e, kAttrY), w = attrNum(e, kAttrW), h = attrNum(e, kAttrH);
+  for (const ShapeBoxIndex::Entry* entry : glueIndex_->near(p.x, p.y, s)) {
+    ElementView* v = entry->view;
+    double x = entry->x, y = entry->y, w = entry->w, h = entry->h;
     if (!(x - s <= p.x && p.x < x + w + s && y - s <= p.y && p.y < y + h + s)) continue;
     auto dots = va::glueDots(v);
     if (dots.empty()) continue;
@@ -129,5 +125,25 @@ GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
   }
   return match;
 }
+
+}  // namespace view
+
+namespace view {
+
+void Editor::fillGlueIndex() {
+  glueIndex_->reset();
+  if (!uiPage_) return;
+  for (QGraphicsItem* child : uiPage_->childItems()) {
+    ElementView* v = va::asElementView(child);
+    if (!v) continue;
+    pugi::xml_node e = va::xml(v);
+    if (!e || isTargetLocked(v)) continue;
+    std::string name = attrText(e, "name");
+    if (name == "Step" || name == "Curve" || name == "Straight") continue;
+    glueIndex_->add(v, attrNum(e, kAttrX), attrNum(e, kAttrY), attrNum(e, kAttrW), attrNum(e, kAttrH));
+  }
+}
+
+void Editor::dropGlueIndex() { glueIndex_->clear(); }
 
 }  // namespace view

@@ -53,6 +53,8 @@ void onCreationComplete(ElementView* v, std::function<void()> fn);
 void onLabelUpdated(ElementView* v, std::function<void(const std::string&)> fn);
 
 bool isTextSelected(const ElementView* v);
+// Starts label editing, as a double tap on the view does.
+void beginLabelEditing(ElementView* v);
 void setTextSelected(ElementView* v, bool selected);
 void setEditable(ElementView* v, bool editable);
 void setChildrenTouchable(ElementView* v, bool touchable);

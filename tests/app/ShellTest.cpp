@@ -1,7 +1,7 @@
 // The shell as a user meets it through the window: the canvas and the palette take the pointer
 // once a document is open, a damaged start document is reported, and the name dialog keeps
 // the keyboard after a refused name.
-#include "ProgramFixture.h"
+#include "support/ProgramFixture.h"
 
 #include "components/UserAlerts.h"
 #include "control/Notices.h"

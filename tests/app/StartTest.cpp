@@ -1,7 +1,13 @@
 // The program's start as a user meets it: the first screen takes the pointer.
-#include "ProgramFixture.h"
+#include "support/ProgramFixture.h"
 
+#include "components/CustomAlert.h"
+#include "components/framework/Controls.h"
+#include "components/framework/Style.h"
+#include "control/Notices.h"
 #include "control/views/DocListView.h"
+#include "model/services/RequestServices.h"
+#include "server/ui/PopupLogin.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -18,4 +24,33 @@ TEST_F(ProgramTest, OpenOnTheSampleRowClickedAtTheWindowOpensIt) {
   EXPECT_EQ(program->root().childAt(open), sample->openButton());
   ui->click(open);
   EXPECT_TRUE(ui->waitUntil([this] { return docOpen(); })) << "the click at the window did not reach Open";
+}
+
+// The program registers its theme and its services itself: the login panel's controls and the
+// exit question's buttons are skinned, and the session model has a request layer.
+TEST_F(ProgramTest, StartRegistersTheThemeAndTheServices) {
+  components::SkinRegistry::clear();
+  services::Requests::set(nullptr);
+  start();
+  EXPECT_NE(services::Requests::get(), nullptr);
+
+  ui->key(Qt::Key_Escape);
+  ASSERT_EQ(control::notices().currentQuestion(), "Do you want to exit the application?");
+  components::CustomAlert* alert = nullptr;
+  for (components::CustomAlert* a : program->root().findChildren<components::CustomAlert*>())
+    if (a->isVisible()) alert = a;
+  ASSERT_NE(alert, nullptr);
+  for (components::Button* b : alert->buttons()) EXPECT_NE(b->skin(), nullptr) << b->label() << " has no skin";
+  // No, clicked at the window, keeps the program running.
+  for (components::Button* b : alert->buttons())
+    if (b->label() == "No") clickOn(b);
+  EXPECT_FALSE(exited);
+  EXPECT_EQ(control::notices().currentQuestion(), "");
+
+  clickOn(shell().docListView()->accountButton());
+  auto* panel = dynamic_cast<server::PopupLogin*>(shell().loginPanel());
+  ASSERT_NE(panel, nullptr);
+  for (components::SkinnableComponent* c : std::initializer_list<components::SkinnableComponent*>{
+           panel->txtUserId(), panel->txtPassword(), panel->chkRemember(), panel->btnLogin()})
+    EXPECT_NE(c->skin(), nullptr) << c->objectName().toStdString() << " has no skin";
 }

@@ -1,57 +1,38 @@
-// A day of local use, driven through the built editor on the offscreen platform: start to
-// the document list, open the sample, insert two shapes, connect them, move one, save, go
-// back, reopen and find the change, rename, duplicate and delete documents, export the page
-// as a PDF and a PNG, and exit after the question. Then the editor as a program: a start
-// with a document file opens it, and so does a launch while the editor runs.
+// A day of local use through the window, the program started as main() starts it: open the
+// sample from the list, insert shapes from the palette, draw a connector between them, move
+// one, label the other, check the selection frame, zoom with the wheel, save with the Menu key,
+// go back to the list, reopen and find every change in the saved archive. Then the editor as
+// a program: a start with a document file opens it, and so does a launch while it runs.
+
+#include "support/ProgramFixture.h"
 
 #include "components/framework/Controls.h"
-#include "control/Base.h"
-#include "control/CreateLayout.h"
+#include "control/MainMenu.h"
 #include "control/Notices.h"
-#include "control/OrinWebController.h"
 #include "control/OrinWebUtils.h"
-#include "control/Services.h"
-#include "control/views/DocListView.h"
-#include "model/KVDiagramModel.h"
-#include "model/ManageModel.h"
 #include "model/namespaces/KVNamespace.h"
-#include "platform/Clock.h"
-#include "platform/Xml.h"
-#include "platform/device/PictureGallery.h"
-#include "platform/device/ReachabilityMonitor.h"
 #include "view/Editor.h"
+#include "view/ViewAccess.h"
+#include "view/components/editmode/controls/UILibrary.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QListWidget>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <set>
 
 using model::KVDiagramModel;
-using model::ManageModel;
+namespace va = view::va;
 
 namespace {
-
-class Offline : public platform::device::ReachabilityMonitor {
- public:
-  void start(const QString&) override { platform::Clock::instance().callLater([this] { if (onStatus) onStatus(false); }); }
-  void stop() override {}
-  bool isRunning() const override { return true; }
-};
-
-void settle(int ms = 400) {
-  for (int i = 0; i < ms / 50; ++i) {
-    QApplication::processEvents();
-    platform::Clock::instance().advance(50);
-  }
-  QApplication::processEvents();
-}
-
-QString docs() { return QString::fromStdString(ManageModel::instance().docsStorageDirectory()); }
 
 std::string contentOf(const QString& kvg) {
   QFile f(kvg);
@@ -61,171 +42,194 @@ std::string contentOf(const QString& kvg) {
   return {};
 }
 
-control::CreateLayout& shell() { return control::CreateLayout::instance(); }
-
-void openRow(const std::string& name) {
-  ASSERT_NE(shell().docListView(), nullptr);
-  auto* row = shell().docListView()->rowNamed(name);
-  ASSERT_NE(row, nullptr) << name;
-  QTest::mouseClick(row->openButton(), Qt::LeftButton);
-  settle();
-  ASSERT_TRUE(KVDiagramModel::instance().isDocOpen);
-}
-
-void rowOption(const std::string& name, const std::string& option, const QString& typed) {
-  auto* row = shell().docListView()->rowNamed(name);
-  ASSERT_NE(row, nullptr) << name;
-  QTest::mouseClick(row->optionsButton(), Qt::LeftButton);
-  settle(100);
-  ASSERT_NE(row->optionsPopup(), nullptr);
-  QTest::mouseClick(row->optionsPopup()->option(option), Qt::LeftButton);
-  settle(100);
-  if (typed.isNull()) return;
-  auto* dialog = shell().nameDialog();
-  ASSERT_NE(dialog, nullptr);
-  dialog->nameField()->setText(typed);
-  QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-  settle();
-}
-
 QString diagramsBinary() { return QDir(QCoreApplication::applicationDirPath()).filePath("diagrams"); }
+
+bool near(QRgb a, QRgb b, int slack = 40) {
+  return std::abs(qRed(a) - qRed(b)) <= slack && std::abs(qGreen(a) - qGreen(b)) <= slack &&
+         std::abs(qBlue(a) - qBlue(b)) <= slack;
+}
+
+class DayOfUse : public apptest::ProgramTest {
+ protected:
+  view::Editor& editor() { return view::Editor::instance(); }
+  // A point of the page (page units) in window coordinates.
+  QPoint onPage(QPointF p) {
+    QPoint vp = editor().mapFromScene(editor().getCurrentPage()->mapToScene(p));
+    return ui->at(editor().viewport(), QPointF(vp));
+  }
+  std::set<std::string> ids() {
+    std::set<std::string> out;
+    for (auto* v : editor().pageViews()) out.insert(va::id(v));
+    return out;
+  }
+  view::ElementView* viewOf(const std::string& id) {
+    for (auto* v : editor().pageViews())
+      if (va::id(v) == id) return v;
+    return nullptr;
+  }
+  pugi::xml_node element(const std::string& id) {
+    return KVDiagramModel::instance().xmlDocContent().find_child_by_attribute("kv:id", id.c_str());
+  }
+  QRectF box(const std::string& id) {
+    pugi::xml_node e = element(id);
+    return QRectF(e.attribute("x").as_double(), e.attribute("y").as_double(), e.attribute("width").as_double(),
+                  e.attribute("height").as_double());
+  }
+  // Picks the palette's first tile and taps the page there; the new shape's id.
+  std::string insertAt(QPointF page) {
+    QListWidget* tiles = view::UILibrary::instance().controlList()->list();
+    const std::set<std::string> before = ids();
+    ui->click(ui->at(tiles->viewport(), QRectF(tiles->visualItemRect(tiles->item(0))).center()));
+    ui->click(onPage(page));
+    ui->settle(300);
+    for (const std::string& id : ids())
+      if (!before.count(id)) return id;
+    return {};
+  }
+  // The glue point of a shape nearest to a page point, in page units.
+  QPointF gluePointNear(const std::string& id, QPointF towards) {
+    view::ElementView* v = viewOf(id);
+    std::vector<double> g = va::gluePoints(v);
+    QPointF best;
+    double bestD = 1e18;
+    for (size_t i = 0; i + 1 < g.size(); i += 2) {
+      QPointF p(va::x(v) + g[i], va::y(v) + g[i + 1]);
+      double d = std::hypot(p.x() - towards.x(), p.y() - towards.y());
+      if (d < bestD) bestD = d, best = p;
+    }
+    return best;
+  }
+};
+
+TEST_F(DayOfUse, LocalDocumentFromListToSavedArchive) {
+  start();
+  ASSERT_NE(row("Sample Diagram.kvg"), nullptr);
+  clickOn(row("Sample Diagram.kvg")->openButton());
+  ASSERT_TRUE(ui->waitUntil([this] { return docOpen(); }));
+  ui->settle(600);
+  const size_t sampleObjects = editor().pageViews().size();
+  EXPECT_EQ(sampleObjects, 7u);
+
+  // The palette's tiles are on the screen: the tile's ground colour shows at its edge.
+  {
+    QListWidget* tiles = view::UILibrary::instance().controlList()->list();
+    ASSERT_GT(tiles->count(), 0);
+    const QRect tile = tiles->visualItemRect(tiles->item(0));
+    const QImage seen = ui->grab();
+    seen.save(QCoreApplication::applicationDirPath() + "/screens/day-editor.png");
+    const QPoint edge = ui->at(tiles->viewport(), QPointF(tile.left() + 2, tile.center().y()));
+    EXPECT_TRUE(near(seen.pixel(edge), qRgb(0x94, 0xE7, 0x74), 50))
+        << "no tile ground at the tile: " << std::hex << seen.pixel(edge);
+  }
+
+  // Two shapes from the palette.
+  const std::string a = insertAt({300, 520});
+  ASSERT_FALSE(a.empty()) << "pick a tile, tap the page: no shape";
+  const std::string b = insertAt({720, 540});
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(editor().pageViews().size(), sampleObjects + 2);
+
+  // A connector from a glue point of the first to a glue point of the second.
+  const QRectF boxA = box(a), boxB = box(b);
+  ui->click(onPage(boxA.center()));
+  const QPointF from = gluePointNear(a, boxB.center()), to = gluePointNear(b, boxA.center());
+  const std::set<std::string> beforeConnector = ids();
+  ui->drag(onPage(from), onPage(to), 12);
+  ui->settle(300);
+  std::string c;
+  for (const std::string& id : ids())
+    if (!beforeConnector.count(id)) c = id;
+  ASSERT_FALSE(c.empty()) << "dragging from a glue point drew no connector";
+  EXPECT_EQ(std::string(element(c).attribute("startShapeID").value()), a);
+  EXPECT_EQ(std::string(element(c).attribute("endShapeID").value()), b);
+  const std::string routeBefore = std::string(element(c).attribute("x").value()) + "," + element(c).attribute("y").value() +
+                                  "," + element(c).attribute("width").value() + "," + element(c).attribute("height").value();
+
+  // Drag the first shape 100 down: the connector follows.
+  const QPointF emptyPage(900, 180);
+  ui->click(onPage(emptyPage));  // a tap on the empty page selects nothing
+  // (in 2-pixel steps, as a pointer reports them: the drag counts from the first move)
+  ui->drag(onPage(boxA.center()), onPage(boxA.center() + QPointF(0, 100)), 50);
+  ui->settle(300);
+  const double movedY = box(a).y();
+  EXPECT_NEAR(movedY, boxA.y() + 100, 3) << "the shape did not follow the finger";
+  const std::string routeAfter = std::string(element(c).attribute("x").value()) + "," + element(c).attribute("y").value() +
+                                 "," + element(c).attribute("width").value() + "," + element(c).attribute("height").value();
+  EXPECT_NE(routeAfter, routeBefore) << "the connector stayed where it was";
+  EXPECT_EQ(std::string(element(c).attribute("startShapeID").value()), a) << "the move broke the glue";
+
+  // Label the second shape: double-click, type, tap outside.
+  ui->doubleClick(onPage(box(b).center()));
+  ui->settle(200);
+  ui->type("Morning check");
+  ui->click(onPage(emptyPage));
+  ui->settle(300);
+  EXPECT_EQ(std::string(element(b).child_value("labeltext")), "Morning check");
+
+  // Select it: the frame surrounds the shape on all four sides.
+  ui->click(onPage(box(b).center()));
+  ui->settle(300);
+  {
+    const QImage seen = ui->grab();
+    seen.save(QCoreApplication::applicationDirPath() + "/screens/day-selection.png");
+    const QRectF r = box(b);
+    const QRgb frame = qRgb(0x94, 0xE7, 0x74);
+    auto frameNear = [&](QPointF pagePoint, QPoint step) {
+      const QPoint p = onPage(pagePoint);
+      for (int i = -2; i <= 12; ++i) {
+        const QPoint q = p + step * i;
+        if (seen.rect().contains(q) && near(seen.pixel(q), frame, 30)) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(frameNear({r.left(), r.top() + r.height() / 4}, {-1, 0})) << "no frame left of the shape";
+    EXPECT_TRUE(frameNear({r.right(), r.top() + r.height() / 4}, {1, 0})) << "no frame right of the shape";
+    // (a quarter along, clear of the glue dots at the middles)
+    EXPECT_TRUE(frameNear({r.left() + r.width() / 4, r.top()}, {0, -1})) << "no frame above the shape";
+    EXPECT_TRUE(frameNear({r.left() + r.width() / 4, r.bottom()}, {0, 1})) << "no frame below the shape";
+  }
+
+  // The wheel with Ctrl zooms in.
+  const double zoom = editor().zoomPage();
+  ui->wheel(onPage(box(b).center()), 120, Qt::ControlModifier);
+  ui->settle(200);
+  EXPECT_GT(editor().zoomPage(), zoom) << "Ctrl+wheel did not zoom";
+
+  // Save with the Menu key, then Back to the list.
+  ui->key(Qt::Key_Menu);
+  ASSERT_NE(shell().viewMenu(), nullptr) << "the Menu key did not open the view menu";
+  clickOn(shell().viewMenu()->button("Save"));
+  ASSERT_TRUE(ui->waitUntil([] { return !KVDiagramModel::instance().hasDocChanges(); })) << control::notices().currentTip();
+  ui->key(Qt::Key_Escape);
+  ASSERT_TRUE(ui->waitUntil([this] { return shell().docListView() != nullptr && !docOpen(); }));
+  EXPECT_EQ(control::notices().currentQuestion(), "") << "saved: nothing to ask";
+
+  // The saved archive holds every change.
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_string(contentOf(QDir(apptest::docsFolder()).filePath("Sample Diagram.kvg")).c_str()));
+  auto savedElement = [&](const std::string& id) { return saved.document_element().find_child_by_attribute("kv:id", id.c_str()); };
+  ASSERT_TRUE(savedElement(a));
+  ASSERT_TRUE(savedElement(b));
+  ASSERT_TRUE(savedElement(c));
+  EXPECT_DOUBLE_EQ(savedElement(a).attribute("y").as_double(), movedY);
+  EXPECT_EQ(std::string(savedElement(b).child_value("labeltext")), "Morning check");
+  EXPECT_EQ(std::string(savedElement(c).attribute("startShapeID").value()), a);
+  EXPECT_EQ(std::string(savedElement(c).attribute("endShapeID").value()), b);
+
+  // Reopen: the page shows them all.
+  ui->settle(200);
+  clickOn(row("Sample Diagram.kvg")->openButton());
+  ASSERT_TRUE(ui->waitUntil([this] { return docOpen(); }));
+  ui->settle(400);
+  EXPECT_EQ(editor().pageViews().size(), sampleObjects + 3);
+  EXPECT_NE(viewOf(c), nullptr);
+}
 
 }  // namespace
 
-TEST(DayOfUse, LocalDocumentsFromStartToExit) {
-  platform::Clock::instance().setManual(true);
-  platform::device::reachabilityFactory() = [] { return std::make_unique<Offline>(); };
-  QTemporaryDir pictures;
-  platform::device::setPictureGallery(std::make_shared<platform::device::FolderPictureGallery>(pictures.path()));
-  control::registerServices();
-  auto* root = new control::VexaDiagramsAndriod();
-  root->resize(1280, 800);
-  root->initialize();
-  root->show();
-  bool exited = false;
-  root->orinWebController().exitApplication = [&] { exited = true; };
-  root->initApp();
-  settle();
-
-  // Start: the document list with the sample restored.
-  ASSERT_NE(shell().docListView(), nullptr);
-  ASSERT_NE(shell().docListView()->rowNamed("Sample Diagram.kvg"), nullptr);
-
-  // Open the sample: its seven objects are on the page.
-  openRow("Sample Diagram.kvg");
-  view::Editor& editor = view::Editor::instance();
-  EXPECT_EQ(editor.pageViews().size(), 7u);
-
-  // Insert two shapes, connect them, move one.
-  pugi::xml_node a = editor.buildFittedShape("Rectangle", 700, 420, 120, 80);
-  ASSERT_TRUE(a);
-  std::string idA = model::kv::id(a);
-  editor.createShapes({a}, true, false, true);
-  pugi::xml_node b = editor.buildFittedShape("Ellipse", 950, 420, 120, 80);
-  std::string idB = model::kv::id(b);
-  editor.createShapes({b}, true, false, true);
-  pugi::xml_node c = editor.buildConnectorSource("Straight", {820, 460}, 130, 0);
-  ASSERT_TRUE(c);
-  platform::xml::setAttr(c, "startShapeID", idA);
-  platform::xml::setAttr(c, "endShapeID", idB);
-  platform::xml::setAttr(c, "gluePositionStart", "right");
-  platform::xml::setAttr(c, "gluePositionEnd", "left");
-  platform::xml::setAttr(c, "glueStartPoint", "2");
-  platform::xml::setAttr(c, "glueEndPoint", "0");
-  editor.createShapes({c}, true, false, true, true);
-  settle(100);
-  EXPECT_EQ(editor.pageViews().size(), 10u);
-  EXPECT_TRUE(KVDiagramModel::instance().hasDocChanges());
-
-  // Move the ellipse with the finger: press on it, drag 100 down, release.
-  QPoint from = editor.mapFromScene(editor.getCurrentPage()->mapToScene(QPointF(1010, 460)));
-  QWidget* vp = editor.viewport();
-  QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
-  for (int i = 1; i <= 10; ++i) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, i * 10)), vp->mapToGlobal(QPointF(from + QPoint(0, i * 10))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(vp, &move);
-    settle(50);
-  }
-  QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 100));
-  settle();
-  pugi::xml_node moved = KVDiagramModel::instance().xmlDocContent().find_child_by_attribute("kv:id", idB.c_str());
-  ASSERT_TRUE(moved);
-  const std::string movedY = moved.attribute("y").value();
-  EXPECT_GT(std::stod(movedY), 500) << "the ellipse followed the finger down from 420";
-  // The connector glued to it followed: its end is no longer level with its start.
-  pugi::xml_node route = KVDiagramModel::instance().xmlDocContent().find_child_by_attribute("startShapeID", idA.c_str());
-  ASSERT_TRUE(route);
-  EXPECT_NE(std::string(route.attribute("height").value()), "0");
-
-  // Save from the view menu, then back to the list.
-  root->onMenuKey();
-  ASSERT_NE(shell().viewMenu(), nullptr);
-  QTest::mouseClick(shell().viewMenu()->button("Save"), Qt::LeftButton);
-  settle();
-  EXPECT_FALSE(KVDiagramModel::instance().hasDocChanges());
-  root->onBackKey();
-  settle();
-  ASSERT_NE(shell().docListView(), nullptr);
-  EXPECT_EQ(control::notices().currentQuestion(), "") << "saved: nothing to ask";
-
-  // Reopen and find the change.
-  openRow("Sample Diagram.kvg");
-  pugi::xml_node again = KVDiagramModel::instance().xmlDocContent().find_child_by_attribute("kv:id", idB.c_str());
-  ASSERT_TRUE(again);
-  EXPECT_EQ(std::string(again.attribute("y").value()), movedY);
-  EXPECT_EQ(view::Editor::instance().pageViews().size(), 10u);
-
-  // Export the page as a PDF and as a PNG.
-  shell().menu_Export();
-  ASSERT_NE(shell().exportPopup(), nullptr);
-  QTest::mouseClick(shell().exportPopup()->pdfButton(), Qt::LeftButton);
-  settle();
-  QString pdf = QDir(docs()).filePath("Sample Diagram.pdf");
-  ASSERT_TRUE(QFileInfo::exists(pdf));
-  QProcess info;
-  info.start("pdfinfo", {pdf});
-  ASSERT_TRUE(info.waitForFinished(10000));
-  QString out = info.readAllStandardOutput();
-  EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+1\\b"))) << out.toStdString();
-  EXPECT_TRUE(out.contains("(A4)")) << out.toStdString();
-  shell().menu_Export();
-  QTest::mouseClick(shell().exportPopup()->imageButton(), Qt::LeftButton);
-  settle();
-  QImage png(pictures.filePath("Sample Diagram.png"));
-  ASSERT_FALSE(png.isNull());
-  png.save(QDir::tempPath() + "/diagrams-e2e-export.png");
-  // The exported page is not blank: the shapes' outlines darken some pixels.
-  int dark = 0;
-  for (int y = 0; y < png.height(); y += 2)
-    for (int x = 0; x < png.width(); x += 2) dark += qGray(png.pixel(x, y)) < 128;
-  EXPECT_GT(dark, 50);
-
-  // Back (no changes), then rename, duplicate and delete on the list.
-  root->onBackKey();
-  settle();
-  rowOption("Sample Diagram.kvg", "Rename", "Morning flow");
-  ASSERT_NE(shell().docListView()->rowNamed("Morning flow.kvg"), nullptr);
-  rowOption("Morning flow.kvg", "Duplicate", "Evening flow");
-  ASSERT_NE(shell().docListView()->rowNamed("Evening flow.kvg"), nullptr);
-  EXPECT_EQ(contentOf(QDir(docs()).filePath("Evening flow.kvg")), contentOf(QDir(docs()).filePath("Morning flow.kvg")));
-  EXPECT_NE(contentOf(QDir(docs()).filePath("Evening flow.kvg")).find(idB), std::string::npos);
-  rowOption("Morning flow.kvg", "Delete", QString());
-  settle();
-  EXPECT_FALSE(QFileInfo::exists(QDir(docs()).filePath("Morning flow.kvg")));
-  EXPECT_EQ(shell().docListView()->rowNamed("Morning flow.kvg"), nullptr);
-
-  // Exit after the question.
-  root->onBackKey();
-  EXPECT_EQ(control::notices().currentQuestion(), "Do you want to exit the application?");
-  control::notices().answer(control::Notices::YES);
-  EXPECT_TRUE(exited);
-  platform::Clock::instance().setManual(false);
-}
-
 // The editor as a program: started with a document file it opens the file; started again
 // with another file while it runs, the running editor opens that one.
-TEST(DayOfUse, LaunchesWithADocumentFile) {
+TEST(Program, LaunchesWithADocumentFile) {
   QTemporaryDir home;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("HOME", home.path());

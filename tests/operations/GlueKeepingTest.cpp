@@ -10,16 +10,6 @@ namespace {
 
 operations::UndoRedoManager& history() { return operations::UndoRedoManager::instance(); }
 
-// A straight connector from (x, y) with the signed extent (w, h); `glue` holds its glue
-// attributes.
-std::string connectorElement(const std::string& id, double x, double y, double w, double h, const std::string& glue) {
-  auto n = [](double v) { return platform::formatNumber(v); };
-  return "<svg kv:id=\"" + id + "\" type=\"connector\" name=\"Straight\" x=\"" + n(x) + "\" y=\"" + n(y) +
-         "\" width=\"" + n(w) + "\" height=\"" + n(h) + "\" " + glue +
-         " arrowStart=\"none\" arrowEnd=\"simple\" stroke=\"0\" stroke-width=\"2\">"
-         "<g transform=\"translate(0,0)\"><path d=\"M0,0\"/></g></svg>";
-}
-
 }  // namespace
 
 using GlueKeepingTest = CanvasTest;

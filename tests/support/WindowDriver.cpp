@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -104,7 +106,9 @@ bool WindowDriver::waitUntil(const std::function<bool()>& done, int timeoutMs) {
     if (over) return false;
     step();
     // Network replies come from another process: give them a moment of real time.
-    if (clock.isManual()) QApplication::processEvents(QEventLoop::AllEvents, 2);
+    QEventLoop wait;
+    QTimer::singleShot(2, &wait, &QEventLoop::quit);
+    wait.exec();
   }
   return true;
 }

@@ -39,6 +39,17 @@ inline std::string shapeElement(const std::string& id, double x, double y, doubl
          n(h) + "\" fill=\"#FFFFFF\" stroke=\"#000000\"/></g></g></svg>";
 }
 
+// A straight connector from (x, y) with the signed extent (w, h); `glue` holds its glue
+// attributes (empty for a free connector).
+inline std::string connectorElement(const std::string& id, double x, double y, double w, double h,
+                                    const std::string& glue = "") {
+  auto n = [](double v) { return platform::formatNumber(v); };
+  return "<svg kv:id=\"" + id + "\" type=\"connector\" name=\"Straight\" x=\"" + n(x) + "\" y=\"" + n(y) +
+         "\" width=\"" + n(w) + "\" height=\"" + n(h) + "\" " + glue +
+         " arrowStart=\"none\" arrowEnd=\"simple\" stroke=\"0\" stroke-width=\"2\">"
+         "<g transform=\"translate(0,0)\"><path d=\"M0,0\"/></g></svg>";
+}
+
 // Glue points left, top, right, bottom of a w x h box.
 inline std::string sideGluePoints(double w, double h) {
   auto n = [](double v) { return platform::formatNumber(v); };
@@ -73,6 +84,11 @@ class CanvasTest : public ::testing::Test {
       e.setGeometry(40, 41, 1000, 700);
       host()->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(host()));
+    }
+    // Key events reach a label only in the active window; a test may have shown another.
+    if (!host()->isActiveWindow()) {
+      host()->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(host()));
     }
     e.clear();
     e.setSketchMode(false);

@@ -132,16 +132,10 @@ class SketchLayer {
   virtual void clearAll() = 0;
   virtual void removeAllItems() = 0;
 };
-class SketchLayerFactory {
- public:
-  virtual ~SketchLayerFactory() = default;
-  virtual std::unique_ptr<SketchLayer> create(unsigned inkColour, double thickness) = 0;
-};
 
 using Operations = services::ServiceSlot<OperationFactory>;
 using Properties = services::ServiceSlot<PropertiesBar>;
 using Permission = services::ServiceSlot<DocumentPermission>;
 using Shell = services::ServiceSlot<ShellHooks>;
-using Sketch = services::ServiceSlot<SketchLayerFactory>;
 
 }  // namespace view

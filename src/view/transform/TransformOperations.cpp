@@ -67,6 +67,7 @@ void TransformOperations::moveTargets(const Views& views) {
   isTargetLocked = views.size() == 1 && editor().isTargetLocked(views.front());
   firstMove_ = true;
   Editor& ed = editor();
+  ptPress_ = {ed.mouseX(), ed.mouseY()};
   moveAttached_ = true;
   moveId_ = ed.addEventListener(TouchEventTypes::MOUSE_MOVE,
                                 [this](platform::Event& e) { mouseMoveShapes(static_cast<TouchEvent&>(e)); }, this);
@@ -90,7 +91,12 @@ void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
   }
   QGraphicsObject* selector = ed.uiCurrentSelector ? ed.uiCurrentSelector : &frame;
   if (firstMove_) ptOffset_ = {selector->x() - finger.x, selector->y() - finger.y};
-  if (std::fabs(finger.x - ptStart_.x) > 5 || std::fabs(finger.y - ptStart_.y) > 5) {
+  // Measured from the first move and from the press as well: a finger whose first reported
+  // move is already far from the press has started a drag, so the hold ends.
+  auto beyond = [&](platform::Point from) {
+    return std::fabs(finger.x - from.x) > 5 || std::fabs(finger.y - from.y) > 5;
+  };
+  if (beyond(ptStart_) || beyond(ptPress_)) {
     ed.resetLongClick();
     ed.removeListPopup();
   }
@@ -344,7 +350,17 @@ void TransformOperations::checkIfShapeHasConnectors(ElementView* shape, bool rep
   std::string id = va::id(shape);
   if (id.empty()) return;
   pugi::xml_node se = va::xml(shape);
-  for (ElementView* c : ed.pageViews()) {
+  static const Views none;
+  const Views* glued = nullptr;
+  Views all;
+  if (batch_) {
+    auto it = batch_->find(id);
+    glued = it == batch_->end() ? &none : &it->second;
+  } else {
+    all = ed.pageViews();
+    glued = &all;
+  }
+  for (ElementView* c : *glued) {
     if (!va::isConnector(c)) continue;
     pugi::xml_node ce = va::xml(c);
     bool start = attr(ce, "startShapeID") == id, end = attr(ce, "endShapeID") == id;
@@ -361,6 +377,23 @@ void TransformOperations::checkIfShapeHasConnectors(ElementView* shape, bool rep
     }
     resizeConnector(shape, c);
   }
+}
+
+TransformOperations::ConnectorBatch::ConnectorBatch(TransformOperations& engine) : engine_(engine) {
+  if (engine_.batchDepth_++ > 0) return;
+  auto table = std::make_unique<ConnectorsByShape>();
+  for (ElementView* c : engine_.editor().pageViews()) {
+    if (!va::isConnector(c)) continue;
+    pugi::xml_node ce = va::xml(c);
+    std::string start = attr(ce, "startShapeID"), end = attr(ce, "endShapeID");
+    if (!start.empty()) (*table)[start].push_back(c);
+    if (!end.empty() && end != start) (*table)[end].push_back(c);
+  }
+  engine_.batch_ = std::move(table);
+}
+
+TransformOperations::ConnectorBatch::~ConnectorBatch() {
+  if (--engine_.batchDepth_ == 0) engine_.batch_.reset();
 }
 
 void TransformOperations::reglueConnector(ElementView* connector) {

@@ -11,8 +11,10 @@
 
 #include <QRectF>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace view {
@@ -31,6 +33,19 @@ class TransformOperations {
   void moveTargets(const Views& views);
   void scaleTargets(const Views& views, const std::string& scaleType, bool undoable = true);
   void checkIfShapeHasConnectors(ElementView* shape, bool repick = false);
+  // While one lives, checkIfShapeHasConnectors finds a shape's connectors in a table of the
+  // page's glued connectors read once when it began, rather than reading every view of the
+  // page for each shape. For an operation that re-glues many shapes and changes no glue ids.
+  class ConnectorBatch {
+   public:
+    explicit ConnectorBatch(TransformOperations& engine);
+    ~ConnectorBatch();
+    ConnectorBatch(const ConnectorBatch&) = delete;
+    ConnectorBatch& operator=(const ConnectorBatch&) = delete;
+
+   private:
+    TransformOperations& engine_;
+  };
   // Puts the glued ends of one connector back onto the glue points of their shapes (ends
   // glued to an id without a view stay where they are).
   void reglueConnector(ElementView* connector);
@@ -49,6 +64,10 @@ class TransformOperations {
   void clearMoveData();
   void clearScaleData();
   void resizeConnector(ElementView* shape, ElementView* connector);
+  // The connectors glued to each shape id, in page order, while a batch lives.
+  using ConnectorsByShape = std::unordered_map<std::string, Views>;
+  std::unique_ptr<ConnectorsByShape> batch_;
+  int batchDepth_ = 0;
 
   Views arrTargets_;
   bool isUndoable_ = true;
@@ -56,6 +75,8 @@ class TransformOperations {
   bool firstMove_ = true;
   // Move drag.
   platform::Point ptOffset_, ptStart_, ptStartTool_;
+  // Where the finger went down: a hold ends once the finger is more than 5 pixels from it.
+  platform::Point ptPress_;
   std::vector<platform::Point> arrAssetMovePoints_;
   std::vector<Box> before_;
   std::vector<std::optional<Box>> afterMove_;

@@ -806,6 +806,18 @@ bool AppServer::control(const std::string& name, const Params& p, const std::str
   } else if (name == "appsinfo") {
     appsInfo_ = body;
     reply("<ok/>");
+  } else if (name == "broker") {
+    // The capabilities answer names this broker as its one messaging channel.
+    const std::string marker = "supported=\"";
+    size_t at = appsInfo_.find(marker);
+    size_t end = at == std::string::npos ? at : appsInfo_.find('"', at + marker.size());
+    if (end == std::string::npos) {
+      res.status = 400;
+      reply("<error/>");
+    } else {
+      appsInfo_.replace(at + marker.size(), end - at - marker.size(), "stream|" + get(p, "uri"));
+      reply("<ok/>");
+    }
   } else if (name == "log") {
     reply(logXml());
   } else if (name == "clearlog") {

@@ -12,6 +12,7 @@
 //                body (msg is the whole answer), drop (connection closed mid-answer), slow (answer after delay),
 //                noanswer (held until the double stops)
 //   appsinfo     body: the capabilities answer to serve from now on
+//   broker       uri: the capabilities answer names this broker as its messaging channel
 //   log          -> every request so far, as XML; clearlog empties it
 //   reset        forgets every account, document, fault and the log
 //   shutdown     stops the double

@@ -48,6 +48,8 @@ class AppServerProcess {
                 const std::string& msg = {}, int delayMs = 0, int times = -1);
   void clearFault(const std::string& endpoint) { setFault(endpoint, "none"); }
   void reset() { control("reset"); }
+  // The capabilities answer names this broker ("mqtt://host:port") from now on.
+  void setBroker(const std::string& uri) { control("broker", {{"uri", uri}}); }
 
   // Every request the double received, as <log><request .../>...</log>.
   std::unique_ptr<pugi::xml_document> log();

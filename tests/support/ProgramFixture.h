@@ -1,8 +1,15 @@
 #pragma once
 
 // The program started as main() starts it, with time moved by hand and the application
-// server's address pointed at a port where nothing listens (so the start is offline), driven
-// through its top-level window only.
+// server's address pointed at a port where nothing listens (so the start is offline, unless
+// the test gives an address), driven through its top-level window only. For a test folder
+// whose executable links the `app` library:
+//
+//   TEST_F(ProgramTest, Something) {
+//     start();                                   // the document list is showing
+//     clickOn(row("Sample Diagram.kvg")->openButton());
+//     ASSERT_TRUE(ui->waitUntil([this] { return docOpen(); }));
+//   }
 
 #include "support/WindowDriver.h"
 #include "app/Program.h"
@@ -15,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
 #include <QTcpServer>
 
 #include <memory>
@@ -31,13 +40,16 @@ inline QString closedAddress() {
   return QString("http://127.0.0.1:%1/app/").arg(port);
 }
 
-inline QString docsFolder() { return QString::fromStdString(model::ManageModel::instance().docsStorageDirectory()); }
+// Where the program keeps the user's documents (known before the program has started).
+inline QString docsFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Diagrams";
+}
 
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QDir(docsFolder()).removeRecursively();
-    QDir(QString::fromStdString(model::ManageModel::instance().appStorageDirectory())).removeRecursively();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
   }
   void TearDown() override { stop(); }
 
@@ -62,9 +74,13 @@ class ProgramTest : public ::testing::Test {
   control::DocumentListItemRender* row(const std::string& name) {
     return shell().docListView() ? shell().docListView()->rowNamed(name) : nullptr;
   }
-  // Clicks, at the window, the centre of where a control is drawn.
-  void clickOn(const QWidget* w) {
+  // Clicks, at the window, the centre of where a control is drawn (once pending layout has
+  // placed it).
+  void clickOn(const QWidget* control) {
+    QPointer<QWidget> w(const_cast<QWidget*>(control));
     ASSERT_NE(w, nullptr);
+    ui->settle(100);
+    ASSERT_NE(w, nullptr) << "the control went away before the click";
     ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
     ui->click(ui->at(w));
     ui->settle(200);

@@ -1,0 +1,310 @@
+#include "business/DocCollabrations.h"
+
+#include "business/CollabConstants.h"
+#include "business/CollabMessage.h"
+#include "components/UserAlerts.h"
+#include "model/ManageModel.h"
+#include "model/namespaces/KVNamespace.h"
+#include "view/Editor.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <pugixml.hpp>
+
+#include <set>
+#include <stdexcept>
+
+namespace business {
+
+namespace C = CollabConstants;
+using model::ManageModel;
+
+struct DocCollabrations::Key {};
+
+namespace {
+
+const DocCollabrations::Key* ownKey() {
+  static const char tag = 0;
+  return reinterpret_cast<const DocCollabrations::Key*>(&tag);
+}
+
+constexpr size_t kMaxIdLength = 200;
+
+// One page element received from another user: a shape or a connector with an id and a
+// drawing, parsed without a document type (so without entity declarations).
+bool parsePageElement(const std::string& text, pugi::xml_document& into, pugi::xml_node& element) {
+  const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration;
+  if (!into.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8)) return false;
+  pugi::xml_node found;
+  for (pugi::xml_node n = into.first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_declaration) continue;
+    if (n.type() != pugi::node_element || found) return false;  // a document type, a second element, text
+    found = n;
+  }
+  if (!found || std::string(found.name()) != "svg") return false;
+  const std::string type = found.attribute("type").value();
+  if (type != "shape" && type != "connector") return false;
+  const std::string id = model::kv::id(found);
+  if (id.empty() || id.size() > kMaxIdLength) return false;
+  if (!found.find_child([](const pugi::xml_node& c) { return c.type() == pugi::node_element; })) return false;
+  element = found;
+  return true;
+}
+
+}  // namespace
+
+DocCollabrations& DocCollabrations::instance() {
+  static DocCollabrations client(ownKey());
+  return client;
+}
+
+DocCollabrations::DocCollabrations(const Key* key) {
+  if (key != ownKey()) throw std::logic_error("Invalid Singleton access. Use DocCollabrations._instance");
+}
+
+DocCollabrations::~DocCollabrations() {
+  if (operations::Collaboration::get() == this) operations::Collaboration::set(nullptr);
+}
+
+void DocCollabrations::registerPublisher() { operations::Collaboration::set(&instance()); }
+
+// ---- Start and stop --------------------------------------------------------------------
+
+void DocCollabrations::startFerrow() {
+  ManageModel& m = ManageModel::instance();
+  if (!m.arrChannels) return;
+  stopFerrow();
+  std::optional<platform::device::BrokerAddress> broker;
+  for (const auto& channel : *m.arrChannels) {
+    broker = platform::device::BrokerAddress::parse(channel.channelURI);
+    if (broker) break;
+  }
+  if (!broker) return;  // no channel names a broker
+  std::optional<std::string> topic = topicFor(m.strDocId);
+  if (!topic || m.strUserName.empty()) return;
+  auto client = platform::device::messagingFactory()();
+  if (!client) return;
+  client->onMessage = [this](const platform::device::ReceivedMessage& message) { receive(message); };
+  if (!client->connect(*broker, {m.strUserName, m.strSessionId})) {
+    qDebug() << "collaboration: the messaging client did not start";
+    return;
+  }
+  client->subscribe(*topic);
+  client_ = std::move(client);
+  topic_ = *topic;
+  docId_ = m.strDocId;
+  closed_ = false;
+}
+
+void DocCollabrations::stopFerrow() {
+  if (!client_) return;
+  client_->onMessage = nullptr;
+  client_->disconnect();
+  // The client may be inside its own callback: let it go once the event loop is back.
+  platform::device::MessagingClient* old = client_.release();
+  QTimer::singleShot(0, [old] { delete old; });
+  topic_.clear();
+  docId_.clear();
+}
+
+void DocCollabrations::resetForTests() {
+  stopFerrow();
+  vexaUpdate_ = false;
+  closed_ = false;
+  strAction.clear();
+  onReplayed = nullptr;
+  onDropped = nullptr;
+}
+
+// ---- Sending -----------------------------------------------------------------------------
+
+void DocCollabrations::sendDocOpen() {
+  strAction = C::DOC_OPEN;
+  send();
+}
+
+void DocCollabrations::sendDocClose() {
+  strAction = C::DOC_CLOSE;
+  send();
+  // Whatever is edited after the close belongs to no shared document.
+  closed_ = true;
+}
+
+void DocCollabrations::send() {
+  if (!client_) return;
+  publish({{"chatMessage", C::PRESENCE_TEXT},
+           {"docId", docId_},
+           {"userId", ManageModel::instance().strUserName},
+           {"action", strAction}});
+}
+
+bool DocCollabrations::boolVexaUpdate() {
+  return vexaUpdate_ && client_ && !closed_ && !docId_.empty() && ManageModel::instance().strDocId == docId_;
+}
+
+void DocCollabrations::sendOperation(const platform::Record& payload) {
+  if (!boolVexaUpdate()) return;
+  auto name = payload.find("name");
+  if (name == payload.end() || !name->second.isText()) return;
+  publish({{"action", name->second.toText()},
+           {"docId", docId_},
+           {"userId", ManageModel::instance().strUserName},
+           {"data", payload}});
+}
+
+void DocCollabrations::publish(const platform::Record& body) {
+  if (!client_ || docId_.empty()) return;
+  client_->publish(topic_, toJson(body), {{"docId", docId_}});
+}
+
+int DocCollabrations::numOnlineUsers() const {
+  int n = 0;
+  for (const auto& [name, user] : ManageModel::instance().arrOnlineUsers)
+    if (user.online) ++n;
+  return n;
+}
+
+void DocCollabrations::recompute() { vexaUpdate_ = numOnlineUsers() > 0; }
+
+void DocCollabrations::showTip(const std::string& text) {
+  components::UserAlertsController::instance().addNewTip(C::TIP_KEY, text);
+}
+
+void DocCollabrations::drop(const std::string& reason) {
+  if (onDropped) onDropped(reason);
+}
+
+// ---- Receiving -----------------------------------------------------------------------------
+
+void DocCollabrations::receive(const platform::device::ReceivedMessage& message) {
+  if (!client_ || message.topic != topic_) return drop("topic");
+  int headers = 0;
+  for (const auto& [name, value] : message.headers)
+    if (name == "docId") {
+      ++headers;
+      if (value != docId_) return drop("header");
+    }
+  if (headers != 1) return drop("header");
+  if (message.body.size() > static_cast<size_t>(platform::device::MessagingClient::kMaxBodyBytes))
+    return drop("size");
+  std::optional<QJsonObject> body = parseBody(message.body);
+  if (!body) return drop("json");
+  auto action = textField(*body, "action");
+  auto docId = textField(*body, "docId");
+  auto sender = textField(*body, "userId");
+  if (!action || !docId || !sender || sender->empty()) return drop("fields");
+
+  ManageModel& m = ManageModel::instance();
+  if (*sender == m.strUserName) return;  // one's own messages come back
+  if (*docId != m.strDocId || *docId != docId_) return drop("document");
+  if (action->find(C::DESTINATION) != std::string::npos) return drop("action");
+
+  if (*action == C::DOC_OPEN) {
+    publish({{"action", C::INFO},
+             {"docId", docId_},
+             {"userId", m.strUserName},
+             {"chatMessage", C::INFO_TEXT},
+             {"receiverUserId", *sender}});
+    showTip(*sender + " has entered this document");
+    m.updateUser(*sender, true);
+    recompute();
+  } else if (*action == C::DOC_CLOSE) {
+    m.updateUser(*sender, false);
+    recompute();
+  } else if (*action == C::INFO) {
+    auto receiver = textField(*body, "receiverUserId");
+    if (!receiver) return drop("fields");
+    if (*receiver != m.strUserName) return;
+    m.updateUser(*sender, true);
+    recompute();
+  } else if (*action == C::INVITE_ACCEPTED_BY_CONSUMER) {
+    showTip(*sender +
+            " has accepted your remote presentation invitation. You can enter slideshow mode at any time");
+    recompute();
+  } else if (*action == C::INVITE_REJECTED_BY_CONSUMER) {
+    showTip(*sender + " has rejected your remote presentation invitation.");
+    recompute();
+  } else if (*action == C::OPERATION_ADD_CONTROL || *action == C::OPERATION_MOVE || *action == C::OPERATION_SCALE) {
+    QJsonValue data = body->value("data");
+    if (!data.isObject()) return drop("fields");
+    QJsonObject d = data.toObject();
+    if (*action == C::OPERATION_ADD_CONTROL)
+      replayAdd(d);
+    else if (*action == C::OPERATION_MOVE)
+      replayMove(d);
+    else
+      replayScale(d);
+  }
+  // Any other action is not replayed here.
+}
+
+void DocCollabrations::replayAdd(const QJsonObject& data) {
+  auto texts = textList(data, "arrShapesXml");
+  if (!texts) return drop("fields");
+  if (data.contains("intPageNumber") && !data.value("intPageNumber").isDouble()) return drop("fields");
+  view::Editor& ed = view::Editor::instance();
+  pugi::xml_node page = ed.xmlPage();
+  if (!page || !ed.getCurrentPage()) return drop("page");
+
+  // Every element must hold before any is added.
+  std::vector<std::unique_ptr<pugi::xml_document>> holders;
+  std::vector<pugi::xml_node> elements;
+  for (const std::string& text : *texts) {
+    auto holder = std::make_unique<pugi::xml_document>();
+    pugi::xml_node element;
+    if (!parsePageElement(text, *holder, element)) return drop("element");
+    elements.push_back(element);
+    holders.push_back(std::move(holder));
+  }
+  // Deletions are not replayed, so an undone deletion arrives as an addition of objects
+  // the page may still hold: those stay as they are.
+  std::set<std::string> seen;
+  std::vector<pugi::xml_node> fresh;
+  for (pugi::xml_node e : elements) {
+    const std::string id = model::kv::id(e);
+    if (!seen.insert(id).second || ed.viewById(id) || model::kv::childById(page, id)) continue;
+    fresh.push_back(e);
+  }
+  if (fresh.empty()) return drop("duplicate");
+  ed.createShapes(fresh, false, false, false, false, false);
+  if (onReplayed) onReplayed(C::OPERATION_ADD_CONTROL, data);
+}
+
+void DocCollabrations::replayMove(const QJsonObject& data) {
+  auto ids = textList(data, "arrShapesID");
+  auto prev = boxList(data, "arrPrevMoveCoords", false);
+  auto curr = boxList(data, "arrCurrMoveCoords", false);
+  if (!ids || !prev || !curr || prev->size() != ids->size() || curr->size() != ids->size()) return drop("fields");
+  auto* factory = view::Operations::get();
+  view::Editor& ed = view::Editor::instance();
+  if (!factory || !ed.xmlPage()) return drop("page");
+  std::vector<view::Box> before;
+  for (const auto& b : *prev) before.push_back(b.value_or(view::Box{}));
+  auto op = factory->moveShapes(ed.xmlPage(), *ids, before, *curr);
+  if (!op) return;
+  op->doOperation();
+  if (onReplayed) onReplayed(C::OPERATION_MOVE, data);
+}
+
+void DocCollabrations::replayScale(const QJsonObject& data) {
+  auto ids = textList(data, "arrShapesID");
+  auto prev = boxList(data, "arrPrevScaleCoords", true);
+  auto curr = boxList(data, "arrCurrScaleCoords", true);
+  if (!ids || !prev || !curr || prev->size() != ids->size() || curr->size() != ids->size()) return drop("fields");
+  std::vector<view::Box> before;
+  for (const auto& b : *prev) {
+    if (!b) return drop("fields");
+    before.push_back(*b);
+  }
+  auto* factory = view::Operations::get();
+  if (!factory || !view::Editor::instance().xmlPage()) return drop("page");
+  auto op = factory->scaleShapes(*ids, before, *curr);
+  if (!op) return;
+  op->doOperation();
+  if (onReplayed) onReplayed(C::OPERATION_SCALE, data);
+}
+
+}  // namespace business

@@ -1,0 +1,136 @@
+// The canvas side of the long press on a shape: the shape pick menu beside the held shape,
+// the replace of the shape by the picked component, and closing the menu (which also serves
+// the add-next menu of connector drawing).
+
+#include "view/Editor.h"
+
+#include "model/constants/KVDiagramEventConstants.h"
+#include "model/constants/KVEventConstants.h"
+#include "model/namespaces/KVNamespace.h"
+#include "platform/Xml.h"
+#include "platform/ui/PopUpManager.h"
+#include "view/GlueGeometry.h"
+#include "view/ModelAccess.h"
+#include "view/PopupListMenu.h"
+#include "view/ViewAccess.h"
+#include "view/events/LongClick.h"
+
+#include <array>
+
+namespace view {
+
+namespace {
+
+// The style attributes that a replaced shape keeps.
+constexpr std::array<const char*, 11> kCarriedOver{"fill",       "fill-opacity", "isGradientFill", "stroke",
+                                                   "stroke-width", "fontWeight",   "fontStyle",      "textDecoration",
+                                                   "color",      "fontSize",     "textAlign"};
+
+std::string text(pugi::xml_node n, const char* name) { return n.attribute(name).as_string(); }
+
+}  // namespace
+
+void Editor::resetLongClick() { longClickHelper_->reset(); }
+
+void Editor::attachLongClick(bool attach) {
+  if (attach == isLongClickEvent_) return;
+  isLongClickEvent_ = attach;
+  if (attach)
+    longClickId_ = longClickHelper_->addEventListener(
+        LongClickEvent::EVENT_LONG_CLICK,
+        [this](platform::Event& e) { onLongClick(static_cast<LongClickEvent&>(e).targetLongClick); }, this);
+  else
+    longClickHelper_->removeEventListener(LongClickEvent::EVENT_LONG_CLICK, longClickId_);
+}
+
+PopupListMenu* Editor::openListPopup(const std::string& mode, int height) {
+  removeListPopup();
+  auto* menu = new PopupListMenu;
+  menu->setMode(mode);
+  std::vector<pugi::xml_node> rows;
+  for (pugi::xml_node s : model_access::components().children()) rows.push_back(s);
+  menu->setXmlComponents(std::move(rows));
+  popupListMenu_ = menu;
+  menu->resize(PopupListMenu::WIDTH, height);
+  platform::ui::PopUpManager::addPopUp(menu, this, false);
+  menu->addEventListener(model::KVEventConstants::EVENT_CLOSE, [this](platform::Event&) { removeListPopup(); },
+                         this);
+  platform::ui::PopUpManager::setOutsidePressHandler(menu, [this](QWidget*) { removeListPopup(); });
+  return menu;
+}
+
+void Editor::placeListPopup(platform::Point canvasPoint) {
+  if (!popupListMenu_) return;
+  // Canvas units are the viewport's pixels; the menu lives on the application root.
+  QWidget* root = popupListMenu_->parentWidget();
+  QPoint origin;
+  if (root && root->isAncestorOf(viewport()))
+    origin = viewport()->mapTo(root, QPoint(0, 0));
+  else if (root)
+    origin = root->mapFromGlobal(viewport()->mapToGlobal(QPoint(0, 0)));
+  popupListMenu_->move(static_cast<int>(canvasPoint.x) + origin.x(), static_cast<int>(canvasPoint.y) + origin.y() + 5);
+  popupListMenu_->raise();
+}
+
+void Editor::onLongClick(ElementView* held) {
+  // The held shape may have left the page while the finger was down.
+  if (!held || !uiPage_ || held->parentItem() != uiPage_) return;
+  uiSelectedControl_ = held;
+  xmlSelectedShape_ = va::xml(held);
+  PopupListMenu* menu = openListPopup(PopupListMenu::MODE_REPLACE, PopupListMenu::REPLACE_HEIGHT);
+  menu->addEventListener(
+      model::KVDiagramEventConstants::EVENT_MENU_ITEM_SELECTED,
+      [this](platform::Event& e) { updateShape(e.data().toXml()); }, this);
+  const double z = zoomPage_;
+  const platform::Point o = pagePosition();
+  const double x = va::x(held), y = va::y(held), w = va::width(held);
+  const double W = viewport()->width(), H = viewport()->height();
+  double px = (x + w) * z + o.x, py = y * z + o.y;
+  if (px + PopupListMenu::WIDTH > W)
+    px = px - w * z - PopupListMenu::WIDTH;
+  else
+    px += 20;
+  if (py + PopupListMenu::REPLACE_HEIGHT > H) py = H - PopupListMenu::REPLACE_HEIGHT;
+  placeListPopup({px, py});
+}
+
+void Editor::updateShape(pugi::xml_node entry) {
+  ElementView* s = uiSelectedControl_.data();
+  pugi::xml_node current = s ? va::xml(s) : pugi::xml_node();
+  pugi::xml_node drawing = entry ? copyLibraryShape(entry.attribute("name").as_string()) : pugi::xml_node();
+  // Without the held shape or a drawing of the picked kind there is nothing to swap.
+  if (!s || !current || !drawing || s->parentItem() != uiPage_ || !Operations::get()) {
+    removeListPopup();
+    return;
+  }
+  const double w0 = drawing.attribute("width").as_double(), h0 = drawing.attribute("height").as_double();
+  const std::string sw = text(current, "width"), sh = text(current, "height");
+  const double w = glue::num(sw), h = glue::num(sh);
+  buildShapeSource(drawing, {glue::num(text(current, "x")), glue::num(text(current, "y"))});
+  model::kv::setId(drawing, va::id(s));
+  pugi::xml_node t = scratchCopy(drawing);
+  if (w0 > 0 && h0 > 0) va::rescaleDrawing(t, w0, h0, w, h);
+  platform::xml::setAttr(t, "gluepoints", glue::rescaleText(text(drawing, "gluepoints"), w0, h0, w, h));
+  platform::xml::setAttr(t, "name", text(drawing, "name"));
+  platform::xml::setAttr(t, "width", sw);
+  platform::xml::setAttr(t, "height", sh);
+  for (const char* a : kCarriedOver) platform::xml::setAttr(t, a, text(current, a));
+  OperationPtr op = Operations::get()->shapeChange({va::id(s)}, t, current);
+  op->setUndoable(true);
+  op->setCollaboration(true);
+  op->doOperation();
+  removeListPopup();
+}
+
+void Editor::removeListPopup() {
+  PopupListMenu* menu = popupListMenu_;
+  addNextConnector_ = nullptr;
+  if (!menu) return;
+  popupListMenu_ = nullptr;
+  menu->removeEventListeners(this);
+  menu->removeEvents();
+  menu->removeAllItems();
+  platform::ui::PopUpManager::removePopUp(menu);
+}
+
+}  // namespace view

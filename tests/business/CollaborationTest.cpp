@@ -1,0 +1,357 @@
+// The collaboration client against a real broker: start conditions, presence both ways,
+// publishing while another user is present and not after the close, replay of additions,
+// moves and resizes, hostile messages, and a broker restart in the middle of a session.
+#include "CollabFixture.h"
+
+#include "components/UserAlerts.h"
+#include "components/framework/Controls.h"
+#include "model/KVDiagramModel.h"
+
+namespace collabtest {
+
+namespace {
+
+using canvastest::shapeElement;
+using canvastest::sideGluePoints;
+
+std::string shape(const std::string& id, double x, double y) {
+  std::string s = shapeElement(id, x, y, 120, 80, sideGluePoints(120, 80));
+  // As a sender serialises it: the element declares the document namespace itself.
+  return "<svg xmlns:kv=\"http://www.vexa.com/diagrams/kv\"" + s.substr(4);
+}
+
+QJsonObject addData(const QJsonArray& xmls) {
+  return {{"name", "AddControlOperation"}, {"intPageNumber", 0}, {"arrShapesXml", xmls}};
+}
+
+std::string probeAndA() { return shapeElement("probe", 0, 0, 10, 10, sideGluePoints(10, 10)) + shapeElement("a", 100, 100, 120, 80, sideGluePoints(120, 80)); }
+
+int childrenWithId(pugi::xml_node page, const std::string& id) {
+  int n = 0;
+  for (pugi::xml_node c : page.children())
+    if (model::kv::id(c) == id) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(CollabWireTest, TopicOnlyForPlainDocumentIds) {
+  struct Case {
+    std::string id;
+    bool ok;
+  };
+  for (const Case& c : {Case{"doc-1_A", true}, Case{"123", true}, Case{"", false}, Case{"a/b", false},
+                        Case{"a+", false}, Case{"#", false}, Case{"a b", false}, Case{"dö", false},
+                        Case{std::string(201, 'a'), false}}) {
+    auto topic = business::topicFor(c.id);
+    EXPECT_EQ(topic.has_value(), c.ok) << c.id;
+    if (c.ok) EXPECT_EQ(*topic, "Diagrams/" + c.id);
+  }
+}
+
+TEST(CollabWireTest, BrokerAddressFromChannelUri) {
+  struct Case {
+    std::string uri;
+    bool ok;
+    std::string host;
+    int port;
+    bool tls;
+  };
+  for (const Case& c : {Case{"mqtt://127.0.0.1:1883", true, "127.0.0.1", 1883, false},
+                        Case{"mqtts://broker.example.com:8884", true, "broker.example.com", 8884, true},
+                        Case{"mqtt://host", true, "host", 1883, false}, Case{"mqtts://host", true, "host", 8883, true},
+                        Case{"", false, "", 0, false}, Case{"http://host:80", false, "", 0, false},
+                        Case{"mqtt://:1883", false, "", 0, false}, Case{"mqtt://host:0", false, "", 0, false},
+                        Case{"stream", false, "", 0, false}}) {
+    auto a = platform::device::BrokerAddress::parse(c.uri);
+    ASSERT_EQ(a.has_value(), c.ok) << c.uri;
+    if (!c.ok) continue;
+    EXPECT_EQ(a->host, c.host) << c.uri;
+    EXPECT_EQ(a->port, c.port) << c.uri;
+    EXPECT_EQ(a->tls, c.tls) << c.uri;
+  }
+}
+
+TEST(CollabWireTest, SecondConstructionIsRefused) {
+  try {
+    business::DocCollabrations other(nullptr);
+    FAIL() << "constructed";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "Invalid Singleton access. Use DocCollabrations._instance");
+  }
+}
+
+using CollaborationTest = CollabTest;
+
+TEST_F(CollaborationTest, StartsOnlyWithABrokerAddressAUserAndAPlainDocumentId) {
+  struct Case {
+    const char* what;
+    std::optional<std::vector<ManageModel::Channel>> channels;
+    std::string docId, user;
+    bool starts;
+  };
+  const std::string uri = broker_->uri();
+  for (const Case& c : {
+           Case{"no channels", std::nullopt, kDoc, kAnn, false},
+           Case{"channel without an address", std::vector<ManageModel::Channel>{{"stream", ""}}, kDoc, kAnn, false},
+           Case{"channel of another kind", std::vector<ManageModel::Channel>{{"stream", "http://127.0.0.1:80"}}, kDoc, kAnn, false},
+           Case{"document id with a topic wildcard", std::vector<ManageModel::Channel>{{"stream", uri}}, "doc/#", kAnn, false},
+           Case{"no user", std::vector<ManageModel::Channel>{{"stream", uri}}, kDoc, "", false},
+           Case{"second entry names the broker", std::vector<ManageModel::Channel>{{"stream", ""}, {"poll", uri}}, kDoc, kAnn, true},
+       }) {
+    collab().resetForTests();
+    ManageModel& m = ManageModel::instance();
+    m.arrChannels = c.channels;
+    m.strDocId = c.docId;
+    m.strUserName = c.user;
+    collab().startFerrow();
+    EXPECT_EQ(collab().isStarted(), c.starts) << c.what;
+    // Without a start nothing is sent.
+    collab().sendDocOpen();
+  }
+  EXPECT_EQ(collab().topic(), "Diagrams/" + kDoc);
+}
+
+TEST_F(CollaborationTest, PresenceIsSeenBothWays) {
+  open(probeAndA());
+  RawPeer& peer = bob();
+  startAnn();
+  // Bob sees Ann's presence.
+  ASSERT_TRUE(waitFor([&] { return !peer.bodies("DocOpen").empty(); }));
+  QJsonObject open = peer.bodies("DocOpen").front();
+  EXPECT_EQ(open.value("userId").toString().toStdString(), kAnn);
+  EXPECT_EQ(open.value("docId").toString().toStdString(), kDoc);
+  EXPECT_EQ(open.value("chatMessage").toString(), "Another user has updated this document");
+  ASSERT_EQ(peer.received.front().headers.size(), 1u);
+  EXPECT_EQ(peer.received.front().headers.front(), std::make_pair(std::string("docId"), kDoc));
+
+  // An "info" to a third user and Ann's own "info" change nothing.
+  peer.send(peer.message("info", {{"chatMessage", "Doc Open"}, {"receiverUserId", "carol@example.com"}}));
+  roundTrip(1);
+  EXPECT_FALSE(collab().vexaUpdate());
+  EXPECT_TRUE(ManageModel::instance().arrOnlineUsers.empty());
+
+  // Bob enters: Ann answers him, shows the tip and publishes from now on.
+  bobJoins();
+  ASSERT_TRUE(waitFor([&] { return !peer.bodies("info").empty() && peer.bodies("info").back().value("userId") == QString::fromStdString(kAnn); }));
+  QJsonObject info = peer.bodies("info").back();
+  EXPECT_EQ(info.value("receiverUserId").toString().toStdString(), kBob);
+  EXPECT_EQ(info.value("chatMessage").toString(), "Doc Open");
+  EXPECT_TRUE(ManageModel::instance().arrOnlineUsers.at(kBob).online);
+  EXPECT_EQ(collab().numOnlineUsers(), 1);
+  auto* tip = components::UserAlertsController::instance().uiTip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->lblTitle()->text(), "User Alert");
+  EXPECT_EQ(tip->lblMessage()->text(), kBob + " has entered this document");
+
+  // Bob leaves: Ann stops publishing.
+  peer.send(peer.message("DocClose", {{"chatMessage", "Another user has updated this document"}}));
+  ASSERT_TRUE(waitFor([&] { return !collab().vexaUpdate(); }));
+  EXPECT_FALSE(ManageModel::instance().arrOnlineUsers.at(kBob).online);
+
+  // An "info" that answers Ann's own presence marks its sender online.
+  peer.send(peer.message("info", {{"chatMessage", "Doc Open"}, {"receiverUserId", QString::fromStdString(kAnn)}}));
+  ASSERT_TRUE(waitFor([&] { return collab().vexaUpdate(); }));
+}
+
+TEST_F(CollaborationTest, PublishesWhileBobIsPresentAndNothingAfterTheClose) {
+  open(probeAndA());
+  RawPeer& peer = bob();
+  startAnn();
+  auto moveA = [&](double x) {
+    auto op = view::Operations::get()->moveShapes(editor().xmlPage(), {"a"}, {view::Box::full(100, 100, 120, 80)},
+                                                  {view::Box::position(x, 100)});
+    op->setUndoable(true);
+    op->setCollaboration(true);
+    op->doOperation();
+  };
+  // Alone on the document: nothing goes out.
+  moveA(110);
+  EXPECT_EQ(collab().client()->pendingCount(), 0);
+
+  bobJoins();
+  moveA(150);
+  ASSERT_TRUE(waitFor([&] { return !peer.bodies("MoveOperation").empty(); }));
+  QJsonObject move = peer.bodies("MoveOperation").front();
+  EXPECT_EQ(move.value("userId").toString().toStdString(), kAnn);
+  QJsonObject data = move.value("data").toObject();
+  EXPECT_EQ(data.value("name").toString(), "MoveOperation");
+  EXPECT_EQ(data.value("arrShapesID").toArray(), QJsonArray{"a"});
+  EXPECT_EQ(data.value("arrCurrMoveCoords").toArray().at(0).toObject().value("x").toDouble(), 150);
+  EXPECT_EQ(data.value("arrPrevMoveCoords").toArray().at(0).toObject().value("width").toDouble(), 120);
+
+  // Ann's own addition comes back to her and is not added a second time.
+  std::vector<pugi::xml_node> fresh;
+  pugi::xml_document holder;
+  holder.load_string(shapeElement("own", 400, 400, 120, 80, sideGluePoints(120, 80)).c_str());
+  fresh.push_back(holder.first_child());
+  editor().createShapes(fresh, true, true, true);
+  frames();
+  ASSERT_TRUE(waitFor([&] { return !peer.bodies("AddControlOperation").empty(); }));
+  roundTrip(2);
+  EXPECT_EQ(childrenWithId(editor().xmlPage(), "own"), 1);
+  EXPECT_TRUE(replayed.size() == 1 && replayed[0] == "MoveOperation");  // only the probe's
+
+  // Ann closes the server document: her close goes out, and then nothing more, not even
+  // while Bob is still counted present.
+  collab().sendDocClose();
+  ASSERT_TRUE(waitFor([&] { return !peer.bodies("DocClose").empty(); }));
+  ASSERT_TRUE(waitFor([&] { return collab().client()->pendingCount() == 0; }));
+  EXPECT_TRUE(collab().vexaUpdate());
+  EXPECT_FALSE(collab().boolVexaUpdate());
+  moveA(170);
+  collab().sendOperation({{"name", "MoveOperation"}});
+  EXPECT_EQ(collab().client()->pendingCount(), 0);
+
+  // A later local document (no server id) publishes nothing either, even after a new start.
+  ManageModel::instance().strDocId.clear();
+  collab().startFerrow();
+  EXPECT_FALSE(collab().isStarted());
+  moveA(180);
+  EXPECT_EQ(peer.bodies("MoveOperation").size(), 1u);
+}
+
+TEST_F(CollaborationTest, ReplaysAdditionsMovesAndResizesWithoutRecordingThem) {
+  open(probeAndA());
+  RawPeer& peer = bob();
+  startAnn();
+  const size_t before = undoSize();
+  model::KVDiagramModel::instance().setHasDocChanges(false);
+
+  peer.send(peer.message("AddControlOperation", {{"data", addData(QJsonArray{QString::fromStdString(shape("n1", 300, 200))})}}));
+  QJsonObject move{{"name", "MoveOperation"},
+                   {"arrShapesID", QJsonArray{"a", "missing"}},
+                   {"arrCurrMoveCoords", QJsonArray{QJsonObject{{"x", 250}, {"y", 260}}, QJsonValue()}},
+                   {"arrPrevMoveCoords", QJsonArray{QJsonObject{{"x", 100}, {"y", 100}, {"width", 120}, {"height", 80}},
+                                                    QJsonObject{{"x", 0}, {"y", 0}, {"width", 1}, {"height", 1}}}}};
+  peer.send(peer.message("MoveOperation", {{"data", move}}));
+  QJsonObject scale{{"name", "ScaleOperation"},
+                    {"arrShapesID", QJsonArray{"n1"}},
+                    {"arrCurrScaleCoords", QJsonArray{QJsonObject{{"x", 310}, {"y", 210}, {"width", 200}, {"height", 150}}}},
+                    {"arrPrevScaleCoords", QJsonArray{QJsonObject{{"x", 300}, {"y", 200}, {"width", 120}, {"height", 80}}}}};
+  peer.send(peer.message("ScaleOperation", {{"data", scale}}));
+  // A deletion, a lock and a label are not replayed.
+  peer.send(peer.message("DeleteControlOperation", {{"data", QJsonObject{{"name", "DeleteControlOperation"}, {"arrShapesID", QJsonArray{"a"}}}}}));
+  peer.send(peer.message("LockControlOperation", {{"data", QJsonObject{{"name", "LockControlOperation"}, {"arrShapesID", QJsonArray{"a"}}, {"boolLock", true}}}}));
+  roundTrip(3);
+  frames();
+
+  ASSERT_NE(viewOf("n1"), nullptr);
+  EXPECT_EQ(childrenWithId(editor().xmlPage(), "n1"), 1);
+  EXPECT_EQ(num("n1", "x"), 310);
+  EXPECT_EQ(num("n1", "y"), 210);
+  EXPECT_EQ(num("n1", "width"), 200);
+  EXPECT_EQ(num("n1", "height"), 150);
+  EXPECT_EQ(num("a", "x"), 250);
+  EXPECT_EQ(num("a", "y"), 260);
+  EXPECT_NE(viewOf("a"), nullptr);
+  EXPECT_EQ(a("a", "isLocked"), "");
+  EXPECT_EQ(undoSize(), before);
+  EXPECT_FALSE(model::KVDiagramModel::instance().hasDocChanges());
+  EXPECT_EQ(replayed, (std::vector<std::string>{"AddControlOperation", "MoveOperation", "ScaleOperation", "MoveOperation"}));
+
+  // Bob undoes a deletion he made (and that was not replayed here): the objects come again
+  // as an addition, and the page keeps its one copy.
+  peer.send(peer.message("AddControlOperation", {{"data", addData(QJsonArray{QString::fromStdString(shape("a", 5, 5))})}}));
+  roundTrip(4);
+  EXPECT_EQ(childrenWithId(editor().xmlPage(), "a"), 1);
+  EXPECT_EQ(num("a", "x"), 250);
+}
+
+TEST_F(CollaborationTest, HostileMessagesAreDroppedWithNothingAppended) {
+  open(probeAndA());
+  RawPeer& peer = bob();
+  startAnn();
+  pugi::xml_node page = editor().xmlPage();
+  const size_t children = std::distance(page.children().begin(), page.children().end());
+  auto body = [&](const std::string& action, const QJsonValue& data) {
+    return QJsonDocument(peer.message(action, {{"data", data}})).toJson(QJsonDocument::Compact).toStdString();
+  };
+  auto add = [&](const std::string& xml) { return body("AddControlOperation", addData(QJsonArray{QString::fromStdString(xml)})); };
+  const std::string doc = "{\"action\":\"AddControlOperation\",\"userId\":\"" + kBob + "\",\"docId\":";
+  const std::string good = shape("evil", 1, 1);
+  const std::string huge = shape("huge", 1, 1).insert(5, "filler=\"" + std::string(2 << 20, 'x') + "\" ");
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string header = kDoc;
+  };
+  const std::vector<Case> cases = {
+      {"malformed JSON", "{\"action\": \"AddControlOperation\", "},
+      {"not an object", "[\"AddControlOperation\"]"},
+      {"empty body", ""},
+      {"action of another type", doc + "\"" + kDoc + "\",\"action\":7,\"data\":{\"arrShapesXml\":[]}}"},
+      {"user of another type", "{\"action\":\"AddControlOperation\",\"userId\":[\"x\"],\"docId\":\"" + kDoc + "\"}"},
+      {"missing document id", "{\"action\":\"AddControlOperation\",\"userId\":\"" + kBob + "\",\"data\":{\"arrShapesXml\":[]}}"},
+      {"data of another type", body("AddControlOperation", QJsonValue("<svg/>"))},
+      {"element list of another type", body("AddControlOperation", QJsonObject{{"arrShapesXml", QString::fromStdString(good)}})},
+      {"element list holding a number", body("AddControlOperation", QJsonObject{{"arrShapesXml", QJsonArray{QString::fromStdString(good), 5}}})},
+      {"page number of another type", body("AddControlOperation", QJsonObject{{"intPageNumber", "0"}, {"arrShapesXml", QJsonArray{QString::fromStdString(good)}}})},
+      {"huge body", add(huge)},
+      {"element with a document type", add("<!DOCTYPE svg [<!ENTITY boom \"boom\">]>" + good)},
+      {"element with an external entity", add("<!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><svg kv:id=\"evil\" type=\"shape\"><g>&x;</g></svg>")},
+      {"two elements in one entry", add(good + shape("evil2", 2, 2))},
+      {"one good and one bad entry", body("AddControlOperation", addData(QJsonArray{QString::fromStdString(good), "<svg"}))},
+      {"element without an id", add("<svg type=\"shape\"><g/></svg>")},
+      {"element that is no shape or connector", add("<svg kv:id=\"evil\" type=\"page\"><g/></svg>")},
+      {"element of another name", add("<g kv:id=\"evil\" type=\"shape\"><g/></g>")},
+      {"element without a drawing", add("<svg kv:id=\"evil\" type=\"shape\"/>")},
+      {"element that is no XML", add("not xml at all")},
+      {"id already on the page", add(shape("a", 900, 900))},
+      {"id of the page layer", add("<svg kv:id=\"0\" type=\"shape\"><g/></svg>")},
+      {"another document's id in the body", doc + "\"doc-2\",\"data\":" + QJsonDocument(addData(QJsonArray{QString::fromStdString(good)})).toJson(QJsonDocument::Compact).toStdString() + "}"},
+      {"another document's id in the header", add(good), "doc-2"},
+      {"no document header", add(good), ""},
+      {"move with text coordinates", body("MoveOperation", QJsonObject{{"arrShapesID", QJsonArray{"a"}}, {"arrCurrMoveCoords", QJsonArray{QJsonObject{{"x", "900"}, {"y", 900}}}}, {"arrPrevMoveCoords", QJsonArray{QJsonObject{{"x", 1}, {"y", 1}}}}})},
+      {"move with fewer coordinates than ids", body("MoveOperation", QJsonObject{{"arrShapesID", QJsonArray{"a", "probe"}}, {"arrCurrMoveCoords", QJsonArray{QJsonObject{{"x", 900}, {"y", 900}}}}, {"arrPrevMoveCoords", QJsonArray{QJsonObject{{"x", 1}, {"y", 1}}}}})},
+      {"move to an endless position", "{\"action\":\"MoveOperation\",\"userId\":\"" + kBob + "\",\"docId\":\"" + kDoc + "\",\"data\":{\"arrShapesID\":[\"a\"],\"arrCurrMoveCoords\":[{\"x\":1e999,\"y\":0}],\"arrPrevMoveCoords\":[{\"x\":0,\"y\":0}]}}"},
+      {"resize without a size", body("ScaleOperation", QJsonObject{{"arrShapesID", QJsonArray{"a"}}, {"arrCurrScaleCoords", QJsonArray{QJsonObject{{"x", 900}, {"y", 900}}}}, {"arrPrevScaleCoords", QJsonArray{QJsonObject{{"x", 1}, {"y", 1}, {"width", 1}, {"height", 1}}}}})},
+      {"action naming the destination", body("DiagramsAddControlOperation", addData(QJsonArray{QString::fromStdString(good)}))},
+  };
+  double probe = 10;
+  for (const Case& c : cases) {
+    const size_t drops = dropped.size();
+    platform::device::MessageHeaders headers;
+    if (!c.header.empty()) headers["docId"] = c.header;
+    peer.sendRaw(c.body, headers);
+    roundTrip(++probe);
+    frames();
+    EXPECT_EQ(std::distance(page.children().begin(), page.children().end()), static_cast<long>(children)) << c.what;
+    EXPECT_FALSE(model::kv::childById(page, "evil")) << c.what;
+    EXPECT_EQ(childrenWithId(page, "a"), 1) << c.what;
+    EXPECT_EQ(num("a", "x"), 100) << c.what;
+    EXPECT_EQ(num("a", "width"), 120) << c.what;
+    // The broker itself refuses to pass on a body larger than the client accepts.
+    if (std::string(c.what) != "huge body") EXPECT_EQ(dropped.size(), drops + 1) << c.what;
+  }
+  EXPECT_EQ(replayed.size(), cases.size());  // only the probe's moves
+}
+
+TEST_F(CollaborationTest, SecondStartKeepsOneSubscription) {
+  open(probeAndA());
+  RawPeer& peer = bob();
+  startAnn();
+  startAnn();
+  roundTrip(5);
+  EXPECT_EQ(replayed.size(), 1u);
+  (void)peer;
+}
+
+TEST_F(CollaborationTest, BrokerRestartKeepsTheSubscriptionAndLosesNothing) {
+  open(probeAndA());
+  RawPeer& peer = bob();
+  startAnn();
+  bobJoins();
+  ASSERT_TRUE(broker_->restart()) << broker_->log();
+  // While the connection is down and coming back, Ann keeps publishing.
+  for (int i = 0; i < 20; ++i) collab().sendOperation({{"name", "MoveOperation"}, {"seq", i}});
+  ASSERT_TRUE(waitFor([&] { return peer.bodies("MoveOperation").size() >= 20; }, 20000)) << broker_->log();
+  ASSERT_TRUE(waitFor([&] { return collab().client()->pendingCount() == 0; }));
+  auto moves = peer.bodies("MoveOperation");
+  ASSERT_EQ(moves.size(), 20u);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(moves[i].value("data").toObject().value("seq").toInt(), i);
+  // Ann is still subscribed: Bob's messages reach her.
+  roundTrip(6);
+}
+
+}  // namespace collabtest
