@@ -128,6 +128,8 @@ components::TextInput* UserProfile::input(const std::string& key) const {
   return nullptr;
 }
 
+bool UserProfile::isLoading() const { return loadRequest_ && loadRequest_->isBusy(); }
+
 void UserProfile::setUserName(const std::string& name) {
   if (name == userName_) return;
   userName_ = name;

@@ -53,6 +53,8 @@ class UserProfile : public platform::ui::UIComponent {
 
   // The profile query of the update, in field order.
   std::vector<std::pair<std::string, std::string>> profileQuery() const;
+  // While the profile is being loaded (its answer fills the fields).
+  bool isLoading() const;
   bool hasWaitingPicture() const { return waiting_ != nullptr; }
   const std::string& storedPictureName() const { return storedPicture_; }
 

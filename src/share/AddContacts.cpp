@@ -150,7 +150,8 @@ void ContactsTable::restack() {
     y += ContactsTableRow::ROW_HEIGHT;
   }
   resize(width(), y);
-  if (auto* owner = componentOf(parentWidget())) owner->invalidateDisplayList();
+  // The panel's height follows the table.
+  if (auto* owner = qobject_cast<platform::ui::UIComponent*>(parentWidget())) owner->invalidateDisplayList();
 }
 
 void ContactsTable::updateDisplayList(double w, double) {

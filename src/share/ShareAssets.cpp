@@ -10,6 +10,7 @@
 #include "platform/net/UrlEncoding.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -29,6 +30,14 @@ QImage uiPicture(const std::string& name, int width, int height) {
 std::string avatarUrl(const std::string& email) {
   return model::ManageModel::instance().appBaseURL + model::ManageConstants::STR_URL_GET_PROFILE_IMAGE +
          "?email=" + platform::net::percentEncode(email);
+}
+
+void setElidedText(QLabel* label, const std::string& text) {
+  if (!label) return;
+  const QString full = platform::toQString(text);
+  const int room = std::max(0, label->width() - 2);
+  label->setText(label->fontMetrics().elidedText(full, Qt::ElideRight, room));
+  label->setToolTip(full);
 }
 
 void sendUserAlert(platform::EventDispatcher& from, const std::string& type, const std::string& message) {

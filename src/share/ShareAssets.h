@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+class QLabel;
+
 #include <string>
 
 namespace share {
@@ -17,6 +19,9 @@ namespace share {
 QImage uiPicture(const std::string& name, int width, int height);
 // appBaseURL + "getProfileImage.do?email=" + the address, URL-encoded.
 std::string avatarUrl(const std::string& email);
+// Shows the text in the label on one line, cut with "..." when it is wider, the whole text as
+// the label's tip.
+void setElidedText(QLabel* label, const std::string& text);
 // Sends the bubbling "userAlert" {type, message} from the dispatcher.
 void sendUserAlert(platform::EventDispatcher& from, const std::string& type, const std::string& message);
 // The same with a failed request's kind as the title and its message as the text.

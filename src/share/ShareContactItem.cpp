@@ -86,8 +86,7 @@ void ShareContactItem::setSelected(bool on) {
 void ShareContactItem::apply() {
   if (!name_) return;
   const std::string shown = ShareConstants::displayName(mailId_);
-  name_->setText(shown);
-  name_->setToolTip(platform::toQString(shown));
+  setElidedText(name_, shown);
   name_->setTextColor(selected_ ? COLOR_NAME_SELECTED : model::ManageModel::instance().objTheme.fontColor);
   delete_->setVisible(!mailId_.empty() && !ShareConstants::isGroupKey(mailId_));
   veil_->setVisible(selected_);
@@ -116,6 +115,7 @@ void ShareContactItem::updateDisplayList(double w, double h) {
   veil_->update();
   delete_->setGeometry(ax + 54, 4, 18, 18);
   name_->setGeometry(2, static_cast<int>(h) - 22, static_cast<int>(w) - 4, 18);
+  setElidedText(name_, ShareConstants::displayName(mailId_));
 }
 
 }  // namespace share

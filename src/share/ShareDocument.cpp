@@ -328,6 +328,8 @@ void ShareDocument::sharedUsersLoaded(const server::RequestResultPtr& result) {
   markCards();
 }
 
+bool ShareDocument::isLoadingSharedUsers() const { return usersRequest_ && usersRequest_->isBusy(); }
+
 std::map<std::string, SharedListItem*> ShareDocument::arrSharedUsers() const {
   std::map<std::string, SharedListItem*> out;
   for (const auto& [mail, row] : shared_)

@@ -62,6 +62,8 @@ class ShareDocument : public platform::ui::UIComponent {
   // The listed users by address (removed ones are absent).
   std::map<std::string, SharedListItem*> arrSharedUsers() const;
   bool isPublic() const { return public_; }
+  // While the shared users are being loaded (their answer replaces the list).
+  bool isLoadingSharedUsers() const;
   void removeAllItems() override;
 
   // Parts, for tests and the screen.

@@ -41,7 +41,8 @@ void SharedListItem::createChildren() {
   name_ = KVDisplayUtils::createLabel("", components::KVStyleFactory::STYLE_WHITE_CONTENT, 100, 18);
   name_->setParent(this);
   name_->setObjectName("lblName");
-  name_->setTextColor(model::ManageModel::instance().objTheme.fontColor);
+  // The shared list is light, so the name is dark.
+  name_->setTextColor(NAME_COLOR);
   name_->setAttribute(Qt::WA_TransparentForMouseEvents);
   for (QWidget* w : std::initializer_list<QWidget*>{avatar_, role_, btnWrite_, btnClone_, remove_, name_}) w->show();
   applyAddress();
@@ -81,8 +82,7 @@ void SharedListItem::setContactMailID(const std::string& mailId) {
 
 void SharedListItem::applyAddress() {
   if (!name_) return;
-  name_->setText(ShareConstants::displayName(mailId_));
-  name_->setToolTip(platform::toQString(ShareConstants::displayName(mailId_)));
+  setElidedText(name_, ShareConstants::displayName(mailId_));
   const bool group = ShareConstants::isGroupKey(mailId_);
   role_->setVisible(!group && !mailId_.empty());
   btnWrite_->setVisible(!group && !mailId_.empty());
@@ -120,6 +120,8 @@ void SharedListItem::applyRights() {
   colour(btnWrite_, write_);
   colour(btnClone_, clone_);
   role_->setLabel(roleLabel());
+  role_->setStyle("color", static_cast<double>(NAME_COLOR));
+  role_->setStyle("rollOverColor", static_cast<double>(NAME_COLOR));
 }
 
 void SharedListItem::tapRole() {
@@ -151,7 +153,8 @@ void SharedListItem::updateDisplayList(double w, double h) {
     btnWrite_->setGeometry(x, 40, 40, 30);
     btnClone_->setGeometry(x + 40, 40, 40, 30);
     remove_->setGeometry(static_cast<int>(w) - 25, 45, 20, 20);
-    name_->setGeometry(0, static_cast<int>(h) - 22, static_cast<int>(w), 18);
+    name_->setGeometry(4, static_cast<int>(h) - 22, static_cast<int>(w) - 8, 18);
+    setElidedText(name_, ShareConstants::displayName(mailId_));
   }
   update();
 }

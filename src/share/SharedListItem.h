@@ -30,6 +30,7 @@ class SharedListItem : public platform::ui::UIComponent {
   static inline const std::string STR_COLLABORATOR = "Collaborator";
   static constexpr std::uint32_t COLOR_RIGHT_ON = 0x000000;
   static constexpr std::uint32_t COLOR_RIGHT_OFF = 0xB9B9B9;
+  static constexpr std::uint32_t NAME_COLOR = 0x2E2E2E;
 
   explicit SharedListItem(QWidget* parent = nullptr);
 

@@ -133,7 +133,7 @@ TEST_F(ProfileTest, ViewModeFillsFromTheAnswerWithNullAsEmpty) {
   server().control("account", {{"email", "vic@example.com"}, {"password", "pw"}});
   // The profile is what the other user sent earlier.
   contacts::UserProfile* form = openForm(false, "vic@example.com");
-  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1 && !form->isLoading(); }));
   auto loads = requestsTo("viewUserProfileX.do");
   EXPECT_EQ(appserver::field(loads[0], "query", "email"), "vic@example.com");
   EXPECT_FALSE(appserver::field(loads[0], "query", "v").empty());
@@ -146,7 +146,7 @@ TEST_F(ProfileTest, ViewModeFillsFromTheAnswerWithNullAsEmpty) {
 TEST_F(ProfileTest, UpdateWithoutPictureSendsTrimmedFieldsInOrderAndReadsBack) {
   logInAs(kOwner);
   contacts::UserProfile* form = openForm(true, kOwner);
-  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1 && !form->isLoading(); }));
   settle(100);
   EXPECT_EQ(contacts::SettingsConstants::COUNTRIES().size(), 236u);
   type(form->input("firstName"), "  Olga ");
@@ -187,7 +187,7 @@ TEST_F(ProfileTest, UpdateWithoutPictureSendsTrimmedFieldsInOrderAndReadsBack) {
 TEST_F(ProfileTest, PictureTravelsAsMultipartAndShowsAfterTheUpdate) {
   logInAs(kOwner);
   contacts::UserProfile* form = openForm(true, kOwner);
-  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1 && !form->isLoading(); }));
   type(form->input("firstName"), "Olga");
   type(form->input("lastName"), "Berg");
   // 299.5 KB rounds to 300 and is refused; 299.4 KB is taken.
@@ -223,7 +223,7 @@ TEST_F(ProfileTest, PictureTravelsAsMultipartAndShowsAfterTheUpdate) {
 TEST_F(ProfileTest, AnUploadWithoutAnswerIsTold) {
   logInAs(kOwner);
   contacts::UserProfile* form = openForm(true, kOwner);
-  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1 && !form->isLoading(); }));
   type(form->input("firstName"), "Olga");
   type(form->input("lastName"), "Berg");
   picker.path = pictureOf(4000).toStdString();
@@ -239,7 +239,7 @@ TEST_F(ProfileTest, AnUploadWithoutAnswerIsTold) {
 TEST_F(ProfileTest, PicturesLoadOnceForTheRunAndOversizedOrMissingOnesFail) {
   logInAs(kOwner);
   contacts::UserProfile* form = openForm(true, kOwner);
-  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1 && !form->isLoading(); }));
   settle(100);
   picker.path = pictureOf(6000).toStdString();
   type(form->input("firstName"), "Olga");

@@ -37,7 +37,10 @@ class BodyTest : public ShareTest {
     body->show();
     body->setDocId(docId);
     body->initialize();
-    EXPECT_TRUE(waitFor([&] { return model::ManageModel::instance().xmlContacts().has_value() && !body->cards().empty(); }));
+    EXPECT_TRUE(waitFor([&] {
+      return model::ManageModel::instance().xmlContacts().has_value() && !body->cards().empty() &&
+             !body->isLoadingSharedUsers();
+    }));
     settle(100);
     return body;
   }
@@ -250,7 +253,7 @@ TEST_F(ScreenTest, AFailedUpdateKeepsTheScreenAndTellsWhy) {
   view->setGeometry(0, 0, 1000, 650);
   view->show();
   view->initialize();
-  ASSERT_TRUE(waitFor([&] { return !view->body()->cards().empty(); }));
+  ASSERT_TRUE(waitFor([&] { return !view->body()->cards().empty() && !view->body()->isLoadingSharedUsers(); }));
   collectTips(*view);
   click(view->body()->cardFor("rita@example.com"));
   server().setFault("updateDocSharedUsersX.do", "failure", "UVK028", "You are not allowed to share this document");
