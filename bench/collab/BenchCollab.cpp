@@ -3,7 +3,11 @@
 // Reports what was lost or duplicated, whether both pages end equal, the latency from
 // publishing to replay (median and 99th percentile) and the operations per second.
 //
-//   bench_collab [operations]
+//   bench_collab [operations [operations per second]]
+//
+// Without a rate the publisher goes as fast as it can (the figure of interest is then the
+// throughput, and the latency is mostly the replayer's backlog); with a rate below the
+// throughput the latency is that of one operation's way through.
 
 #include "MosquittoBroker.h"
 
@@ -102,6 +106,7 @@ std::map<std::string, std::string> objects(const QString& path) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int total = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const int rate = argc > 2 ? std::atoi(argv[2]) : 0;
   QTemporaryDir dir;
   testsupport::MosquittoBroker broker;
   if (!broker.start() || !broker.allow("ann@example.com", "soak-ann@example.com") ||
@@ -120,7 +125,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  ann->send("soak " + std::to_string(total));
+  ann->send("soak " + std::to_string(total) + " " + std::to_string(rate));
   bool restarted = false;
   const bool done = waitFor(
       [&] {
@@ -134,10 +139,7 @@ int main(int argc, char** argv) {
   // The last replays after the final progress report.
   QDeadlineTimer settle(3000);
   size_t replayed = 0;
-  while (!settle.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    bob->send("state");
-  }
+  while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   ann->send("dump " + dir.filePath("ann.xml").toStdString());
   bob->send("dump " + dir.filePath("bob.xml").toStdString());
   waitFor([&] { return ann->has("dumped") && bob->has("dumped"); }, 20000);
@@ -174,7 +176,8 @@ int main(int argc, char** argv) {
   for (const auto& [id, text] : b)
     if (!a.count(id)) ++differing;
 
-  std::printf("operations published   %zu (%s)\n", sent.size(), annState.c_str());
+  std::printf("operations published   %zu (%s, %s)\n", sent.size(), annState.c_str(),
+              rate > 0 ? (std::to_string(rate) + " a second").c_str() : "unpaced");
   std::printf("replayed               %zu\n", replayed);
   std::printf("lost                   %d\n", lost);
   std::printf("duplicated             %d\n", duplicated);

@@ -3,7 +3,8 @@
 // jitter) drawn through the real canvas in sketch mode, a pointer move every 20 ms of clock
 // time, and random scribbles that should insert nothing. Prints, per family, the share of
 // strokes that inserted exactly one shape of the intended kind, what the others became, and
-// the share of scribbles that inserted something.
+// the share of scribbles that inserted something, and the share inserted as intended for
+// strokes drawn clockwise on screen ("clockwise") and the other way round ("counter").
 
 #include "model/KVDiagramModel.h"
 #include "operations/Operations.h"
@@ -143,25 +144,30 @@ int main(int argc, char** argv) {
   std::mt19937 rng(14);
   std::uniform_real_distribution<double> unit(0, 1);
 
-  std::printf("%-10s %8s %9s  %s\n", "family", "strokes", "intended", "otherwise");
+  std::printf("%-10s %8s %9s %9s %9s  %s\n", "family", "strokes", "intended", "clockwise", "counter", "otherwise");
   for (const std::string family : {"Rectangle", "Ellipse", "Triangle", "Decision"}) {
-    int good = 0;
+    int good = 0, goodWay[2] = {0, 0}, drawnWay[2] = {0, 0};
     std::map<std::string, int> other;
     for (int s = 0; s < kPerFamily; ++s) {
       const double w = 60 + unit(rng) * 440, h = std::clamp(w * (0.4 + unit(rng) * 1.2), 50.0, 700.0);
       Path corners = outline(family, w, h);
-      Path path = closedStroke(corners, size_t(unit(rng) * corners.size()), unit(rng) < 0.5);
+      const bool reverse = unit(rng) < 0.5;
+      ++drawnWay[reverse];
+      Path path = closedStroke(corners, size_t(unit(rng) * corners.size()), reverse);
       QPointF origin(20 + unit(rng) * (1160 - w), 20 + unit(rng) * (860 - h));
       Path at = ticks(path, origin, 6 + unit(rng) * 24, unit(rng) * 3, rng);
       auto added = canvas.draw(at);
-      if (added.size() == 1 && added.front() == family)
+      if (added.size() == 1 && added.front() == family) {
         ++good;
-      else
+        ++goodWay[reverse];
+      } else
         ++other[added.empty() ? "nothing" : added.front()];
     }
     std::string rest;
     for (auto& [what, n] : other) rest += what + " " + std::to_string(n) + "  ";
-    std::printf("%-10s %8d %8.1f%%  %s\n", family.c_str(), kPerFamily, 100.0 * good / kPerFamily, rest.c_str());
+    std::printf("%-10s %8d %8.1f%% %8.1f%% %8.1f%%  %s\n", family.c_str(), kPerFamily, 100.0 * good / kPerFamily,
+                100.0 * goodWay[0] / std::max(1, drawnWay[0]), 100.0 * goodWay[1] / std::max(1, drawnWay[1]),
+                rest.c_str());
   }
   int inserted = 0;
   for (int s = 0; s < kScribbles; ++s) {

@@ -265,7 +265,9 @@ void DocCollabrations::replayAdd(const QJsonObject& data) {
   std::vector<pugi::xml_node> fresh;
   for (pugi::xml_node e : elements) {
     const std::string id = model::kv::id(e);
-    if (!seen.insert(id).second || ed.viewById(id) || model::kv::childById(page, id)) continue;
+    // Every view stands for an element of the page tree, so the tree alone tells (a view
+    // look-up of an id that is not there would visit every view).
+    if (!seen.insert(id).second || model::kv::childById(page, id)) continue;
     fresh.push_back(e);
   }
   if (fresh.empty()) return drop("duplicate");

@@ -2,6 +2,7 @@
 
 #include "control/Base.h"
 #include "control/MainMenu.h"
+#include "properties/PropertiesToolBar.h"
 #include "control/Notices.h"
 #include "control/OrinWebController.h"
 #include "control/OrinWebUtils.h"
@@ -409,6 +410,7 @@ void CreateLayout::showEditorView(bool render) {
 
 void CreateLayout::enforcePermissions() {
   canvas().enforcePermissions();
+  if (properties::PropertiesToolBar::exists()) properties::PropertiesToolBar::instance().enforcePermissions();
   refreshOnlineMenu();
 }
 

@@ -57,6 +57,7 @@ void registerFiles() {
 void registerServices() {
   registerFiles();
   registerCanvas();
+  registerPanels();
   registerServerClient();
   registerKitNotices();
   registerCollaboration();

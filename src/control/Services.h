@@ -11,6 +11,8 @@ void registerServices();
 void registerFiles();
 // Plugs the editing canvas, its palette and the edit operations into the shell.
 void registerCanvas();
+// Hosts the properties bar, the edit toolbar and the zoom buttons (after registerCanvas).
+void registerPanels();
 // Puts the server client behind the document controller.
 void registerServerClient();
 // Starts and closes collaboration on server documents and publishes the edit operations.

@@ -366,9 +366,14 @@ void MoveShapesOperation::doOperation() {
     va::setX(v, b.x);
     va::setY(v, b.y);
     if (va::isConnector(v)) {
-      // A connector moved without the shape it is glued to keeps that end on its glue
-      // point; its undo takes back the whole box, the stretch included.
-      va::setCoordinatesWithoutRedraw(v, Box::full(b.x, b.y, b.hasW ? b.w : va::width(v), b.hasH ? b.h : va::height(v)));
+      // A connector moves as a whole, with the extent it had when the drag began (a shape
+      // of the same move may have re-glued it already), and then puts its glued ends back
+      // onto their glue points: an end glued to a shape that stayed keeps to it. Undo takes
+      // back the whole box, the stretch included.
+      const auto& prev = i < arrPrevMoveCoords.size() ? arrPrevMoveCoords[i] : std::nullopt;
+      double w = b.hasW ? b.w : prev && prev->hasW ? prev->w : va::width(v);
+      double h = b.hasH ? b.h : prev && prev->hasH ? prev->h : va::height(v);
+      va::setCoordinatesWithoutRedraw(v, Box::full(b.x, b.y, w, h));
       engine.reglueConnector(v);
     } else {
       va::setCoordinatesWithoutRedraw(v, Box::full(b.x, b.y, va::width(v), va::height(v)));

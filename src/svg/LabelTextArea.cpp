@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QStyleOptionGraphicsItem>
 
 #include <cmath>
 
@@ -186,5 +187,11 @@ void LabelTextArea::dropEvent(QGraphicsSceneDragDropEvent* event) {
 namespace svg {
 
 void LabelTextArea::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) { event->ignore(); }
+
+void LabelTextArea::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+  QStyleOptionGraphicsItem plain(*option);
+  plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  QGraphicsTextItem::paint(painter, &plain, widget);
+}
 
 }  // namespace svg

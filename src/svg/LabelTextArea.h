@@ -53,6 +53,9 @@ class LabelTextArea : public QGraphicsTextItem {
   void dropEvent(QGraphicsSceneDragDropEvent* event) override;
   // The editor's own menu could paste rich text; labels take plain text only.
   void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+  // Draws the text without the dashed frame that a focused text item gets: the label has
+  // no visible border, also while it is edited.
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
  private:
   void applyStyles();

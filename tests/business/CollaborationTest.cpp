@@ -7,6 +7,9 @@
 #include "components/framework/Controls.h"
 #include "model/KVDiagramModel.h"
 
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
+
 namespace collabtest {
 
 namespace {
@@ -25,6 +28,29 @@ QJsonObject addData(const QJsonArray& xmls) {
 }
 
 std::string probeAndA() { return shapeElement("probe", 0, 0, 10, 10, sideGluePoints(10, 10)) + shapeElement("a", 100, 100, 120, 80, sideGluePoints(120, 80)); }
+
+// Publishes one message with headers of the caller's choosing (a sequence stamp among them),
+// as another client program might; returns once the broker has acknowledged it.
+bool publishStamped(int port, const std::string& topic, const std::string& body,
+                    const std::vector<std::pair<std::string, std::string>>& headers) {
+  mosquitto_lib_init();
+  mosquitto* m = mosquitto_new(nullptr, true, nullptr);
+  bool acked = false;
+  mosquitto_user_data_set(m, &acked);
+  mosquitto_int_option(m, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+  mosquitto_publish_callback_set(m, [](mosquitto*, void* d, int) { *static_cast<bool*>(d) = true; });
+  mosquitto_username_pw_set(m, kBob.c_str(), "session-bob");
+  bool ok = mosquitto_connect(m, "127.0.0.1", port, 10) == MOSQ_ERR_SUCCESS;
+  mosquitto_property* props = nullptr;
+  for (const auto& [k, v] : headers) mosquitto_property_add_string_pair(&props, MQTT_PROP_USER_PROPERTY, k.c_str(), v.c_str());
+  ok = ok && mosquitto_publish_v5(m, nullptr, topic.c_str(), static_cast<int>(body.size()), body.data(), 1, false, props) ==
+                 MOSQ_ERR_SUCCESS;
+  for (int i = 0; ok && !acked && i < 100; ++i) mosquitto_loop(m, 20, 1);
+  mosquitto_property_free_all(&props);
+  mosquitto_disconnect(m);
+  mosquitto_destroy(m);
+  return ok && acked;
+}
 
 int childrenWithId(pugi::xml_node page, const std::string& id) {
   int n = 0;
@@ -122,8 +148,8 @@ TEST_F(CollaborationTest, PresenceIsSeenBothWays) {
   EXPECT_EQ(open.value("userId").toString().toStdString(), kAnn);
   EXPECT_EQ(open.value("docId").toString().toStdString(), kDoc);
   EXPECT_EQ(open.value("chatMessage").toString(), "Another user has updated this document");
-  ASSERT_EQ(peer.received.front().headers.size(), 1u);
-  EXPECT_EQ(peer.received.front().headers.front(), std::make_pair(std::string("docId"), kDoc));
+  const auto& headers = peer.received.front().headers;
+  EXPECT_EQ(std::count(headers.begin(), headers.end(), std::make_pair(std::string("docId"), kDoc)), 1);
 
   // An "info" to a third user and Ann's own "info" change nothing.
   peer.send(peer.message("info", {{"chatMessage", "Doc Open"}, {"receiverUserId", "carol@example.com"}}));
@@ -325,6 +351,39 @@ TEST_F(CollaborationTest, HostileMessagesAreDroppedWithNothingAppended) {
     if (std::string(c.what) != "huge body") EXPECT_EQ(dropped.size(), drops + 1) << c.what;
   }
   EXPECT_EQ(replayed.size(), cases.size());  // only the probe's moves
+}
+
+// The broker may deliver a message twice (its acknowledgement was lost with a connection); a
+// repeat of what a sender already had passed on is dropped, so a late copy of an older move
+// never undoes a newer one.
+TEST_F(CollaborationTest, RepeatedDeliveriesArePassedOnOnce) {
+  open(probeAndA());
+  RawPeer& peer = bob();
+  startAnn();
+  struct Case {
+    const char* stamp;  // nullptr: no stamp
+    double x;
+    bool applied;
+  };
+  const std::vector<Case> cases = {
+      {"other-client:1", 11, true},  {"other-client:1", 12, false}, {"other-client:3", 13, true},
+      {"other-client:2", 14, false}, {"third-client:1", 15, true},  {nullptr, 16, true},
+      {"other-client:x", 17, false}, {":4", 18, false},             {"other-client:4", 19, true},
+  };
+  double expected = 100, probe = 20;
+  for (const Case& c : cases) {
+    QJsonObject data{{"name", "MoveOperation"},
+                     {"arrShapesID", QJsonArray{"a"}},
+                     {"arrCurrMoveCoords", QJsonArray{QJsonObject{{"x", c.x}, {"y", 100}}}},
+                     {"arrPrevMoveCoords", QJsonArray{QJsonObject{{"x", 0}, {"y", 0}, {"width", 1}, {"height", 1}}}}};
+    std::vector<std::pair<std::string, std::string>> headers{{"docId", kDoc}};
+    if (c.stamp) headers.emplace_back("msgSeq", c.stamp);
+    const std::string body = QJsonDocument(peer.message("MoveOperation", {{"data", data}})).toJson().toStdString();
+    ASSERT_TRUE(publishStamped(broker_->port(), peer.topic, body, headers));
+    roundTrip(++probe);
+    if (c.applied) expected = c.x;
+    EXPECT_EQ(num("a", "x"), expected) << (c.stamp ? c.stamp : "no stamp") << " " << c.x;
+  }
 }
 
 TEST_F(CollaborationTest, SecondStartKeepsOneSubscription) {

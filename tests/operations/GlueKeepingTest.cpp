@@ -112,4 +112,25 @@ TEST_F(GlueKeepingTest, ConnectorMovedWithoutItsShapeKeepsItsGluedEnd) {
   }
 }
 
+TEST_F(GlueKeepingTest, ConnectorMovedWithItsShapeMovesAsAWhole) {
+  // c glued at its start to a's right glue point (200, 150), its end free at (400, 150).
+  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
+       shapeElement("b", 450, 300, 100, 100, sideGluePoints(100, 100)) +
+       connectorElement("c", 200, 150, 200, 0, "startShapeID=\"a\" endShapeID=\"\" gluePositionStart=\"right\" glueStartPoint=\"2\""));
+  drag({60, 60}, {420, 260});
+  ASSERT_EQ(editor().getAllSelectedID(), (view::Ids{"a", "c"}));
+  drag({150, 130}, {200, 170});
+  EXPECT_EQ(num("a", "x"), 150);
+  // Both ends moved by the drag: the start stays on a's glue point, the free end follows.
+  EXPECT_EQ(num("c", "x"), 250);
+  EXPECT_EQ(num("c", "y"), 190);
+  EXPECT_EQ(num("c", "width"), 200);
+  EXPECT_EQ(num("c", "height"), 0);
+  history().undo();
+  EXPECT_EQ(num("c", "x"), 200);
+  EXPECT_EQ(num("c", "y"), 150);
+  EXPECT_EQ(num("c", "width"), 200);
+  EXPECT_EQ(num("c", "height"), 0);
+}
+
 }  // namespace canvastest

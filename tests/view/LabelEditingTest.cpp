@@ -48,6 +48,11 @@ TEST_F(LabelEditingTest, EditBoxCoversTheLabelAreaAndTypedTextIsDrawnAsAfterReop
   EXPECT_EQ(box.width(), 160);
   EXPECT_GE(box.height(), 14);
   EXPECT_NEAR(box.center().y(), 240, 1);
+  // It has no visible border while edited: the shape's white inside shows along its edges
+  // (clear of the glue button at the left and of the text cursor in the middle).
+  QImage editing = editor().viewport()->grab().toImage();
+  for (int y = static_cast<int>(box.top()) - 1; y <= static_cast<int>(box.bottom()) + 1; ++y)
+    for (int x = 312; x < 360; ++x) ASSERT_EQ(editing.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
 
   QTest::keyClicks(vp(), "Hello");
   tap({700, 500});

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QWheelEvent>
 
 namespace canvastest {
 
@@ -123,10 +124,14 @@ TEST_F(LongPressTest, AHoldThatEndsOrMovesOffBeforeFourHundredMillisecondsOpensN
       // The first reported move is already far from the press: the drag has begun.
       {"first move 30 pixels away", {{30, 0}, {31, 0}}, false, false},
       {"wandering within 5 pixels", {{0, 0}, {5, 0}, {5, -5}, {2, 3}}, false, true},
+      // A single locked shape does not move, so a wandering finger is still a hold.
+      {"locked shape, finger wandering 40 pixels", {{0, 0}, {20, 0}, {40, 10}}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    open(gluedPage());
+    std::string page = gluedPage();
+    if (std::string(c.what).rfind("locked", 0) == 0) page.insert(page.find("kv:id=\"a\"") , "isLocked=\"true\" ");
+    open(page);
     QPointF at = canvasPoint(200, 140);
     press(at);
     platform::Clock::instance().advance(50);
@@ -141,6 +146,20 @@ TEST_F(LongPressTest, AHoldThatEndsOrMovesOffBeforeFourHundredMillisecondsOpensN
     editor().removeListPopup();
     frames();
   }
+}
+
+TEST_F(LongPressTest, APanThatBeginsDuringAHoldOpensNothing) {
+  open(gluedPage());
+  QPointF at = canvasPoint(200, 140);
+  press(at);
+  platform::Clock::instance().advance(100);
+  QWheelEvent wheel(at, vp()->mapToGlobal(at), QPoint(0, 0), QPoint(0, -120), Qt::LeftButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(vp(), &wheel);
+  platform::Clock::instance().advance(400);
+  EXPECT_EQ(menu(), nullptr);
+  release(at);
+  frames();
 }
 
 TEST_F(LongPressTest, ASecondPressWhileAHoldIsPendingStartsNoNewTiming) {

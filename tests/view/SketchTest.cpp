@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -218,6 +219,30 @@ TEST_F(SketchTest, ANewStrokeClearsThePreviousInkAndLeavingSketchModeDropsTheLay
   release({560, 400});
   platform::Clock::instance().advance(500);
   EXPECT_EQ(pageIds().size(), 1u);
+}
+
+TEST_F(SketchTest, APanDuringAStrokeDropsItsInkAndInsertsNothing) {
+  Path square = rectCw({100, 100, 200, 120});
+  press(square[0]);
+  tick();
+  for (int i = 1; i <= 10; ++i) {
+    move(square[0] + QPointF(20 * i, 0));
+    tick();
+  }
+  ASSERT_TRUE(inkShown());
+  QWheelEvent wheel(QPointF(300, 300), vp()->mapToGlobal(QPointF(300, 300)), QPoint(0, 0), QPoint(0, -120),
+                    Qt::LeftButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(vp(), &wheel);
+  EXPECT_FALSE(inkShown());
+  // The rest of the square and the lift come to nothing.
+  for (size_t k = 2; k < square.size(); ++k) {
+    move(square[k]);
+    tick();
+  }
+  release(square.back());
+  frames();
+  EXPECT_TRUE(pageIds().empty());
+  EXPECT_FALSE(inkShown());
 }
 
 TEST_F(SketchTest, InkIsDrawnBlackSixPixelsWideWithRoundEnds) {

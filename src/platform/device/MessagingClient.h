@@ -45,8 +45,11 @@ class MessagingClient {
   virtual bool connect(const BrokerAddress& broker, const MessagingLogin& login) = 0;
   // Subscribes now when connected, and again after every reconnection.
   virtual void subscribe(const std::string& topic) = 0;
-  // Queues the message for delivery at least once; messages queued while the connection is
-  // down go out after it comes back. False when the message was refused outright.
+  // Queues the message for delivery; messages queued while the connection is down go out
+  // after it comes back. The broker delivers at least once (a message whose acknowledgement
+  // was lost with the connection is sent again), so every message carries its sender's own
+  // sequence number and a receiver drops one it has already passed on: each message arrives
+  // once, in its sender's order. False when the message was refused outright.
   virtual bool publish(const std::string& topic, const std::string& body, const MessageHeaders& headers) = 0;
   // Sends what is queued as far as the connection allows, then closes it; no reconnection.
   virtual void disconnect() = 0;
@@ -58,6 +61,9 @@ class MessagingClient {
 
   std::function<void(const ReceivedMessage&)> onMessage;
   std::function<void(bool connected)> onConnectionChanged;
+
+  // The header that carries "<sender>:<sequence number>".
+  static constexpr const char* kSequenceHeader = "msgSeq";
 
   // Bodies larger than this are dropped on receipt, and the broker is asked not to send them.
   static constexpr int kMaxBodyBytes = 1 << 20;

@@ -265,9 +265,14 @@ bool MosquittoClient::publish(const std::string& topic, const std::string& body,
   if (!mosq_ || !wanted_ || body.size() > static_cast<size_t>(kMaxBodyBytes)) return false;
   Properties props;
   for (const auto& [name, value] : headers)
-    if (mosquitto_property_add_string_pair(&props.list, MQTT_PROP_USER_PROPERTY, name.c_str(), value.c_str()) !=
-        MOSQ_ERR_SUCCESS)
+    if (name == kSequenceHeader ||
+        mosquitto_property_add_string_pair(&props.list, MQTT_PROP_USER_PROPERTY, name.c_str(), value.c_str()) !=
+            MOSQ_ERR_SUCCESS)
       return false;
+  const std::string sequence = clientId_ + ":" + std::to_string(sent_ + 1);
+  if (mosquitto_property_add_string_pair(&props.list, MQTT_PROP_USER_PROPERTY, kSequenceHeader, sequence.c_str()) !=
+      MOSQ_ERR_SUCCESS)
+    return false;
   int mid = 0;
   int rc = mosquitto_publish_v5(mosq_, &mid, topic.c_str(), static_cast<int>(body.size()), body.data(), 1, false,
                                 props.list);
@@ -278,6 +283,7 @@ bool MosquittoClient::publish(const std::string& topic, const std::string& body,
     qDebug() << "messaging: publish refused:" << mosquitto_strerror(rc);
     return false;
   }
+  ++sent_;
   unacknowledged_.insert(mid);
   if (rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_ERRNO) {
     if (socketOpen_) connectionLost();
@@ -344,7 +350,32 @@ void MosquittoClient::onMessageCb(mosquitto*, void* self, const mosquitto_messag
     name = value = nullptr;
     p = mosquitto_property_read_string_pair(p, MQTT_PROP_USER_PROPERTY, &name, &value, true);
   }
+  if (!c->firstDelivery(m)) return;
   if (c->onMessage) c->onMessage(m);
+}
+
+bool MosquittoClient::firstDelivery(const ReceivedMessage& m) {
+  const std::string* stamp = nullptr;
+  for (const auto& [name, value] : m.headers)
+    if (name == kSequenceHeader) {
+      if (stamp) return false;  // two stamps: no message of ours
+      stamp = &value;
+    }
+  if (!stamp) return true;  // a sender that does not number its messages
+  const size_t colon = stamp->rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= stamp->size() || colon > 64 ||
+      stamp->size() - colon > 20)
+    return false;
+  std::uint64_t n = 0;
+  for (size_t i = colon + 1; i < stamp->size(); ++i) {
+    const char d = (*stamp)[i];
+    if (d < '0' || d > '9') return false;
+    n = n * 10 + static_cast<std::uint64_t>(d - '0');
+  }
+  std::uint64_t& last = lastSeen_[stamp->substr(0, colon)];
+  if (n <= last) return false;
+  last = n;
+  return true;
 }
 
 }  // namespace platform::device

@@ -14,6 +14,8 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -62,6 +64,8 @@ class MosquittoClient : public QObject, public MessagingClient {
   void scheduleRetry();
   void setConnected(bool connected);
   void sendSubscribe(const std::string& topic);
+  // False for a repeat of a message already passed on.
+  bool firstDelivery(const ReceivedMessage& m);
 
   mosquitto* mosq_ = nullptr;
   BrokerAddress broker_;
@@ -70,6 +74,8 @@ class MosquittoClient : public QObject, public MessagingClient {
   std::set<std::string> topics_;
   std::set<int> unacknowledged_;
   std::set<int> awaitingSubAck_;
+  std::uint64_t sent_ = 0;                         // sequence number of the last message sent
+  std::map<std::string, std::uint64_t> lastSeen_;  // by sender: the last sequence passed on
   std::unique_ptr<QSocketNotifier> readNotifier_, writeNotifier_;
   std::unique_ptr<QTcpSocket> probe_;
   std::unique_ptr<QTimer> timer_;

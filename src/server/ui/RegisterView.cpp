@@ -125,6 +125,11 @@ void RegisterView::createChildren() {
 void RegisterView::drawBG(double w, double h) {
   platform::Graphics& g = graphics();
   g.clear();
+  // A full-screen view: the root's own ground, so that the document list beneath it in the
+  // shell's container does not show through.
+  g.beginFill(0xE4E4E4, 1.0);
+  g.drawRect(0, 0, w, h);
+  g.endFill();
   const double space = model::Constants::INT_UNSCALED_GRID_SPACE;
   g.lineStyle(1, 0xA8A8A8, 0.1);
   for (double x = 0; x <= w; x += space) {

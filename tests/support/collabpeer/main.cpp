@@ -7,7 +7,8 @@
 //   add ID X Y W H            add a rectangle (recorded and published like a palette insertion)
 //   move ID X Y               move an object (as the end of a drag)
 //   resize ID X Y W H         resize an object (as the end of a handle drag)
-//   soak N                    N operations as fast as the event loop takes them
+//   soak N [RATE]             N operations, RATE a second (0 or none: as fast as the event
+//                             loop takes them)
 //   dump FILE                 write the page's content tree
 //   state                     print "state online=<n> present=<0|1> pending=<n> objects=<n>"
 //   quit
@@ -31,6 +32,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -162,7 +164,9 @@ class Peer {
       resize(id, x, y, w, h);
     } else if (cmd == "soak") {
       in >> soakTotal_;
+      if (!(in >> soakRate_)) soakRate_ = 0;
       soakNext_ = 0;
+      soakStart_ = std::chrono::steady_clock::now();
       QTimer::singleShot(0, [this] { soakStep(); });
     } else if (cmd == "dump") {
       std::string path;
@@ -208,7 +212,12 @@ class Peer {
 
   // A mix of additions, moves and resizes, a slice per turn of the event loop.
   void soakStep() {
-    for (int i = 0; i < 25 && soakNext_ < soakTotal_; ++i, ++soakNext_) {
+    int due = 25;
+    if (soakRate_ > 0) {
+      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - soakStart_).count();
+      due = std::max(0, static_cast<int>(elapsed * soakRate_) + 1 - soakNext_);
+    }
+    for (int i = 0; i < due && soakNext_ < soakTotal_; ++i, ++soakNext_) {
       const int seq = soakNext_;
       const auto& out = publisher.publishedAdds;
       if (seq % 3 == 0 || out.empty()) {
@@ -224,7 +233,7 @@ class Peer {
       }
     }
     if (soakNext_ < soakTotal_)
-      QTimer::singleShot(0, [this] { soakStep(); });
+      QTimer::singleShot(soakRate_ > 0 ? 5 : 0, [this] { soakStep(); });
     else
       QTimer::singleShot(500, [this] { say("soak-sent " + std::to_string(publisher.sent)); });
   }
@@ -235,6 +244,8 @@ class Peer {
   QWidget host_;
   std::vector<std::shared_ptr<pugi::xml_document>> keep_;
   int soakTotal_ = 0, soakNext_ = 0;
+  double soakRate_ = 0;
+  std::chrono::steady_clock::time_point soakStart_;
 };
 
 }  // namespace
