@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <unordered_map>
 
 namespace platform {
 
@@ -75,7 +77,99 @@ QPen makePen(const LineStyle& s) {
 
 bool hasLine(const LineStyle& s) { return std::isfinite(s.thickness) && s.thickness >= 0; }
 
+// Shared style objects, one per distinct value. The table is bounded: past its size a style
+// gets an object of its own, which is only less compact.
+constexpr size_t kMaxSharedStyles = 4096;
+
+template <typename T>
+void mix(size_t& h, const T& v) {
+  h ^= std::hash<T>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+}
+
+size_t hashOf(const LineStyle& s) {
+  size_t h = 0;
+  mix(h, s.thickness);
+  mix(h, s.color);
+  mix(h, s.alpha);
+  mix(h, s.pixelHinting);
+  mix(h, s.scaleMode);
+  mix(h, s.caps);
+  mix(h, s.joints);
+  mix(h, s.miterLimit);
+  return h;
+}
+
+size_t hashOf(const GradientStyle& g) {
+  size_t h = 0;
+  mix(h, g.type);
+  for (auto c : g.colors) mix(h, c);
+  for (auto a : g.alphas) mix(h, a);
+  for (auto r : g.ratios) mix(h, r);
+  for (double m : {g.matrix.a, g.matrix.b, g.matrix.c, g.matrix.d, g.matrix.tx, g.matrix.ty}) mix(h, m);
+  mix(h, g.spread);
+  mix(h, g.interpolation);
+  mix(h, g.focalPointRatio);
+  return h;
+}
+
+template <typename T, typename Same>
+std::shared_ptr<const T> shared(std::unordered_multimap<size_t, std::shared_ptr<const T>>& table, size_t hash,
+                                T&& value, Same same) {
+  auto [from, to] = table.equal_range(hash);
+  for (auto it = from; it != to; ++it)
+    if (same(*it->second, value)) return it->second;
+  auto made = std::make_shared<const T>(std::move(value));
+  if (table.size() < kMaxSharedStyles) table.emplace(hash, made);
+  return made;
+}
+
+// NaN thicknesses (no line) compare unequal as numbers but are one style.
+bool sameLine(const LineStyle& a, const LineStyle& b) {
+  bool aNone = std::isnan(a.thickness), bNone = std::isnan(b.thickness);
+  if (aNone != bNone) return false;
+  LineStyle x = a, y = b;
+  if (aNone) x.thickness = y.thickness = 0;
+  return x == y;
+}
+
+std::shared_ptr<const LineStyle> sharedLine(LineStyle s) {
+  static std::unordered_multimap<size_t, std::shared_ptr<const LineStyle>> table;
+  LineStyle key = s;
+  if (std::isnan(key.thickness)) key.thickness = 0;
+  return shared(table, hashOf(key) ^ (std::isnan(s.thickness) ? 1 : 0), std::move(s), sameLine);
+}
+
+bool sameFill(const FillStyle& a, const FillStyle& b) {
+  if (a.kind != b.kind) return false;
+  if (a.kind == FillStyle::Kind::Solid) return a.color == b.color && a.alpha == b.alpha;
+  return a.gradient == b.gradient;
+}
+
+std::shared_ptr<const FillStyle> sharedFill(FillStyle f) {
+  static std::unordered_multimap<size_t, std::shared_ptr<const FillStyle>> table;
+  // Bitmaps are not compared; each keeps its own.
+  if (f.kind == FillStyle::Kind::Bitmap) return std::make_shared<const FillStyle>(std::move(f));
+  size_t h = static_cast<size_t>(f.kind);
+  if (f.kind == FillStyle::Kind::Solid) {
+    mix(h, f.color);
+    mix(h, f.alpha);
+  } else {
+    mix(h, hashOf(f.gradient));
+  }
+  return shared(table, h, std::move(f), sameFill);
+}
+
 }  // namespace
+
+const LineStyle& GraphicsCommand::line() const {
+  static const LineStyle none;
+  return lineStyle ? *lineStyle : none;
+}
+
+const FillStyle& GraphicsCommand::fill() const {
+  static const FillStyle none;
+  return fillStyle ? *fillStyle : none;
+}
 
 std::string GraphicsCommand::toString() const {
   auto nums = [&](const char* tag) {
@@ -83,6 +177,8 @@ std::string GraphicsCommand::toString() const {
     for (double a : args) s += " " + formatNumber(a);
     return s;
   };
+  const LineStyle& line = this->line();
+  const FillStyle& fill = this->fill();
   switch (op) {
     case Op::Clear: return "C";
     case Op::LineStyle:
@@ -143,8 +239,7 @@ void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, bo
 }
 
 void Graphics::lineStyle(const LineStyle& style) {
-  GraphicsCommand c{GraphicsCommand::Op::LineStyle, {}, style, {}};
-  push(std::move(c));
+  push({GraphicsCommand::Op::LineStyle, {}, sharedLine(style), nullptr});
 }
 
 void Graphics::noLine() { lineStyle(LineStyle{}); }
@@ -154,14 +249,14 @@ void Graphics::beginFill(std::uint32_t color, double alpha) {
   f.kind = FillStyle::Kind::Solid;
   f.color = color & 0xFFFFFF;
   f.alpha = alpha;
-  push({GraphicsCommand::Op::BeginFill, {}, {}, f});
+  push({GraphicsCommand::Op::BeginFill, {}, nullptr, sharedFill(std::move(f))});
 }
 
 void Graphics::beginGradientFill(const GradientStyle& gradient) {
   FillStyle f;
   f.kind = FillStyle::Kind::Gradient;
   f.gradient = gradient;
-  push({GraphicsCommand::Op::BeginFill, {}, {}, f});
+  push({GraphicsCommand::Op::BeginFill, {}, nullptr, sharedFill(std::move(f))});
 }
 
 void Graphics::beginBitmapFill(const QImage& bitmap, const Matrix& matrix, bool repeat, bool smooth) {
@@ -171,29 +266,29 @@ void Graphics::beginBitmapFill(const QImage& bitmap, const Matrix& matrix, bool 
   f.bitmapMatrix = matrix;
   f.repeat = repeat;
   f.smooth = smooth;
-  push({GraphicsCommand::Op::BeginFill, {}, {}, f});
+  push({GraphicsCommand::Op::BeginFill, {}, nullptr, sharedFill(std::move(f))});
 }
 
-void Graphics::endFill() { push({GraphicsCommand::Op::EndFill, {}, {}, {}}); }
-void Graphics::moveTo(double x, double y) { push({GraphicsCommand::Op::MoveTo, {x, y}, {}, {}}); }
-void Graphics::lineTo(double x, double y) { push({GraphicsCommand::Op::LineTo, {x, y}, {}, {}}); }
+void Graphics::endFill() { push({GraphicsCommand::Op::EndFill, {}, nullptr, nullptr}); }
+void Graphics::moveTo(double x, double y) { push({GraphicsCommand::Op::MoveTo, {x, y}, nullptr, nullptr}); }
+void Graphics::lineTo(double x, double y) { push({GraphicsCommand::Op::LineTo, {x, y}, nullptr, nullptr}); }
 void Graphics::curveTo(double cx, double cy, double ax, double ay) {
-  push({GraphicsCommand::Op::CurveTo, {cx, cy, ax, ay}, {}, {}});
+  push({GraphicsCommand::Op::CurveTo, {cx, cy, ax, ay}, nullptr, nullptr});
 }
 void Graphics::drawRect(double x, double y, double w, double h) {
-  push({GraphicsCommand::Op::DrawRect, {x, y, w, h}, {}, {}});
+  push({GraphicsCommand::Op::DrawRect, {x, y, w, h}, nullptr, nullptr});
 }
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
   if (std::isnan(eh)) eh = ew;
-  push({GraphicsCommand::Op::DrawRoundRect, {x, y, w, h, ew, eh}, {}, {}});
+  push({GraphicsCommand::Op::DrawRoundRect, {x, y, w, h, ew, eh}, nullptr, nullptr});
 }
 void Graphics::drawRoundRectComplex(double x, double y, double w, double h, double tl, double tr, double bl,
                                     double br) {
-  push({GraphicsCommand::Op::DrawRoundRectComplex, {x, y, w, h, tl, tr, bl, br}, {}, {}});
+  push({GraphicsCommand::Op::DrawRoundRectComplex, {x, y, w, h, tl, tr, bl, br}, nullptr, nullptr});
 }
-void Graphics::drawCircle(double x, double y, double r) { push({GraphicsCommand::Op::DrawCircle, {x, y, r}, {}, {}}); }
+void Graphics::drawCircle(double x, double y, double r) { push({GraphicsCommand::Op::DrawCircle, {x, y, r}, nullptr, nullptr}); }
 void Graphics::drawEllipse(double x, double y, double w, double h) {
-  push({GraphicsCommand::Op::DrawEllipse, {x, y, w, h}, {}, {}});
+  push({GraphicsCommand::Op::DrawEllipse, {x, y, w, h}, nullptr, nullptr});
 }
 
 std::vector<std::string> Graphics::describe() const {
@@ -286,12 +381,12 @@ const std::vector<Graphics::Layer>& Graphics::layers() const {
         break;
       case GraphicsCommand::Op::LineStyle:
         flushStroke();
-        line = c.line;
+        line = c.line();
         break;
       case GraphicsCommand::Op::BeginFill:
         closeFill();
         filling = true;
-        fillBrush = makeBrush(c.fill);
+        fillBrush = makeBrush(c.fill());
         fillPath = QPainterPath();
         fillPath.moveTo(pos);
         break;

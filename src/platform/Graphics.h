@@ -50,6 +50,7 @@ struct GradientStyle {
   std::string spread = "pad";  // "pad", "reflect", "repeat"
   std::string interpolation = "rgb";
   double focalPointRatio = 0;
+  bool operator==(const GradientStyle&) const = default;
 };
 
 struct FillStyle {
@@ -81,8 +82,13 @@ struct GraphicsCommand {
   };
   Op op;
   std::vector<double> args;
-  LineStyle line;  // LineStyle
-  FillStyle fill;  // BeginFill
+  // The style a LineStyle or BeginFill command sets. Commands with equal line styles, solid
+  // fills or gradients share one style object: a page holds thousands of drawings that use a
+  // handful of styles.
+  std::shared_ptr<const LineStyle> lineStyle;
+  std::shared_ptr<const FillStyle> fillStyle;
+  const LineStyle& line() const;
+  const FillStyle& fill() const;
 
   // Compact text for assertions, e.g. "M 0 0", "L 10 0", "Q 5 5 10 10", "R 0 0 10 20",
   // "F #ff0000 1", "S 2 #000000 1", "E".

@@ -5,6 +5,7 @@
 #include "properties/CustomDropDown.h"
 #include "properties/DropDownItems.h"
 #include "properties/Properties.h"
+#include "properties/colorpicker/CustomColorPicker.h"
 #include "platform/Text.h"
 #include "skins/ItemRenderers.h"
 #include "view/Editor.h"
@@ -91,6 +92,18 @@ void ConnectorProperties::onChosen(const std::string& prop, const std::string& v
   view::Editor& ed = view::Editor::instance();
   if (prop == "name") ed.setConnectorName(value);
   applyChange(ed.getSelectedConnectorID(), prop, value, std::nullopt, Properties::instance().objDefaultConnectorProperties);
+}
+
+CustomColorPicker* ConnectorProperties::createColorPicker(const std::string& name, const std::string& tooltipKey) {
+  auto* swatch = new CustomColorPicker(this);
+  swatch->resize(static_cast<int>(model::Constants::INT_PROP_BUTTON_SIZE), 32);
+  swatch->align = ColorPickerBox::ALIGN_RIGHT_BOTTOM;
+  swatch->setShowOpacity(false);
+  swatch->setName(name);
+  swatch->setToolTip(platform::toQString(model::DataHelper::getToolTipText(tooltipKey, "connectorprops").value_or("")));
+  addChild(swatch);
+  swatch->addEvents();
+  return swatch;
 }
 
 }  // namespace properties

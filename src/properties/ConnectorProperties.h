@@ -10,6 +10,7 @@
 namespace properties {
 
 class CustomDropDown;
+class CustomColorPicker;
 
 class ConnectorProperties : public PropertyPanel {
   Q_OBJECT
@@ -25,6 +26,10 @@ class ConnectorProperties : public PropertyPanel {
   void updateProperties() override;
   void resetValues() override;
   void enableAll(bool on) override;
+  // A swatch of the extended colour picker (40 x 32, pop-up to its right, no opacity
+  // field), named and with the tooltip of `tooltipKey` in the group "connectorprops",
+  // added to the panel.
+  CustomColorPicker* createColorPicker(const std::string& name, const std::string& tooltipKey);
 
   CustomDropDown* kindDropDown() const { return kind_; }
   CustomDropDown* startArrowDropDown() const { return start_; }

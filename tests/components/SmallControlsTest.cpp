@@ -26,7 +26,7 @@ QWidget* graphicOf(int w, int h) {
 
 const platform::GraphicsCommand* bitmapFill(const platform::Graphics& g) {
   for (const auto& c : g.commands())
-    if (c.op == platform::GraphicsCommand::Op::BeginFill && c.fill.kind == platform::FillStyle::Kind::Bitmap) return &c;
+    if (c.op == platform::GraphicsCommand::Op::BeginFill && c.fill().kind == platform::FillStyle::Kind::Bitmap) return &c;
   return nullptr;
 }
 }  // namespace
@@ -101,10 +101,10 @@ TEST_F(KitTest, PropertyIconShrinksPicturesToFitAndNeverEnlarges) {
     EXPECT_TRUE(contains(cmds, c.rect)) << c.rect;
     const auto* fill = bitmapFill(p->graphics());
     ASSERT_NE(fill, nullptr);
-    EXPECT_NEAR(fill->fill.bitmapMatrix.a, c.sx, 1e-9);
-    EXPECT_NEAR(fill->fill.bitmapMatrix.d, c.sy, 1e-9);
-    EXPECT_FALSE(fill->fill.repeat);
-    EXPECT_FALSE(fill->fill.smooth);
+    EXPECT_NEAR(fill->fill().bitmapMatrix.a, c.sx, 1e-9);
+    EXPECT_NEAR(fill->fill().bitmapMatrix.d, c.sy, 1e-9);
+    EXPECT_FALSE(fill->fill().repeat);
+    EXPECT_FALSE(fill->fill().smooth);
   }
 }
 
@@ -262,10 +262,10 @@ TEST_F(ImageLoaderTest, LoadedPictureFillsTheInnerAreaWithoutKeepingItsProportio
   ASSERT_NE(frame->shBmpImage(), nullptr);
   const auto* fill = bitmapFill(frame->shBmpImage()->graphics());
   ASSERT_NE(fill, nullptr);
-  EXPECT_NEAR(fill->fill.bitmapMatrix.a, 44.0 / 100, 1e-9);
-  EXPECT_NEAR(fill->fill.bitmapMatrix.d, 44.0 / 80, 1e-9);
-  EXPECT_EQ(fill->fill.bitmapMatrix.tx, 3);
-  EXPECT_TRUE(fill->fill.smooth);
+  EXPECT_NEAR(fill->fill().bitmapMatrix.a, 44.0 / 100, 1e-9);
+  EXPECT_NEAR(fill->fill().bitmapMatrix.d, 44.0 / 80, 1e-9);
+  EXPECT_EQ(fill->fill().bitmapMatrix.tx, 3);
+  EXPECT_TRUE(fill->fill().smooth);
   EXPECT_TRUE(contains(frame->shBmpImage()->graphics().describe(), "R 3 3 44 44"));
   frame->setBorderFrame(false);
   settle();

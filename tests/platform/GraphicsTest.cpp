@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <functional>
 
 #include "platform/Graphics.h"
 
@@ -108,4 +109,86 @@ TEST(Graphics, VerticalGradientShadesFromTopToBottom) {
   EXPECT_LT(qRed(at(image, 50, 96)), 20);
   EXPECT_NEAR(qRed(at(image, 50, 50)), 128, 12);
   EXPECT_EQ(qRed(at(image, 5, 50)), qRed(at(image, 95, 50)));  // no change across
+}
+
+namespace {
+
+// The style object the first command of a one-command recording sets.
+const platform::GraphicsCommand& only(const Graphics& g) { return g.commands().front(); }
+
+platform::GradientStyle greyRamp(double angle) {
+  platform::GradientStyle s;
+  s.colors = {0xFFFFFF, 0xD1D1D1};
+  s.alphas = {1, 1};
+  s.ratios = {0, 255};
+  s.matrix = platform::Matrix::gradientBox(120, 60, angle, 0, 0);
+  return s;
+}
+
+}  // namespace
+
+TEST(Graphics, EqualStylesShareOneObjectAndUnequalOnesNever) {
+  using Record = std::function<void(Graphics&)>;
+  struct Case {
+    const char* what;
+    Record first, second;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"same line", [](Graphics& g) { g.lineStyle(2, 0x404040); }, [](Graphics& g) { g.lineStyle(2, 0x404040); }, true},
+      {"no line twice", [](Graphics& g) { g.noLine(); }, [](Graphics& g) { g.noLine(); }, true},
+      {"line width", [](Graphics& g) { g.lineStyle(2, 0x404040); }, [](Graphics& g) { g.lineStyle(3, 0x404040); }, false},
+      {"line caps", [](Graphics& g) { g.lineStyle(2, 0, 1, false, "normal", "none"); },
+       [](Graphics& g) { g.lineStyle(2, 0, 1, false, "normal", "square"); }, false},
+      {"no line against zero width", [](Graphics& g) { g.noLine(); }, [](Graphics& g) { g.lineStyle(0); }, false},
+      {"same solid fill", [](Graphics& g) { g.beginFill(0xFF0000, 0.5); }, [](Graphics& g) { g.beginFill(0xFF0000, 0.5); }, true},
+      {"fill alpha", [](Graphics& g) { g.beginFill(0xFF0000, 0.5); }, [](Graphics& g) { g.beginFill(0xFF0000, 1); }, false},
+      {"same gradient", [](Graphics& g) { g.beginGradientFill(greyRamp(M_PI / 2)); },
+       [](Graphics& g) { g.beginGradientFill(greyRamp(M_PI / 2)); }, true},
+      {"gradient matrix", [](Graphics& g) { g.beginGradientFill(greyRamp(M_PI / 2)); },
+       [](Graphics& g) { g.beginGradientFill(greyRamp(0)); }, false},
+  };
+  for (const Case& c : cases) {
+    Graphics a, b;
+    c.first(a);
+    c.second(b);
+    const auto& x = only(a);
+    const auto& y = only(b);
+    bool same = x.op == platform::GraphicsCommand::Op::LineStyle ? x.lineStyle == y.lineStyle : x.fillStyle == y.fillStyle;
+    EXPECT_EQ(same, c.shared) << c.what;
+    // Shared or not, each recording reads back the style it was given.
+    EXPECT_EQ(a.describe(), std::vector<std::string>{x.toString()}) << c.what;
+  }
+  // What a command reads back is the value it was given, also after the other one goes.
+  auto kept = [] {
+    Graphics g;
+    g.lineStyle(4, 0x123456, 0.25, false, "none", "square", "miter", 7);
+    return g;
+  }();
+  EXPECT_EQ(only(kept).line().caps, "square");
+  EXPECT_EQ(only(kept).line().miterLimit, 7);
+  EXPECT_EQ(only(kept).line().scaleMode, "none");
+}
+
+TEST(Graphics, FiguresWithSharedStylesPaintAsTheirOwnWould) {
+  auto draw = [](Graphics& g, std::uint32_t fill, double x) {
+    g.lineStyle(2, 0x000000);
+    g.beginFill(fill);
+    g.drawRect(x, 10, 30, 30);
+    g.endFill();
+  };
+  Graphics a, b;
+  draw(a, 0xFF0000, 10);
+  draw(b, 0xFF0000, 50);
+  draw(b, 0x0000FF, 90);
+  QImage img(140, 50, QImage::Format_ARGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  a.paint(p);
+  b.paint(p);
+  p.end();
+  EXPECT_EQ(img.pixelColor(25, 25), QColor(Qt::red));
+  EXPECT_EQ(img.pixelColor(65, 25), QColor(Qt::red));
+  EXPECT_EQ(img.pixelColor(105, 25), QColor(Qt::blue));
+  EXPECT_EQ(img.pixelColor(10, 25), QColor(Qt::black));
 }

@@ -77,7 +77,7 @@ TEST_F(ShapeView, GlueButtons) {
   EXPECT_EQ(b->boundingRect(), QRectF(-6, -6, 12, 12));
   const auto& cmds = b->graphics().commands();
   ASSERT_EQ(b->graphics().describe(), (std::vector<std::string>{"S none", "G linear #88b2f5 #3466be", "O 0 0 6", "E"}));
-  EXPECT_EQ(cmds[1].fill.gradient.matrix, platform::Matrix::gradientBox(12, 12, M_PI / 2, -6, -6));
+  EXPECT_EQ(cmds[1].fill().gradient.matrix, platform::Matrix::gradientBox(12, 12, M_PI / 2, -6, -6));
 
   v->showShapeGluePoints(true);
   EXPECT_TRUE(v->glueButtonContainer()->isVisible());

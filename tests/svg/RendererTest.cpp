@@ -105,14 +105,14 @@ TEST(Renderer, FillAndOutlineRules) {
   Rendered caps = render(page(R"(<line x2="5" stroke-linecap=" ROUND " stroke-linejoin="bevel" stroke-width="0"/>)"));
   const auto* ls = firstOf(caps.node, platform::GraphicsCommand::Op::LineStyle);
   ASSERT_TRUE(ls);
-  EXPECT_EQ(ls->line.caps, "round");
-  EXPECT_EQ(ls->line.joints, "bevel");
-  EXPECT_EQ(ls->line.thickness, 0);
-  EXPECT_TRUE(ls->line.pixelHinting);
+  EXPECT_EQ(ls->line().caps, "round");
+  EXPECT_EQ(ls->line().joints, "bevel");
+  EXPECT_EQ(ls->line().thickness, 0);
+  EXPECT_TRUE(ls->line().pixelHinting);
   Rendered flat = render(page(R"(<line x2="5"/>)"));
   ls = firstOf(flat.node, platform::GraphicsCommand::Op::LineStyle);
-  EXPECT_EQ(ls->line.caps, "none");
-  EXPECT_EQ(ls->line.joints, "miter");
+  EXPECT_EQ(ls->line().caps, "none");
+  EXPECT_EQ(ls->line().joints, "miter");
 }
 
 TEST(Renderer, StyleSheetsClassesAndInheritance) {
@@ -128,11 +128,11 @@ TEST(Renderer, LinearGradientsRunTopToBottomOverTheElementBox) {
                       R"~(<g><rect width="10" height="10" style="fill:url(#g)" fill-opacity="0.1"/></g></g></svg>)~");
   const auto* f = firstOf(r.node, platform::GraphicsCommand::Op::BeginFill);
   ASSERT_TRUE(f);
-  ASSERT_EQ(f->fill.kind, platform::FillStyle::Kind::Gradient);
-  EXPECT_EQ(f->fill.gradient.type, "linear");
-  EXPECT_EQ(f->fill.gradient.colors, (std::vector<std::uint32_t>{0xFFFFFF, 0xFF0000}));
-  EXPECT_EQ(f->fill.gradient.alphas, (std::vector<double>{0.5, 1}));
-  const platform::Matrix& m = f->fill.gradient.matrix;
+  ASSERT_EQ(f->fill().kind, platform::FillStyle::Kind::Gradient);
+  EXPECT_EQ(f->fill().gradient.type, "linear");
+  EXPECT_EQ(f->fill().gradient.colors, (std::vector<std::uint32_t>{0xFFFFFF, 0xFF0000}));
+  EXPECT_EQ(f->fill().gradient.alphas, (std::vector<double>{0.5, 1}));
+  const platform::Matrix& m = f->fill().gradient.matrix;
   // The unit gradient line (-819.2 .. 819.2 along x) maps onto the box's top and bottom edges.
   platform::Point top = m.transformPoint({-819.2, 0}), bottom = m.transformPoint({819.2, 0});
   EXPECT_NEAR(top.x, 50, 1e-9);
@@ -146,9 +146,9 @@ TEST(Renderer, RadialGradientsAndFilterColours) {
                      R"(<stop offset="1" stop-color="lime" stop-opacity="0.25"/></radialGradient>)";
   Rendered radial = render(R"(<svg><g><defs>)" + grad + R"~(</defs><rect width="5" height="5" fill="url(#r)"/></g></svg>)~");
   const auto* f = firstOf(radial.node, platform::GraphicsCommand::Op::BeginFill);
-  ASSERT_EQ(f->fill.kind, platform::FillStyle::Kind::Gradient);
-  EXPECT_EQ(f->fill.gradient.type, "radial");
-  EXPECT_EQ(f->fill.gradient.matrix, platform::Matrix::gradientBox(20, 10, 0, 0, 0));
+  ASSERT_EQ(f->fill().kind, platform::FillStyle::Kind::Gradient);
+  EXPECT_EQ(f->fill().gradient.type, "radial");
+  EXPECT_EQ(f->fill().gradient.matrix, platform::Matrix::gradientBox(20, 10, 0, 0, 0));
 
   std::string zero = R"(<radialGradient id="z" r="0"><stop offset="0" stop-color="blue"/><stop offset="1" stop-color="lime" stop-opacity="0.25"/></radialGradient>)";
   Rendered solid = render(R"(<svg><g><defs>)" + zero + R"~(</defs><rect width="5" height="5" fill="url(#z)"/></g></svg>)~");
@@ -162,11 +162,11 @@ TEST(Renderer, RadialGradientsAndFilterColours) {
   for (QGraphicsItem* k : filtered.node->childItems()) {
     auto* n = static_cast<DisplayNode*>(k);
     for (const auto& c : n->graphics().commands())
-      if (c.op == platform::GraphicsCommand::Op::BeginFill && c.fill.kind == platform::FillStyle::Kind::Gradient) second = &c;
+      if (c.op == platform::GraphicsCommand::Op::BeginFill && c.fill().kind == platform::FillStyle::Kind::Gradient) second = &c;
   }
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->fill.gradient.colors, (std::vector<std::uint32_t>{0x0000FF, 0xFF0000}));
-  EXPECT_EQ(second->fill.gradient.alphas, (std::vector<double>{1, 1}));
+  EXPECT_EQ(second->fill().gradient.colors, (std::vector<std::uint32_t>{0x0000FF, 0xFF0000}));
+  EXPECT_EQ(second->fill().gradient.alphas, (std::vector<double>{1, 1}));
 
   Rendered black = render(R"(<svg><defs><filter id="plain"/></defs><g><rect width="5" height="5" fill="green"/></g></svg>)");
   EXPECT_EQ(black.drawn.at(0), "F #000000 1");

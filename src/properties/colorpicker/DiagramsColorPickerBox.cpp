@@ -6,9 +6,8 @@
 #include "model/events/UIEvent.h"
 #include "platform/NumberText.h"
 #include "properties/PanelIcons.h"
+#include "properties/colorpicker/Eyedropper.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -168,9 +167,7 @@ DiagramsColorPickerBox::DiagramsColorPickerBox(QWidget* parent) : UIComponent(pa
   resize(WIDTH, 100);
 }
 
-DiagramsColorPickerBox::~DiagramsColorPickerBox() {
-  if (stage_) qApp->removeEventFilter(this);
-}
+DiagramsColorPickerBox::~DiagramsColorPickerBox() = default;
 
 void DiagramsColorPickerBox::createChildren() {
   picker_ = new DiagramsStandardColorPicker();
@@ -186,6 +183,13 @@ void DiagramsColorPickerBox::createChildren() {
   toggle_->move(4, height() - 5 - 30);
   addChild(toggle_);
   toggle_->addEventListener(UIComponent::EVENT_CLICK, [this](platform::Event&) { setPickerEnabled(!pickerEnabled_); }, this);
+  eyedropper_ = new Eyedropper(this);
+  // Points outside the pop-up show nothing here; a press takes the colour under it.
+  eyedropper_->onMove = [this](std::uint32_t c) { selectedColor_ = c; };
+  eyedropper_->onPick = [this](std::uint32_t c) {
+    selectedColor_ = c;
+    dispatchEvent(KVEventConstants::EVENT_COLOR_PICKER_CHANGED);
+  };
   picker_->addEventListener(KVEventConstants::EVENT_STD_COLOR_ITEM_MOUSE_CLICK,
                             [this](platform::Event& e) { onCellTapped(e.data().toText()); }, this);
   setFilters({platform::ui::Filter::dropShadow(5, 90, 0x000000, 0.85, 15, 15)});
@@ -220,62 +224,16 @@ void DiagramsColorPickerBox::setPickerEnabled(bool on) {
   if (on == pickerEnabled_) return;
   pickerEnabled_ = on;
   if (toggle_) toggle_->setSelected(on);
-  if (on) {
-    QWidget* stage = parentWidget();
-    if (!stage || !isVisible()) return;  // not on the stage: only the flag and the look
-    stage_ = stage;
-    const int w = std::min(stage->width(), 2880), h = std::min(stage->height(), 2880);
-    snapshot_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-    snapshot_.fill(Qt::white);
-    stage->render(&snapshot_, QPoint(), QRegion(0, 0, w, h), QWidget::DrawChildren);
-    qApp->installEventFilter(this);
-  } else {
-    snapshot_ = QImage();
-    if (!swallowRelease_) {
-      qApp->removeEventFilter(this);
-      stage_ = nullptr;
-    }
-  }
+  if (!eyedropper_) return;
+  if (on)
+    eyedropper_->start();
+  else
+    eyedropper_->stop();
 }
 
-std::uint32_t DiagramsColorPickerBox::colourAt(QPoint p) const {
-  if (p.x() < 0 || p.y() < 0 || p.x() >= snapshot_.width() || p.y() >= snapshot_.height()) return 0;
-  return snapshot_.pixel(p) & 0xFFFFFF;
-}
-
-bool DiagramsColorPickerBox::eventFilter(QObject* watched, QEvent* event) {
-  const auto type = event->type();
-  const bool mouse = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
-                     type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
-  if (!mouse || !stage_) return UIComponent::eventFilter(watched, event);
-  auto* w = qobject_cast<QWidget*>(watched);
-  if (!w || w->window() != stage_->window()) return false;
-  if (!pickerEnabled_) {
-    // The release that ends the picking press goes nowhere either.
-    if (type == QEvent::MouseButtonRelease && swallowRelease_) {
-      swallowRelease_ = false;
-      qApp->removeEventFilter(this);
-      stage_ = nullptr;
-      return true;
-    }
-    return false;
-  }
-  auto* me = static_cast<QMouseEvent*>(event);
-  const QPoint p = stage_->mapFromGlobal(me->globalPosition().toPoint());
-  if (geometry().contains(p) && !swallowRelease_) return false;  // inside: its own controls work
-  // Outside, the pointer reads colours; the press takes one. The press goes no further, so
-  // it neither reaches what lies beneath nor counts as a press outside that would close the
-  // pop-up before the pick.
-  if (type == QEvent::MouseButtonRelease) {
-    swallowRelease_ = false;
-    return true;
-  }
-  selectedColor_ = colourAt(p);
-  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-    swallowRelease_ = true;
-    dispatchEvent(KVEventConstants::EVENT_COLOR_PICKER_CHANGED);
-  }
-  return true;
+const QImage& DiagramsColorPickerBox::stageSnapshot() const {
+  static const QImage none;
+  return eyedropper_ ? eyedropper_->snapshot() : none;
 }
 
 void DiagramsColorPickerBox::removeEvents() {

@@ -19,6 +19,8 @@
 
 namespace properties {
 
+class Eyedropper;
+
 // One palette cell: a filled rectangle of its colour, no border.
 class DiagramsColorItem : public platform::ui::UIComponent {
   Q_OBJECT
@@ -102,7 +104,7 @@ class DiagramsColorPickerBox : public platform::ui::UIComponent {
   bool pickerEnabled() const { return pickerEnabled_; }
   void setPickerEnabled(bool on);
   // The snapshot the eyedropper reads (null while it is off).
-  const QImage& stageSnapshot() const { return snapshot_; }
+  const QImage& stageSnapshot() const;
 
   void removeEvents() override;
   void removeAllItems() override;
@@ -113,21 +115,16 @@ class DiagramsColorPickerBox : public platform::ui::UIComponent {
  protected:
   void createChildren() override;
   void updateDisplayList(double w, double h) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void onCellTapped(const std::string& colourText);
-  // The colour under a root point of the snapshot: white where nothing is drawn, black beyond.
-  std::uint32_t colourAt(QPoint rootPoint) const;
   DiagramsStandardColorPicker* picker_ = nullptr;
   components::PropertyIcon* toggle_ = nullptr;
   std::uint32_t selectedColor_ = 0;
   std::optional<double> alpha_;
   bool showOpacity_ = true;
   bool pickerEnabled_ = false;
-  bool swallowRelease_ = false;
-  QImage snapshot_;
-  QPointer<QWidget> stage_;
+  Eyedropper* eyedropper_ = nullptr;
 };
 
 }  // namespace properties

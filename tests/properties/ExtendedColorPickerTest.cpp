@@ -1,0 +1,190 @@
+// The extended colour picker: palette, hexadecimal entry, opacity stepper and the free colour
+// field, through the window; and its colour conversions.
+#include "PanelFixture.h"
+
+#include "model/constants/KVEventConstants.h"
+#include "properties/colorpicker/CustomColorPicker.h"
+#include "properties/colorpicker/MoreColorPicker.h"
+
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+
+namespace paneltest {
+
+TEST(ColourConversions, HexconeRoundTrips) {
+  struct Case {
+    std::uint32_t rgb;
+    double hue, saturation, value;
+  };
+  const Case cases[] = {{0xFF0000, 0, 1, 1},       {0x00FF00, 1.0 / 3, 1, 1}, {0x0000FF, 2.0 / 3, 1, 1},
+                        {0x808080, 0, 0, 128 / 255.0}, {0x000000, 0, 0, 0},     {0xFFFFFF, 0, 0, 1}};
+  properties::MoreColorPicker field;
+  for (const Case& c : cases) {
+    field.setColorRGB(c.rgb);
+    EXPECT_NEAR(field.hue(), c.hue, 1e-9) << std::hex << c.rgb;
+    EXPECT_NEAR(field.saturation(), c.saturation, 1e-9) << std::hex << c.rgb;
+    EXPECT_NEAR(field.lightness(), c.value, 1e-9) << std::hex << c.rgb;
+    EXPECT_EQ(field.getColorRGB(), c.rgb);
+  }
+  // A hue of 1 is red, like 0.
+  properties::RGB red = properties::toRGB({1, 1, 1});
+  EXPECT_DOUBLE_EQ(red.red, 1);
+  EXPECT_DOUBLE_EQ(red.green, 0);
+}
+
+class ExtendedColorPickerTest : public PanelTest {
+ public:
+  properties::CustomColorPicker* make(bool showOpacity = true) {
+    auto* s = new properties::CustomColorPicker(host());
+    s->align = "rightBottom";
+    s->setShowOpacity(showOpacity);
+    s->setGeometry(300, 120, 40, 32);
+    s->show();
+    s->initialize();
+    s->addEvents();
+    s->addEventListener(model::KVEventConstants::EVENT_COLOR_CHANGED, [this, s](platform::Event&) {
+      taken.push_back(s->selectedColor());
+    });
+    owned_.emplace_back(s);
+    settle();
+    return s;
+  }
+  void TearDown() override {
+    owned_.clear();
+    PanelTest::TearDown();
+  }
+  std::vector<std::uint32_t> taken;
+  std::vector<std::unique_ptr<properties::CustomColorPicker>> owned_;
+};
+
+TEST_F(ExtendedColorPickerTest, PaletteCellIsTakenOnceAndClosesThePopUp) {
+  properties::CustomColorPicker* s = make();
+  wclick(s);
+  ASSERT_NE(s->popup(), nullptr);
+  EXPECT_EQ(s->popup()->geometry(), QRect(342, 120, 260, 415));
+  EXPECT_EQ(s->popup()->standardPicker()->items()[7]->geometry(), QRect(40, 40, 40, 40));
+  shot("extended_color_popup_standard");
+  wclick(s->popup()->standardPicker()->items()[6]);  // "0xcf2a27"
+  EXPECT_EQ(taken, std::vector<std::uint32_t>{0xCF2A27});
+  EXPECT_EQ(s->popup(), nullptr);
+}
+
+TEST_F(ExtendedColorPickerTest, HexEntryTakesTypedDigitsOnEnterOrFocusLoss) {
+  struct Case {
+    const char* typed;
+    bool enter;
+    std::uint32_t colour;
+  };
+  const Case cases[] = {{"F00", true, 0x000F00}, {"", false, 0x000000}, {"2B78E4", true, 0x2B78E4}};
+  for (const Case& c : cases) {
+    properties::CustomColorPicker* s = make();
+    s->setSelectedColor(0x123456);
+    wclick(s);
+    ASSERT_NE(s->popup(), nullptr);
+    QLineEdit* field = s->popup()->hexEntry()->textDisplay();
+    EXPECT_EQ(field->text(), "123456");
+    wclick(field);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, c.typed);
+    settle();
+    EXPECT_TRUE(taken.empty()) << "typing takes nothing yet";
+    if (c.enter)
+      QTest::keyClick(field, Qt::Key_Return);
+    else
+      field->clearFocus();
+    settle();
+    ASSERT_EQ(taken.size(), 1u) << c.typed;
+    EXPECT_EQ(taken.back(), c.colour) << c.typed;
+    taken.clear();
+    EXPECT_EQ(s->popup(), nullptr);
+  }
+}
+
+TEST_F(ExtendedColorPickerTest, EntryShowsTheColourWithoutLeadingZerosAndKeepsOnlyHexDigits) {
+  properties::CustomColorPicker* s = make();
+  s->setSelectedColor(0x00FF00);
+  wclick(s);
+  QLineEdit* field = s->popup()->hexEntry()->textDisplay();
+  EXPECT_EQ(field->text(), "FF00");
+  wclick(field);
+  field->selectAll();
+  QTest::keyClicks(field, "G1x2345678");
+  EXPECT_EQ(field->text(), "123456");
+}
+
+TEST_F(ExtendedColorPickerTest, OpacityStepperKeepsThePopUpOpenAndTheFactorySwatchHasNone) {
+  properties::CustomColorPicker* s = make();
+  int alphaEvents = 0;
+  s->addEventListener(model::KVEventConstants::EVENT_ALPHA_CHANGED, [&](platform::Event&) { ++alphaEvents; });
+  wclick(s);
+  QDoubleSpinBox* spin = s->popup()->alphaStepper()->spinBox();
+  EXPECT_DOUBLE_EQ(spin->value(), 1);
+  spin->setFocus();
+  QTest::keyClick(spin, Qt::Key_Down);
+  settle();
+  EXPECT_EQ(alphaEvents, 1);
+  EXPECT_NEAR(s->selectedAlpha(), 0.9, 1e-9);
+  EXPECT_NE(s->popup(), nullptr);
+  wclick(QPoint(900, 650));
+
+  properties::CustomColorPicker* plain = make(false);
+  wclick(plain);
+  ASSERT_NE(plain->popup(), nullptr);
+  EXPECT_FALSE(plain->popup()->alphaStepper()->isVisible());
+  EXPECT_FALSE(plain->popup()->alphaLabel()->isVisible());
+}
+
+TEST_F(ExtendedColorPickerTest, FreeFieldCornersAndHueBar) {
+  properties::CustomColorPicker* s = make();
+  s->setSelectedColor(0xFF0000);
+  wclick(s);
+  wclick(s->popup()->tabButton("More Colors"));
+  properties::MoreColorPicker* field = s->popup()->moreColorPicker();
+  ASSERT_NE(field, nullptr);
+  settle();
+  EXPECT_EQ(field->geometry(), QRect(10, 50, 240, 305));
+  EXPECT_EQ(field->fieldRect(), QRect(0, 0, 210, 295));
+  EXPECT_EQ(field->barRect(), QRect(220, 0, 20, 295));
+  shot("extended_color_popup_more");
+  // The top-right corner at hue 0, then a double tap: red, committed, and the pop-up closes.
+  const QRect f = field->fieldRect();
+  wdrag(at(field, f.topRight()), at(field, f.topRight() + QPoint(5, -5)));
+  EXPECT_EQ(field->getColorRGB(), 0xFF0000u);
+  QTest::mouseDClick(window(), Qt::LeftButton, {}, at(field, f.topRight() - QPoint(0, -1)));
+  settle();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(s->popup(), nullptr);
+  // The bottom edge is black at any hue; the top of the left edge is white; the foot of the
+  // bar is hue 1, shown as red.
+  wclick(s);
+  wclick(s->popup()->tabButton("More Colors"));
+  field = s->popup()->moreColorPicker();
+  settle();
+  wdrag(at(field, QPoint(100, 100)), at(field, QPoint(100, 400)));
+  EXPECT_EQ(field->getColorRGB(), 0x000000u);
+  wdrag(at(field, QPoint(100, 100)), at(field, QPoint(-30, -30)));
+  EXPECT_EQ(field->getColorRGB(), 0xFFFFFFu);
+  const QRect b = field->barRect();
+  wdrag(at(field, b.center()), at(field, QPoint(b.center().x(), b.bottom() + 40)));
+  EXPECT_DOUBLE_EQ(field->hue(), 1);
+  EXPECT_EQ(field->leftMarker().y(), b.y() + b.height());
+  EXPECT_EQ(field->rightMarker().y(), b.y() + b.height());
+}
+
+}  // namespace paneltest
+
+namespace paneltest {
+
+using ConnectorFactoryTest = PanelTest;
+
+TEST_F(ConnectorFactoryTest, FactorySwatchIsFortyByThirtyTwoWithoutOpacityField) {
+  std::unique_ptr<properties::CustomColorPicker> s(connectorPanel().createColorPicker("lineColour", "noSuchKey"));
+  EXPECT_EQ(s->size(), QSize(40, 32));
+  EXPECT_EQ(s->name(), "lineColour");
+  EXPECT_EQ(s->parentWidget(), &connectorPanel());
+  EXPECT_FALSE(s->showOpacity());
+  EXPECT_EQ(s->align, "rightBottom");
+}
+
+}  // namespace paneltest
