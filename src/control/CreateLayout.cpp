@@ -11,6 +11,7 @@
 #include "control/views/PopupCreateNew.h"
 #include "control/views/ProgressBarView.h"
 #include "model/DataHelper.h"
+#include "model/DocumentLimits.h"
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
 #include "model/constants/Constants.h"
@@ -597,10 +598,11 @@ void CreateLayout::onDocXMLLoaded(platform::Event& e) {
   Value parts = r.get("xmlData");
   std::string content = parts.get("/content.xml").toText();
   std::string manifest = parts.get("/META-INF/manifest.xml").toText();
-  auto parsed = platform::xml::parse(content);
+  // Parts downloaded from the server meet the same bounds as a local file.
+  model::ContentCheck parsed = model::checkContent(content);
   if (!parsed) {
     hideProgressBar();
-    notices().addNewTip("Document", "The document is damaged and could not be opened.");
+    notices().addNewTip("Document", "The document could not be opened: " + parsed.reason + ".");
     if (!docList_) menu_SplashPage();
     return;
   }

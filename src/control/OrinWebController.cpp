@@ -1,6 +1,7 @@
 #include "control/OrinWebController.h"
 
 #include "control/DocumentXMLLoader.h"
+#include "model/DocumentLimits.h"
 #include "model/ManageModel.h"
 #include "model/constants/KVEventConstants.h"
 #include "model/constants/ManageConstants.h"
@@ -68,6 +69,7 @@ OrinWebController::OrinWebController() {
 
 OrinWebController::~OrinWebController() {
   if (netMonitor_) netMonitor_->stop();
+  removeUploadCopy();
 }
 
 // ---- Paths -------------------------------------------------------------------------
@@ -453,17 +455,17 @@ void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bo
   bool unpack = isLocal || !source.isEmpty();
   if (unpack && source.isEmpty()) source = applicationPath("assets/templates/NewTemplate.zip");
 
-  // Read and check the archive before the open document is closed, so that a damaged or
-  // unsafe file leaves the editor as it was.
-  std::vector<OrinWebUtils::Entry> entries;
+  // Read, check and unpack the archive into a folder of its own before the open document
+  // is closed, so that a damaged, unsafe or unworkable file leaves the editor, its unsaved
+  // changes and the working folder as they were.
+  QString work = workingFolderPath();
+  QString staged;
   if (unpack) {
+    std::string shown = fromQString(QFileInfo(source).fileName());
     try {
-      QFile f(source);
-      if (!f.open(QIODevice::ReadOnly))
-        throw FileError("The document \"" + fromQString(QFileInfo(source).fileName()) + "\" could not be read");
-      entries = OrinWebUtils::readArchive(f.readAll());
+      staged = stageArchive(source);
     } catch (const FileError& e) {
-      openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE, e.what());
+      openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE, "Could not open \"" + shown + "\": " + e.what());
       return;
     }
   }
@@ -471,9 +473,10 @@ void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bo
   dispatchEvent(OrinWebConstants::EVENT_DOC_LOAD_INIT);
 
   forceLocalSave_ = false;
-  QString work = workingFolderPath();
   QDir(work).removeRecursively();
-  if (!QDir().mkpath(work)) {
+  bool placed = staged.isEmpty() ? QDir().mkpath(work) : QDir().rename(staged, work);
+  if (!placed) {
+    if (!staged.isEmpty()) QDir(staged).removeRecursively();
     openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE, "The working folder could not be created");
     return;
   }
@@ -485,12 +488,6 @@ void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bo
       m.strDocName = fromQString(QFileInfo(source).fileName());
     } else {
       m.strDocName = newName.value_or(std::string());
-    }
-    try {
-      for (const OrinWebUtils::Entry& e : entries) OrinWebUtils::writeFileToDisk(work, e.name, e.data);
-    } catch (const FileError& e) {
-      openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE, e.what());
-      return;
     }
   }
 
@@ -512,6 +509,30 @@ void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bo
     mm.strDocId = answer.docId;
     loadParts(answer.docId, answer.serverUpdate);
   });
+}
+
+QString OrinWebController::stageArchive(const QString& source) {
+  QFile f(source);
+  if (!f.open(QIODevice::ReadOnly)) throw FileError("the file could not be read");
+  std::vector<OrinWebUtils::Entry> entries = OrinWebUtils::readArchive(f.readAll());
+  auto content = std::find_if(entries.begin(), entries.end(), [](const OrinWebUtils::Entry& e) { return e.name == "content.xml"; });
+  if (content == entries.end()) throw FileError("it holds no diagram content");
+  model::ContentCheck check =
+      model::checkContent(std::string_view(content->data.constData(), static_cast<size_t>(content->data.size())));
+  if (!check) throw FileError(check.reason);
+
+  // Every entry written once into a fresh folder beside the working folder: what cannot be
+  // written fails here, while the open document is still untouched.
+  QString staged = storagePath("vexaTemp.incoming");
+  QDir(staged).removeRecursively();
+  if (!QDir().mkpath(staged)) throw FileError("the folder to unpack it into could not be created");
+  try {
+    for (const OrinWebUtils::Entry& e : entries) OrinWebUtils::writeFileToDisk(staged, e.name, e.data);
+  } catch (const FileError&) {
+    QDir(staged).removeRecursively();
+    throw;
+  }
+  return staged;
 }
 
 void OrinWebController::loadParts(const std::string& docId, bool serverUpdate) {
@@ -554,14 +575,21 @@ void OrinWebController::updateLocalFile(const std::string& docName, bool local) 
     addFileEntry(fileName, fromQString(QUrl::fromLocalFile(path).toString()), fromQString(info.suffix()),
                  dateText(info.lastModified()), info.size(), dateText(created));
   } else {
-    QTemporaryFile tmp(QDir::tempPath() + "/diagrams-upload-XXXXXX.kvg");
-    tmp.setAutoRemove(false);
-    if (!tmp.open() || tmp.write(bytes) != bytes.size()) throw FileError("The temporary file could not be written");
-    tmp.close();
-    if (tempSaveFile_ && !tempSaveFile_->isEmpty()) QFile::remove(*tempSaveFile_);
-    tempSaveFile_ = std::make_shared<QString>(tmp.fileName());
-    currentFile_ = tmp.fileName();
+    // The copy to upload lives in application storage, beside the working folder (not in
+    // it: it would be packed into the next save), and goes when its upload ends.
+    removeUploadCopy();
+    QString path = QDir(storagePath("vexaUpload")).filePath(toQString(documentFileName(docName)));
+    OrinWebUtils::writeFileAtomically(path, bytes);
+    uploadCopy_ = path;
+    currentFile_ = path;
   }
+}
+
+void OrinWebController::removeUploadCopy() {
+  if (uploadCopy_.isEmpty()) return;
+  QFile::remove(uploadCopy_);
+  QDir().rmdir(QFileInfo(uploadCopy_).absolutePath());
+  uploadCopy_.clear();
 }
 
 void OrinWebController::saveComplete() {
@@ -597,12 +625,14 @@ void OrinWebController::initFileSave(bool saveAs, bool toWeb, const std::string&
     return;
   }
   if (!m.isNetStatus || !toWeb) {
+    removeUploadCopy();
     if (m.strDocId.empty()) m.strDocName = docName;
     saveComplete();
     return;
   }
   if (m.strDocId.empty()) {
     serverBridge().uploadNewDocument(currentFile_, docName, [this](std::optional<std::string> id, Value failure) {
+      removeUploadCopy();
       if (!id) {
         saveFailed(failure);
         return;
@@ -618,6 +648,8 @@ void OrinWebController::initFileSave(bool saveAs, bool toWeb, const std::string&
     });
     return;
   }
+  // A server save sends the parts themselves, not the packed copy.
+  removeUploadCopy();
   serverBridge().saveAllChanges(m.strDocId, parts, [this](bool ok, Value failure) {
     if (ok) {
       saveComplete();

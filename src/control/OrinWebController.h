@@ -121,6 +121,10 @@ class OrinWebController : public platform::EventDispatcher {
   bool loadConfig();
   void openFault(const std::string& msg, const std::string& detail = {}, const std::string& docId = {});
   void loadParts(const std::string& docId, bool serverUpdate);
+  // Reads and checks a document archive and unpacks it into a fresh folder beside the
+  // working folder; returns that folder. Throws FileError with the reason.
+  QString stageArchive(const QString& source);
+  void removeUploadCopy();
   void saveComplete();
   void saveFailed(platform::Value payload);
   static void fillEntry(pugi::xml_node doc, const QString& path);
@@ -141,7 +145,8 @@ class OrinWebController : public platform::EventDispatcher {
   QString temporaryFolder_;
   QString currentFile_;
   bool forceLocalSave_ = false;
-  std::shared_ptr<QString> tempSaveFile_;
+  // The packed copy of a document while its first upload runs.
+  QString uploadCopy_;
 
   platform::Value funcCallBack_;
   platform::Array arrCallBackArgs_;

@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
+
+#include <sys/stat.h>
 
 namespace control {
 
@@ -242,8 +245,11 @@ std::vector<OrinWebUtils::Entry> OrinWebUtils::readArchive(const QByteArray& arc
 
   std::vector<Entry> entries;
   entries.reserve(static_cast<size_t>(count));
+  std::vector<std::uint64_t> declared(static_cast<size_t>(count), 0);
   std::uint64_t total = 0;
-  // Check every name and declared size before inflating anything.
+  // Names unpacked as files and as folders: one name cannot be both, and no file comes twice.
+  std::unordered_set<std::string> files, folders;
+  // Check every name, kind and declared size before inflating anything.
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw = zip_get_name(za.zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
     std::string name = raw ? raw : "";
@@ -260,10 +266,34 @@ std::vector<OrinWebUtils::Entry> OrinWebUtils::readArchive(const QByteArray& arc
       throw FileError("The document unpacks to more than " + std::to_string(limits.maxUnpackedBytes / (1024 * 1024)) +
                       " MB and was not opened");
     if (st.valid & ZIP_STAT_SIZE) total += st.size;
+    declared[static_cast<size_t>(i)] = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za.zip, static_cast<zip_uint64_t>(i), 0, &opsys, &attributes) == 0 &&
+        opsys == ZIP_OPSYS_UNIX) {
+      // Unix archives keep the file mode in the upper half; a link or a device is not a part.
+      unsigned type = (attributes >> 16) & S_IFMT;
+      if (type != 0 && type != S_IFREG && type != S_IFDIR)
+        throw FileError("The document holds \"" + name + "\", which is a link or special file, not a part; it was not opened");
+    }
+
+    bool isDir = !name.empty() && name.back() == '/';
+    for (size_t slash = checked.find('/'); slash != std::string::npos; slash = checked.find('/', slash + 1))
+      folders.insert(checked.substr(0, slash));
+    if (isDir) {
+      folders.insert(checked);
+    } else if (!files.insert(checked).second) {
+      throw FileError("The document holds the file \"" + name + "\" twice; it was not opened");
+    }
     entries.push_back({name, {}});
   }
+  for (const std::string& f : files)
+    if (folders.count(f))
+      throw FileError("The document holds \"" + f + "\" both as a file and as a folder; it was not opened");
 
-  // Inflate, counting the bytes really produced (a header may lie about the size).
+  // Inflate, counting the bytes really produced: a header may lie about the size, so each
+  // entry stops at its declared size and the whole at the archive bound.
   total = 0;
   char buffer[64 * 1024];
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -280,6 +310,10 @@ std::vector<OrinWebUtils::Entry> OrinWebUtils::readArchive(const QByteArray& arc
         throw FileError(message);
       }
       if (n == 0) break;
+      if (static_cast<std::uint64_t>(e.data.size()) + static_cast<std::uint64_t>(n) > declared[static_cast<size_t>(i)]) {
+        zip_fclose(file);
+        throw FileError("The document is damaged: \"" + e.name + "\" holds more than its recorded size; it was not opened");
+      }
       total += static_cast<std::uint64_t>(n);
       if (total > limits.maxUnpackedBytes) {
         zip_fclose(file);

@@ -5,6 +5,7 @@
 #include "model/events/UIEvent.h"
 #include "platform/net/Network.h"
 #include "platform/net/UrlEncoding.h"
+#include "server/RequestTimeLimit.h"
 #include "server/ValidateResponse.h"
 
 #include <QNetworkAccessManager>
@@ -34,6 +35,7 @@ void DataController::send(const std::string& url, const services::FormFields& fi
   QNetworkRequest request = platform::net::makeRequest(platform::net::toUrl(url));
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
   const QByteArray body = QByteArray::fromStdString(platform::net::encodeForm(fields));
+  limitRequestTime(request);
   QNetworkReply* reply = platform::net::manager().post(request, body);
   std::erase_if(replies_, [](const QPointer<QNetworkReply>& r) { return r.isNull(); });
   replies_.emplace_back(reply);

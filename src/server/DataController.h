@@ -5,7 +5,8 @@
 // "string" or "binary" it is the record {strResult: the answer unchanged, result:
 // "Success"}; a binary answer's record also carries `requestResult`, the RequestResult
 // whose `bytes` hold the answer. A request that gets no answer reports the failed RequestResult whatever the
-// result type. Nothing is retried and the layer keeps no time-out of its own.
+// result type, also one that gets none within the request time limit (RequestTimeLimit.h).
+// Nothing is retried.
 //
 // The base of the controllers that use one request object for each of their requests in
 // turn (capabilities, rights, the server document list).

@@ -5,6 +5,7 @@
 #include "model/events/UIEvent.h"
 #include "platform/Text.h"
 #include "platform/net/Network.h"
+#include "server/RequestTimeLimit.h"
 #include "server/SessionConstants.h"
 #include "server/ValidateResponse.h"
 
@@ -114,10 +115,14 @@ void FileUploader::initUpload(const std::string& url, const std::string& fieldNa
   }
   multi->append(part);
 
-  QNetworkReply* reply = platform::net::manager().post(platform::net::makeRequest(platform::net::toUrl(url)), multi);
+  // A server that takes the upload and never answers ends it as a time-out too.
+  QNetworkRequest request = platform::net::makeRequest(platform::net::toUrl(url));
+  limitRequestTime(request);
+  QNetworkReply* reply = platform::net::manager().post(request, multi);
   multi->setParent(reply);
   reply_ = reply;
   listeningProgress_ = true;
+
   QObject::connect(reply, &QNetworkReply::uploadProgress, &context_,
                    [this](qint64 sent, qint64 total) { progress(sent, total); });
   QObject::connect(reply, &QNetworkReply::finished, &context_, [this] { answered(); });
@@ -153,9 +158,16 @@ void FileUploader::answered() {
   QNetworkReply* reply = reply_;
   if (!reply) return;
   const bool failed = reply->error() != QNetworkReply::NoError;
+  // The request time limit ended it (this uploader's own wait aborts only after it has
+  // stopped listening).
+  const bool silent = reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
   const QByteArray bytes = failed ? QByteArray() : reply->readAll();
   endUpload();
   reply_.clear();
+  if (silent) {
+    dispatchEvent(model::UIEvent(KVEventConstants::EVENT_REQ_TIMEOUT));
+    return;
+  }
   if (failed) {
     dispatchEvent(model::UIEvent(KVEventConstants::EVENT_REQ_FAULT, true, false, SessionConstants::STR_MSG_CHECK_CONNECTION));
     return;

@@ -5,7 +5,7 @@
 //
 // Events: "fileCanceled", "fileSelected", "selectedFileLoadComplete" {file, bmpd};
 // "uploading" (percentage below 100), "processing" (the upload reached 100 %), "timeOut"
-// (no answer within the wait after that), and, bubbling, "result" (the RequestResult of the
+// (no answer within the wait after that, or none within the request time limit), and, bubbling, "result" (the RequestResult of the
 // answer) or "fault" ("Please check your internet connection"). Exactly one of "result",
 // "timeOut" and "fault" ends an upload.
 

@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "platform/net/Network.h"
+#include "server/RequestTimeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,9 @@ XMLLoader::~XMLLoader() {
 
 void XMLLoader::loadXML(const std::string& url) {
   if (platform::net::isHttpUrl(url)) {
-    QNetworkReply* reply = platform::net::manager().get(platform::net::makeRequest(platform::net::toUrl(url)));
+    QNetworkRequest request = platform::net::makeRequest(platform::net::toUrl(url));
+    limitRequestTime(request);
+    QNetworkReply* reply = platform::net::manager().get(request);
     reply_ = reply;
     QObject::connect(reply, &QNetworkReply::finished, &context_, [this, reply] {
       QObject::disconnect(reply, nullptr, &context_, nullptr);

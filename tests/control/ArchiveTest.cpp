@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using control::FileError;
 using control::OrinWebUtils;
@@ -249,4 +250,74 @@ TEST(SafeFileName, NamesBecomeOneSafePart) {
       {"Grüße", "Grüße"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(OrinWebUtils::safeFileNamePart(in), out) << in;
+}
+
+namespace {
+
+// Sets the Unix file mode of an entry of archive bytes made by makeArchive.
+QByteArray withUnixMode(const QByteArray& archive, const std::string& name, zip_uint32_t mode) {
+  QTemporaryDir dir;
+  QString path = dir.filePath("a.zip");
+  writeRaw(path, archive);
+  int error = 0;
+  zip_t* zip = zip_open(path.toUtf8().constData(), 0, &error);
+  zip_int64_t i = zip_name_locate(zip, name.c_str(), 0);
+  EXPECT_GE(i, 0);
+  zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, mode << 16);
+  EXPECT_EQ(zip_close(zip), 0);
+  return readAll(path);
+}
+
+// The archive with the uncompressed size of its only entry rewritten in both headers.
+QByteArray claimingSize(QByteArray zip, quint32 claimed) {
+  for (qsizetype at : {zip.indexOf(QByteArray("PK\x03\x04", 4)) + 22, zip.indexOf(QByteArray("PK\x01\x02", 4)) + 24})
+    for (int b = 0; b < 4; ++b) zip[at + b] = static_cast<char>((claimed >> (8 * b)) & 0xFF);
+  return zip;
+}
+
+}  // namespace
+
+TEST_F(ArchiveTest, EntriesThatCannotBecomeTheFolderLayoutAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    QByteArray zip;
+    const char* reason;
+  };
+  const QByteArray svg = "<svg/>";
+  const std::vector<Case> cases = {
+      {"file then folder", makeArchive({{"content.xml", svg}, {"pics", "1"}, {"pics/a.png", "2"}}), "both as a file"},
+      {"folder then file", makeArchive({{"pics/a.png", "2"}, {"pics", "1"}}), "both as a file"},
+      {"folder entry and file", makeArchive({{"pics/", ""}, {"pics", "1"}}), "both as a file"},
+      {"link", withUnixMode(makeArchive({{"content.xml", svg}, {"up", "/etc"}}), "up", S_IFLNK | 0777), "link or special"},
+      {"link with children",
+       withUnixMode(makeArchive({{"up", "/etc"}, {"up/passwd", "x"}}), "up", S_IFLNK | 0777), "link or special"},
+      {"device", withUnixMode(makeArchive({{"dev", ""}}), "dev", S_IFCHR | 0666), "link or special"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      OrinWebUtils::unzipBytes(c.zip, work);
+      ADD_FAILURE() << "accepted";
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(filesBelow(work).isEmpty());
+  }
+  // A plain Unix file mode is fine.
+  OrinWebUtils::unzipBytes(withUnixMode(makeArchive({{"content.xml", svg}}), "content.xml", S_IFREG | 0644), work);
+  EXPECT_EQ(filesBelow(work), QStringList{"content.xml"});
+}
+
+TEST_F(ArchiveTest, AnEntryLargerThanItSaysStopsAtItsSaidSize) {
+  // Far under the archive bound: only the entry's own record shows the lie.
+  QByteArray zip = claimingSize(makeArchive({{"content.xml", QByteArray(4 * 1024 * 1024, 'a')}}), 1000);
+  try {
+    OrinWebUtils::readArchive(zip);
+    ADD_FAILURE() << "accepted";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("recorded size"), std::string::npos) << e.what();
+  }
+  // The same archive telling the truth opens.
+  QByteArray honest = makeArchive({{"content.xml", QByteArray(4 * 1024 * 1024, 'a')}});
+  EXPECT_EQ(OrinWebUtils::readArchive(honest).at(0).data.size(), 4 * 1024 * 1024);
 }

@@ -1,0 +1,106 @@
+// Times opening a page that holds one shape with many glue points: the page build (one
+// glue button per point, placed on the shape) for 1,000, 10,000 and 100,000 points. The
+// time per point should stay flat as the count grows. Then the time to refuse documents past
+// the bounds: 100,000 shapes, and one shape with 100,000 glue points.
+
+#include "model/DocumentLimits.h"
+#include "model/KVDiagramModel.h"
+#include "operations/Operations.h"
+#include "platform/Clock.h"
+#include "svg/DrawSVGShapes.h"
+#include "view/Editor.h"
+#include "view/ViewAccess.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+std::string page(int points) {
+  std::string glue;
+  glue.reserve(static_cast<size_t>(points) * 8);
+  for (int i = 0; i < points; ++i) {
+    if (i) glue += ' ';
+    glue += std::to_string(i % 200) + "," + std::to_string(i / 200 % 100);
+  }
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:kv=\"http://www.vexa.com/diagrams/kv\"><style/><defs/>"
+         "<g kv:id=\"0\" kv:name=\"page\"/><svg kv:id=\"s1\" type=\"shape\" name=\"Rectangle\" x=\"20\" y=\"20\" "
+         "width=\"200\" height=\"100\" gluepoints=\"" +
+         glue +
+         "\" fill=\"0xFFFFFF\" stroke=\"0\" stroke-width=\"2\"><g transform=\"translate(0,0)\"><g "
+         "transform=\"translate(0,0)\"><rect width=\"200\" height=\"100\"/></g></g></svg></svg>";
+}
+
+long peakKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  platform::Clock::instance().setManual(true);
+  operations::registerOperations();
+  QWidget host;
+  host.resize(1240, 841);
+  view::Editor& editor = view::Editor::instance();
+  editor.setParent(&host);
+  editor.setGeometry(40, 41, 1200, 800);
+  host.show();
+  QApplication::processEvents();
+  auto& m = model::KVDiagramModel::instance();
+
+  for (int points : {1000, 10000, 100000}) {
+    editor.clear();
+    m.clear();
+    if (!m.loadDocContent(page(points))) {
+      std::fprintf(stderr, "page did not parse\n");
+      return 1;
+    }
+    m.isDocOpen = true;
+    editor.enforcePermissions();
+    auto t0 = Clock::now();
+    editor.initDocumentRendering();
+    platform::Clock::instance().advance(100);  // the view reports its creation
+    auto t1 = Clock::now();
+    size_t buttons = 0;
+    for (view::ElementView* v : editor.pageViews())
+      if (auto* s = dynamic_cast<svg::DrawSVGShapes*>(v)) buttons += s->arrGlueButtons().size();
+    double total = ms(t0, t1);
+    std::printf("one shape, %6d glue points: %9.1f ms  (%.2f us per point, %zu buttons, peak %ld MB)\n", points, total,
+                total * 1000.0 / points, buttons, peakKb() / 1024);
+  }
+  editor.clear();
+  m.clear();
+
+  std::string shapes =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:kv=\"http://www.vexa.com/diagrams/kv\"><style/><defs/>"
+      "<g kv:id=\"0\" kv:name=\"page\"/>";
+  for (int i = 0; i < 100000; ++i)
+    shapes += "<svg kv:id=\"r" + std::to_string(i) +
+              "\" type=\"shape\" name=\"Rectangle\" x=\"1\" y=\"1\" width=\"9\" height=\"9\"><g><rect width=\"9\" "
+              "height=\"9\"/></g></svg>";
+  shapes += "</svg>";
+  for (const auto& [name, text] : {std::pair<const char*, std::string>{"100,000 shapes", shapes},
+                                   std::pair<const char*, std::string>{"100,000 glue points", page(100000)}}) {
+    auto t0 = Clock::now();
+    model::ContentCheck check = model::checkContent(text);
+    auto t1 = Clock::now();
+    std::printf("refusing %s (%zu KB of content): %.1f ms: %s\n", name, text.size() / 1024, ms(t0, t1),
+                check ? "accepted" : check.reason.c_str());
+  }
+  return 0;
+}
