@@ -16,6 +16,8 @@
 #include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 #include "skins/DarkTheme.h"
+#include "view/Editor.h"
+#include "view/components/editmode/controls/UILibrary.h"
 
 #include <QTimer>
 #include <QWindow>
@@ -69,6 +71,18 @@ std::unique_ptr<Program> startProgram(const StartOptions& options) {
 Program::~Program() {
   if (channel_) channel_->close();
   channel_.reset();
+  // The canvas and the palette live for the process: they leave sketch mode and the page
+  // with this window, and the palette's shape list is back out for the next start.
+  if (view::Editor::exists()) {
+    view::Editor& editor = view::Editor::instance();
+    if (editor.sketchMode()) editor.setSketchMode(false);
+    editor.clear();
+  }
+  if (view::UILibrary::exists()) {
+    view::ControlList* list = view::UILibrary::instance().controlList();
+    list->open = true;
+    list->move(45, list->y());
+  }
   control::CreateLayout::instance().resetForTests();
   business::DocCollabrations::instance().resetForTests();
   components::UserAlertsController::instance().reset();

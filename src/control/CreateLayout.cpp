@@ -1,4 +1,5 @@
 #include "control/CreateLayout.h"
+#include "view/Editor.h"
 
 #include "control/Base.h"
 #include "control/MainMenu.h"
@@ -107,11 +108,16 @@ void CreateLayout::registerServices() {
   if (appStage) platform::ui::PopUpManager::setRoot(appStage);
 }
 
-void CreateLayout::setCanvas(std::unique_ptr<CanvasPort> canvas) { canvas_ = std::move(canvas); }
+view::Editor& CreateLayout::canvas() { return view::Editor::instance(); }
 
-CanvasPort& CreateLayout::canvas() {
-  if (!canvas_) canvas_ = makeStaticCanvas();
-  return *canvas_;
+QWidget* CreateLayout::canvasWidget() const {
+  return editorBuilt_ && view::Editor::exists() ? &view::Editor::instance() : nullptr;
+}
+
+void CreateLayout::clearCanvasSelection() {
+  if (!canvasWidget()) return;
+  canvas().showTransformTool(nullptr);
+  canvas().showConnectorSelector(nullptr);
 }
 
 QWidget* CreateLayout::appStageWidget() const { return appStage; }
@@ -121,7 +127,7 @@ bool CreateLayout::isEditPermission() const {
 }
 
 void CreateLayout::canvasFocus() {
-  if (canvas_) canvas_->setFocus();
+  if (canvasWidget()) canvas().setFocus();
 }
 
 void CreateLayout::resetFocus() {
@@ -143,7 +149,7 @@ void CreateLayout::onLanguageLoaded(platform::Event& e) {
   createProgressBarView();
   if (!editorBuilt_) {
     editorBuilt_ = true;
-    QWidget* c = canvas().widget();
+    QWidget* c = &canvas();
     c->hide();
     appStage->addChild(c);
     MainMenu& menu = MainMenu::instance();
@@ -253,7 +259,7 @@ void CreateLayout::resize() {
   width_ = appStage->width();
   height_ = appStage->height();
   const int menuH = model::Constants::INT_MAINMENU_HEIGHT;
-  QWidget* c = canvas_ ? canvas_->widget() : nullptr;
+  QWidget* c = canvasWidget();
   bool moving = false;
   for (auto& m : moves_)
     if (m && m->isPlaying()) moving = true;
@@ -287,7 +293,7 @@ int CreateLayout::paletteWidth() const {
 
 void CreateLayout::setSketchMode(bool on) {
   sketchMode_ = on;
-  QWidget* c = canvas_ ? canvas_->widget() : nullptr;
+  QWidget* c = canvasWidget();
   if (on && c) c->setGeometry(c->x(), c->y(), width_, height_);
   const int menuH = model::Constants::INT_MAINMENU_HEIGHT;
   struct Move {
@@ -310,8 +316,8 @@ void CreateLayout::setSketchMode(bool on) {
       moves_[i]->onEnd([this] {
         if (sketchMode_) {
           canvas().showGestureIndicator();
-        } else if (canvas_) {
-          canvas_->widget()->resize(std::max(0, width_ - 40), std::max(0, height_ - 41));
+        } else if (QWidget* c = canvasWidget()) {
+          c->resize(std::max(0, width_ - 40), std::max(0, height_ - 41));
         }
       });
     }
@@ -354,10 +360,10 @@ void CreateLayout::openNameDialog(const std::string& type) {
 // ---- Full-screen views -----------------------------------------------------------------------
 
 void CreateLayout::revealEditorScreen() {
-  for (QWidget* w : {canvas_ ? canvas_->widget() : nullptr, mainMenu_.data(), palette_.data(), grid_.data(), zoom_.data()})
+  for (QWidget* w : {canvasWidget(), mainMenu_.data(), palette_.data(), grid_.data(), zoom_.data()})
     if (w) w->show();
   // The canvas stays hidden while no document is open.
-  if (canvas_) canvas_->enforcePermissions();
+  if (canvasWidget()) canvas().enforcePermissions();
 }
 
 void CreateLayout::menu_SplashPage() {
@@ -410,7 +416,7 @@ void CreateLayout::showEditorView(bool render) {
 }
 
 void CreateLayout::enforcePermissions() {
-  canvas().enforcePermissions();
+  if (canvasWidget()) canvas().enforcePermissions();
   if (properties::PropertiesToolBar::exists()) properties::PropertiesToolBar::instance().enforcePermissions();
   refreshOnlineMenu();
 }
@@ -645,7 +651,7 @@ void CreateLayout::initSaveDocument(bool force, bool saveAs, std::optional<bool>
     serverBridge().clearDocInfo();
     m.strDocId.clear();
   }
-  canvas().clearSelection();
+  clearCanvasSelection();
   bool web = toWeb.value_or(!m.strDocId.empty() && m.isNetStatus);
   if (!saveListening_) {
     saveListening_ = true;
@@ -714,11 +720,12 @@ void CreateLayout::duplicateDiagram() { openNameDialog(model::Constants::STR_EDI
 // ---- Reset, exit ---------------------------------------------------------------------------
 
 void CreateLayout::resetDocument() {
-  if (canvas_) canvas_->clear();
+  // (the canvas lives for the run: a document of an earlier screen must not stay on it)
+  if (view::Editor::exists()) canvas().clear();
   MainMenu::instance().clear();
   for (auto& hook : resetHooks)
     if (hook) hook();
-  if (canvas_) canvas_->setSketchMode(false);
+  if (view::Editor::exists() && canvas().sketchMode()) canvas().setSketchMode(false);
   setSketchMode(false);
   if (QClipboard* cb = QApplication::clipboard()) cb->clear();
   KVDiagramModel& doc = KVDiagramModel::instance();
@@ -947,14 +954,13 @@ void CreateLayout::resetForTests() {
   // The menu bar lives for the run; it must not go down with a test's root.
   MainMenu::instance().hide();
   MainMenu::instance().setParent(nullptr);
-  if (canvas_ && canvas_->widget()) canvas_->widget()->setParent(nullptr);
+  if (QWidget* c = canvasWidget()) c->setParent(nullptr);
   // So do the palette and the zoom buttons the subsystems made (each is one for the run).
   if (palette_ && makePalette) palette_->setParent(nullptr);
   if (zoom_ && makeZoomOptions) zoom_->setParent(nullptr);
   if (deferred_) platform::Clock::instance().clear(deferred_);
   deferred_ = 0;
   for (auto& m : moves_) m.reset();
-  canvas_.reset();
   mainMenu_ = palette_ = zoom_ = grid_ = container_ = initBG_ = nullptr;
   docList_ = nullptr;
   nameDialog_ = nullptr;

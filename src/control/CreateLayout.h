@@ -5,7 +5,6 @@
 // stage size and sketch mode, and drives the flows over whole documents: new, open, save,
 // the save-changes question, leaving the editor, rename, duplicate, reset and exit.
 
-#include "control/CanvasPort.h"
 #include "control/ServerBridge.h"
 #include "model/services/ShellServices.h"
 #include "platform/Event.h"
@@ -30,6 +29,10 @@ class UIComponent;
 class Tween;
 }
 
+namespace view {
+class Editor;
+}
+
 namespace control {
 
 class Base;
@@ -47,10 +50,11 @@ class CreateLayout {
   // ---- Wiring (start-up) -----------------------------------------------------------------
   Base* appStage = nullptr;
   OrinWebController* orinWebController = nullptr;
-  // The editor screen's parts; the static page view and empty layers until the real
-  // canvas, palette and zoom buttons are plugged in (before drawLayout).
-  void setCanvas(std::unique_ptr<CanvasPort> canvas);
-  CanvasPort& canvas();
+  // The editing canvas of the editor screen (made on first use); the palette and the zoom
+  // buttons are empty layers until they are plugged in (before drawLayout).
+  view::Editor& canvas();
+  // Clears the canvas's selection frame and connector handles.
+  void clearCanvasSelection();
   std::function<QWidget*()> makePalette;      // the palette with its edit toolbar, 40 wide
   std::function<QWidget*()> makeZoomOptions;  // the zoom buttons
   std::function<QWidget*()> makePropertiesBar;
@@ -189,6 +193,8 @@ class CreateLayout {
   void makeInitBG();
   void showFullScreenViews();
   int paletteWidth() const;
+  // The canvas once the editor screen holds it, else none.
+  QWidget* canvasWidget() const;
   void revealEditorScreen();
   void playSketchMoves();
   void saveOnlineComplete();
@@ -205,7 +211,6 @@ class CreateLayout {
   bool resumeSaveAfterLogin_ = false;
   void layoutOnlineScreens();
 
-  std::unique_ptr<CanvasPort> canvas_;
   QPointer<QWidget> mainMenu_, palette_, zoom_, grid_, container_, initBG_;
   QPointer<DocListView> docList_;
   QPointer<PopupCreateNew> nameDialog_;

@@ -9,7 +9,7 @@ namespace control {
 void registerServices();
 // Puts the controller's file helpers behind the login and rights classes.
 void registerFiles();
-// Plugs the editing canvas, its palette and the edit operations into the shell.
+// Plugs the editing canvas's hooks, its palette and the edit operations into the shell.
 void registerCanvas();
 // Hosts the properties bar, the edit toolbar and the zoom buttons (after registerCanvas).
 void registerPanels();

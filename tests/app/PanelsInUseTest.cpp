@@ -67,8 +67,14 @@ class PanelsInUseTest : public ProgramTest {
   // Picks the component on the palette and taps the page; the new element's id.
   std::string insert(const std::string& component, double x, double y) {
     view::UILibrary& lib = view::UILibrary::instance();
-    if (!lib.controlList()->isVisible() || lib.controlList()->x() < 0) clickOn(tools().libraryButton());
-    ui->settle(400);
+    auto shown = [&] { return lib.controlList()->isVisible() && ui->at(lib.controlList(), QPointF(0, 0)).x() >= 40; };
+    if (!shown()) {
+      // The Library toggle shows the list when it becomes selected.
+      if (tools().libraryButton()->selected()) clickOn(tools().libraryButton());
+      clickOn(tools().libraryButton());
+      ui->settle(400);
+    }
+    EXPECT_TRUE(shown()) << "the shape list did not come out";
     QListWidget* list = lib.controlList()->list();
     for (int i = 0; i < list->count(); ++i) {
       auto* item = static_cast<view::ControlItem*>(list->item(i));
@@ -203,6 +209,12 @@ TEST_F(PanelsInUseTest, StyleArrangeAndEditThroughTheWindowThenSaveAndFindEveryC
   const double left = numAttr(a, "x");
   EXPECT_EQ(numAttr(b, "x"), left);
   EXPECT_EQ(numAttr(c, "x"), left);
+  // Align put the shape list away; the Library toggle brings it back.
+  EXPECT_FALSE(tools().libraryButton()->selected());
+  clickOn(tools().libraryButton());
+  ui->settle(400);
+  EXPECT_TRUE(view::UILibrary::instance().controlList()->isVisible());
+  EXPECT_GE(ui->at(view::UILibrary::instance().controlList(), QPointF(0, 0)).x(), 40);
 
   // "Straight" with nothing selected, then a connector from a to b.
   clickAt(page(900, 600));

@@ -259,6 +259,8 @@ TEST_F(OnlineControllerTest, FirstUploadGivesTheDocumentAServerIdAndLaterSavesGo
   ASSERT_EQ(log.count("saveComplete"), 1) << log.lastOf("saveFailed").toText();
   const std::string id = ManageModel::instance().strDocId;
   ASSERT_FALSE(id.empty());
+  // The packed copy that went up is gone with its upload.
+  EXPECT_FALSE(QFileInfo::exists(controller->storagePath("vexaUpload")));
   auto state = server().documentState(id);
   ASSERT_TRUE(state);
   EXPECT_TRUE(state->document_element().find_child_by_attribute("part", "name", "content.xml"));

@@ -103,7 +103,7 @@ TEST_F(Screens, EveryScreenThroughTheWindow) {
   ui->click(ui->at(tiles->viewport(), QRectF(tiles->visualItemRect(tiles->item(1))).center()));
   view::Editor& editor = view::Editor::instance();
   ui->click(ui->at(editor.viewport(), QPointF(editor.viewport()->width() * 0.7, editor.viewport()->height() * 0.5)));
-  ASSERT_TRUE(KVDiagramModel::instance().hasDocChanges());
+  ASSERT_TRUE(ui->waitUntil([] { return KVDiagramModel::instance().hasDocChanges(); }, 1000)) << "no change";
   ui->key(Qt::Key_Escape);
   EXPECT_EQ(control::notices().currentQuestion(), "This document has been modified. Save changes?");
   shot("question-save", question());

@@ -176,6 +176,29 @@ TEST_F(ExtendedColorPickerTest, FreeFieldCornersAndHueBar) {
 
 namespace paneltest {
 
+TEST_F(ExtendedColorPickerTest, EyedropperFollowsThePointerAndItsPickClosesThePopUp) {
+  auto* patch = new QWidget(host());
+  patch->setGeometry(700, 500, 60, 60);
+  patch->setAutoFillBackground(true);
+  QPalette pal = patch->palette();
+  pal.setColor(QPalette::Window, QColor(0x65, 0x43, 0x21));
+  patch->setPalette(pal);
+  patch->show();
+  properties::CustomColorPicker* s = make(false);  // no opacity field: room for the switch
+  wclick(s);
+  ASSERT_NE(s->popup(), nullptr);
+  ASSERT_GT(s->popup()->eyedropperToggle()->width(), 0);
+  wclick(s->popup()->eyedropperToggle());
+  ASSERT_TRUE(s->popup()->pickerEnabled());
+  wmove(QPoint(720, 520));
+  EXPECT_EQ(s->popup()->hexEntry()->text(), "654321");  // the entry follows the pointer
+  EXPECT_TRUE(taken.empty());
+  wclick(QPoint(730, 530));
+  EXPECT_EQ(taken, std::vector<std::uint32_t>{0x654321});
+  EXPECT_EQ(s->popup(), nullptr);
+  delete patch;
+}
+
 using ConnectorFactoryTest = PanelTest;
 
 TEST_F(ConnectorFactoryTest, FactorySwatchIsFortyByThirtyTwoWithoutOpacityField) {

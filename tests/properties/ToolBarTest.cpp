@@ -8,6 +8,48 @@ namespace paneltest {
 
 using ToolBarTest = PanelTest;
 
+namespace {
+// A shell that grants or refuses the edit right.
+class Shell : public view::ShellHooks {
+ public:
+  bool edit = true;
+  bool isEditPermission() override { return edit; }
+  void documentRenderingComplete() override {}
+  void removeInitBG() override {}
+  void setSketchMode(bool) override {}
+  double appStageWidth() override { return 0; }
+};
+}  // namespace
+
+TEST_F(ToolBarTest, WithoutTheEditRightEveryChangingButtonStaysOff) {
+  open(shape("s1", 100, 100) + shape("s2", 300, 100));
+  Shell shell;
+  view::ShellHooks* before = view::Shell::get();
+  view::Shell::set(&shell);
+  select({"s1", "s2"});
+  wclick(tools().copyButton());
+  ASSERT_TRUE(tools().pasteButton()->isEnabled());
+  const bool undo = tools().undoButton()->isEnabled(), align = tools().alignButton()->isEnabled();
+  shell.edit = false;
+  tools().enforcePermissions();
+  select({"s1"});
+  select({"s1", "s2"});
+  for (QWidget* w : {static_cast<QWidget*>(tools().libraryButton()), static_cast<QWidget*>(tools().sketchButton()),
+                     static_cast<QWidget*>(tools().cutButton()), static_cast<QWidget*>(tools().copyButton()),
+                     static_cast<QWidget*>(tools().pasteButton()), static_cast<QWidget*>(tools().duplicateButton()),
+                     static_cast<QWidget*>(tools().deleteButton()), static_cast<QWidget*>(tools().lockButton())})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_EQ(tools().undoButton()->isEnabled(), undo);
+  EXPECT_EQ(tools().alignButton()->isEnabled(), align);
+  // The right given back: the buttons follow the selection and clipboard again.
+  shell.edit = true;
+  tools().enforcePermissions();
+  EXPECT_TRUE(tools().libraryButton()->isEnabled());
+  EXPECT_TRUE(tools().pasteButton()->isEnabled());
+  EXPECT_TRUE(tools().cutButton()->isEnabled());
+  view::Shell::set(before);
+}
+
 TEST_F(ToolBarTest, ElevenButtonsStandSevenApartAndStartWithTheirStates) {
   open("");
   std::vector<QWidget*> b = tools().buttons();

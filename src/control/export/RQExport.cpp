@@ -8,8 +8,10 @@
 #include "platform/Text.h"
 #include "platform/Xml.h"
 #include "platform/device/PictureGallery.h"
+#include "view/Editor.h"
 
 #include <QBuffer>
+#include <QGraphicsScene>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
@@ -32,15 +34,33 @@ QString RQExport::outputName() {
   return platform::toQString(OrinWebUtils::safeFileNamePart(model::ManageModel::instance().validateDocName(name)));
 }
 
+namespace {
+
+// Paints the canvas's page in page units (no zoom, no pan) over `background`.
+bool renderPage(view::Editor& editor, QPainter& painter, const QRectF& area, const QColor& background) {
+  view::PageContainer* page = editor.getCurrentPage();
+  if (!page || !editor.scene()) return false;
+  const QRectF whole(0, 0, view::PageContainer::SIZE, view::PageContainer::SIZE);
+  painter.save();
+  painter.setClipRect(area);
+  painter.fillRect(whole, background);
+  // The page item's own zoom and offset do not apply.
+  editor.scene()->render(&painter, whole, page->mapRectToScene(whole), Qt::IgnoreAspectRatio);
+  painter.restore();
+  return true;
+}
+
+}  // namespace
+
 QImage RQExport::snapshot(const QRectF& area) {
-  CanvasPort& canvas = CreateLayout::instance().canvas();
+  view::Editor& canvas = CreateLayout::instance().canvas();
   int right = static_cast<int>(std::ceil(area.right())), bottom = static_cast<int>(std::ceil(area.bottom()));
   QImage full(std::max(1, right), std::max(1, bottom), QImage::Format_RGB32);
   full.fill(Qt::white);
   {
     QPainter p(&full);
     p.setRenderHint(QPainter::Antialiasing);
-    if (!canvas.renderPage(p, area, QColor(0xF2F2F2))) return {};
+    if (!renderPage(canvas, p, area, QColor(0xF2F2F2))) return {};
   }
   return full.copy(QRect(static_cast<int>(area.x()), static_cast<int>(area.y()), static_cast<int>(std::ceil(area.width())),
                          static_cast<int>(std::ceil(area.height()))));
@@ -53,8 +73,8 @@ void RQExport::complete(bool ok) {
 }
 
 void RQExport::createPDF() {
-  CanvasPort& canvas = CreateLayout::instance().canvas();
-  canvas.clearSelection();
+  CreateLayout::instance().clearCanvasSelection();
+  view::Editor& canvas = CreateLayout::instance().canvas();
   canvas.showShapeGluePoints(false);
   std::optional<QRectF> content = canvas.rectPageContent();
   if (!content) {
@@ -118,8 +138,8 @@ void RQExport::createPDF() {
 }
 
 void RQExport::createImage() {
-  CanvasPort& canvas = CreateLayout::instance().canvas();
-  canvas.clearSelection();
+  CreateLayout::instance().clearCanvasSelection();
+  view::Editor& canvas = CreateLayout::instance().canvas();
   canvas.showShapeGluePoints(false);
   platform::device::PictureGallery& gallery = platform::device::pictureGallery();
   if (!gallery.supportsAddImage()) {
@@ -141,7 +161,7 @@ void RQExport::createImage() {
 }
 
 void RQExport::createSVG() {
-  CreateLayout::instance().canvas().clearSelection();
+  CreateLayout::instance().clearCanvasSelection();
   pugi::xml_node page = model::KVDiagramModel::instance().xmlDocContent();
   pugi::xml_document out;
   pugi::xml_node root = out.append_child("svg");
