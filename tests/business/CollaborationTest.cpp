@@ -337,9 +337,10 @@ TEST_F(CollaborationTest, HostileMessagesAreDroppedWithNothingAppended) {
   double probe = 10;
   for (const Case& c : cases) {
     const size_t drops = dropped.size();
-    platform::device::MessageHeaders headers;
-    if (!c.header.empty()) headers["docId"] = c.header;
-    peer.sendRaw(c.body, headers);
+    // Straight onto the wire, so that even the huge body reaches the broker.
+    std::vector<std::pair<std::string, std::string>> headers;
+    if (!c.header.empty()) headers.emplace_back("docId", c.header);
+    ASSERT_TRUE(publishStamped(broker_->port(), peer.topic, c.body, headers)) << c.what;
     roundTrip(++probe);
     frames();
     EXPECT_EQ(std::distance(page.children().begin(), page.children().end()), static_cast<long>(children)) << c.what;
@@ -347,7 +348,7 @@ TEST_F(CollaborationTest, HostileMessagesAreDroppedWithNothingAppended) {
     EXPECT_EQ(childrenWithId(page, "a"), 1) << c.what;
     EXPECT_EQ(num("a", "x"), 100) << c.what;
     EXPECT_EQ(num("a", "width"), 120) << c.what;
-    // The broker itself refuses to pass on a body larger than the client accepts.
+    // The broker itself does not pass on a body larger than the client takes.
     if (std::string(c.what) != "huge body") EXPECT_EQ(dropped.size(), drops + 1) << c.what;
   }
   EXPECT_EQ(replayed.size(), cases.size());  // only the probe's moves
@@ -384,6 +385,38 @@ TEST_F(CollaborationTest, RepeatedDeliveriesArePassedOnOnce) {
     if (c.applied) expected = c.x;
     EXPECT_EQ(num("a", "x"), expected) << (c.stamp ? c.stamp : "no stamp") << " " << c.x;
   }
+}
+
+TEST_F(CollaborationTest, TipsNameTheOtherUser) {
+  open(probeAndA());
+  RawPeer& peer = bob();
+  startAnn();
+  struct Case {
+    const char* action;
+    std::string tip;
+  };
+  for (const Case& c : {Case{"DocOpen", kBob + " has entered this document"},
+                        Case{"InviteAcceptedByConsumer", kBob + " has accepted your remote presentation invitation. "
+                                                                "You can enter slideshow mode at any time"},
+                        Case{"InviteRejectedByConsumer", kBob + " has rejected your remote presentation invitation."}}) {
+    // Each tip shows once the one before has had its time.
+    peer.send(peer.message(c.action, {{"chatMessage", "Another user has updated this document"}}));
+    auto* tips = &components::UserAlertsController::instance();
+    ASSERT_TRUE(waitFor([&] { return tips->uiTip() && tips->uiTip()->lblMessage()->text() == c.tip; })) << c.action;
+    EXPECT_EQ(tips->uiTip()->lblTitle()->text(), "User Alert");
+  }
+}
+
+// An "mqtts" address is spoken to only through TLS: the broker's plain listener never gets a
+// login from it.
+TEST_F(CollaborationTest, SecureAddressNeverConnectsInTheClear) {
+  platform::device::MosquittoClient client;
+  auto address = platform::device::BrokerAddress::parse("mqtts://127.0.0.1:" + std::to_string(broker_->port()));
+  ASSERT_TRUE(address);
+  ASSERT_TRUE(client.connect(*address, {kBob, "session-bob"}));
+  client.subscribe("Diagrams/" + kDoc);
+  EXPECT_FALSE(waitFor([&] { return client.isConnected(); }, 1500));
+  client.disconnect();
 }
 
 TEST_F(CollaborationTest, SecondStartKeepsOneSubscription) {

@@ -101,9 +101,11 @@ bool MosquittoClient::connect(const BrokerAddress& broker, const MessagingLogin&
   mosquitto_subscribe_v5_callback_set(mosq_, &MosquittoClient::onSubscribeCb);
   mosquitto_username_pw_set(mosq_, login_.userName.c_str(), login_.password.c_str());
   if (broker_.tls) {
+    // The system's certificate authorities; the certificate and the host name are verified.
     mosquitto_int_option(mosq_, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
-    // Verify the broker's certificate and its host name.
-    if (mosquitto_tls_opts_set(mosq_, 1, nullptr, nullptr) != MOSQ_ERR_SUCCESS) {
+    int rc = mosquitto_tls_set(mosq_, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr);
+    if (rc == MOSQ_ERR_INVAL) rc = MOSQ_ERR_SUCCESS;  // no certificate folder: the system store alone
+    if (rc != MOSQ_ERR_SUCCESS || mosquitto_tls_opts_set(mosq_, 1, nullptr, nullptr) != MOSQ_ERR_SUCCESS) {
       mosquitto_destroy(mosq_);
       mosq_ = nullptr;
       return false;
