@@ -283,8 +283,12 @@ int runOnce(int n) {
   shell.menu_Save();
   r["save"] = since(save);
 
+  // Close: the canvas lets go of the page first (its share is a row of its own), then the
+  // shell closes the document.
   QElapsedTimer close;
   close.start();
+  ed.clear();
+  r["closecanvas"] = since(close);
   shell.menu_Close(true);
   r["close"] = since(close);
 
@@ -328,6 +332,7 @@ int table(const QString& self) {
       {"build", "page build (ms)", "< 150"},
       {"save", "save (ms)", ""},
       {"close", "close (ms)", "< 50"},
+      {"closecanvas", "  of which the canvas lets go of the page", ""},
       {"memory", "peak memory (MB)", "< 300"},
       {"paint1", "repaint 1280x800, zoom 1 (ms)", "< 8"},
       {"paint025", "repaint 1280x800, zoom 0.25 (ms)", "< 33"},
