@@ -2,6 +2,7 @@
 
 #include "business/DocCollabrations.h"
 #include "components/UserAlerts.h"
+#include "contacts/OnlineScreens.h"
 #include "control/Base.h"
 #include "control/CreateLayout.h"
 #include "control/OrinWebController.h"
@@ -31,6 +32,7 @@ void registerAll() {
   skins::registerDarkTheme();
   server::registerServices();
   control::registerServices();
+  contacts::registerOnlineScreens();
 }
 
 }  // namespace

@@ -23,7 +23,9 @@
 #include "platform/Xml.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/Tween.h"
+#include "server/RequestResult.h"
 #include "server/ValidateLogin.h"
+#include "server/ValidateResponse.h"
 #include "server/services/Browser.h"
 #include "server/services/FilePicker.h"
 #include "server/ui/PopupLogin.h"
@@ -155,6 +157,7 @@ void CreateLayout::onLanguageLoaded(platform::Event& e) {
     if (makePropertiesBar) menu.setPropertiesBar(makePropertiesBar());
     menu.hide();
     appStage->addChild(&menu);
+    makeOnlineMenu();
     grid_ = emptyLayer("GridBase");
     grid_->hide();
     appStage->addChild(grid_);
@@ -279,6 +282,7 @@ void CreateLayout::resize() {
   if (exportPopup_) exportPopup_->move(width_ / 2 - exportPopup_->width() / 2, height_ / 2 - exportPopup_->height() / 2);
   if (container_) container_->setGeometry(0, 0, width_, height_);
   if (docList_) docList_->setGeometry(0, 0, width_, height_);
+  layoutOnlineScreens();
   if (progress_) progress_->setGeometry(0, 0, width_, height_);
 }
 
@@ -377,6 +381,7 @@ void CreateLayout::createDocListView() {
     list->validateNow();
     revealEditorScreen();
   }
+  removeShareView();
   showFullScreenViews();
   container_->raise();
   docList_->raise();
@@ -397,12 +402,13 @@ void CreateLayout::removeDocListView() {
 void CreateLayout::showFullScreenViews() {
   // Over the whole stage: shown only while it holds a view, or it would take the canvas's
   // and the palette's pointer.
-  if (container_) container_->setVisible(docList_ || registerView_);
+  if (container_) container_->setVisible(docList_ || registerView_ || shareView_);
 }
 
 void CreateLayout::showEditorView(bool render) {
   removeDocListView();
   removeRegisterView();
+  removeShareView();
   revealEditorScreen();
   if (appStage) appStage->removeBG();
   hideProgressBar();
@@ -412,6 +418,7 @@ void CreateLayout::showEditorView(bool render) {
 void CreateLayout::enforcePermissions() {
   if (canvasWidget()) canvas().enforcePermissions();
   if (properties::PropertiesToolBar::exists()) properties::PropertiesToolBar::instance().enforcePermissions();
+  refreshOnlineMenu();
 }
 
 // ---- Menus -----------------------------------------------------------------------------
@@ -654,6 +661,7 @@ void CreateLayout::initSaveDocument(bool force, bool saveAs, std::optional<bool>
                                         this);
   }
   std::vector<PartRecord> parts{{"content.xml", doc.xmlDocContent()}};
+  lastSave_ = {saveAs, web, callback, args};
   orinWebController->initFileSave(saveAs, web, m.strDocName, parts, callback, args);
 }
 
@@ -675,9 +683,26 @@ void CreateLayout::onSaveComplete(platform::Event& e) {
   notices().addNewTip("Save", "Document saved successfully");
 }
 
-void CreateLayout::onSaveFailed(platform::Event&) {
+void CreateLayout::onSaveFailed(platform::Event& e) {
   removeSaveListeners();
+  server::RequestResultPtr result = server::resultOf(e);
+  if (result && result->type == server::ValidateResponse::STR_SESSION_TIME_OUT) {
+    // The server session has ended: the user logs in again and the save that was cut off
+    // runs again once the login has succeeded.
+    resumeSaveAfterLogin_ = true;
+    notices().addNewTip("Save", "Session Time Out! Please log in again to save the document");
+    showLoginScreen("Session Time Out!", STR_ACTION_RESUME_SAVE);
+    return;
+  }
   notices().addNewTip("Save", "Document saved failed");
+}
+
+void CreateLayout::resumeInterruptedSave() {
+  if (!resumeSaveAfterLogin_) return;
+  resumeSaveAfterLogin_ = false;
+  if (!KVDiagramModel::instance().isDocOpen) return;
+  PendingSave s = lastSave_;
+  initSaveDocument(true, s.saveAs, s.toWeb, s.callback, s.args);
 }
 
 // ---- Leaving, rename, duplicate ---------------------------------------------------------------
@@ -711,6 +736,7 @@ void CreateLayout::resetDocument() {
 void CreateLayout::resetApplication() {
   if (!KVDiagramModel::instance().isDocOpen) return;
   resetDocument();
+  closeContactsPanel();
   ManageModel::instance().clear();
   serverBridge().clearRights();
   enforcePermissions();
@@ -833,12 +859,15 @@ void CreateLayout::showLoginScreen(const std::string&, const std::string& action
   loginPanel_ = panel;
   panel->action = action;
   panel->resize(390, 185);
-  panel->addEventListener("loginSuccess", [this](platform::Event&) {
-    platform::Clock::instance().callLater([this] {
+  panel->addEventListener("loginSuccess", [this, action](platform::Event&) {
+    platform::Clock::instance().callLater([this, action] {
       closeLoginScreen();
       if (docList_) docList_->refreshDocsList();
+      if (action == STR_ACTION_RESUME_SAVE) resumeInterruptedSave();
     });
   }, this);
+  // Closing the panel instead of logging in gives the save up.
+  if (action != STR_ACTION_RESUME_SAVE) resumeSaveAfterLogin_ = false;
   panel->addEventListener("close", [this](platform::Event&) {
     platform::Clock::instance().callLater([this] { closeLoginScreen(); });
   }, this);
@@ -918,6 +947,9 @@ void CreateLayout::logoutUser(bool force) {
 void CreateLayout::resetForTests() {
   closeLoginScreen();
   removeRegisterView();
+  removeShareView();
+  closeContactsPanel();
+  closeUserProfile();
   platform::ui::PopUpManager::setRoot(nullptr);
   // The menu bar lives for the run; it must not go down with a test's root.
   MainMenu::instance().hide();

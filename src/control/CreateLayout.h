@@ -61,6 +61,11 @@ class CreateLayout {
   // Steps of a document reset that belong to other parts (properties bar defaults, undo
   // history), run in order by resetDocument.
   std::vector<std::function<void()>> resetHooks;
+  // Makers of the online screens of the sharing and contacts libraries, registered at
+  // start-up (none: the screens are not offered).
+  std::function<platform::ui::UIComponent*()> makeShareView;      // for the open document
+  std::function<platform::ui::UIComponent*()> makeContactsPanel;  // users of the open document
+  std::function<platform::ui::UIComponent*()> makeUserProfile;    // the own profile, editable
   // Collaboration notices and start (none without the collaboration client).
   std::function<void()> collaborationStart;  // startFerrow, then sendDocOpen
   std::function<void()> collaborationClose;  // sendDocClose
@@ -118,6 +123,9 @@ class CreateLayout {
   void collaborateDocClose();
   void menu_SaveOptions();
   void menu_SaveAs();
+  // The login panel's action after a session time-out cut a save off: the save runs again
+  // once the login has succeeded.
+  static inline const std::string STR_ACTION_RESUME_SAVE = "resumeSave";
   // The login panel (modal); a successful login closes it.
   void showLoginScreen(const std::string& message = {}, const std::string& action = {});
   void closeLoginScreen();
@@ -129,6 +137,25 @@ class CreateLayout {
   void createRegisterView();
   void removeRegisterView();
   QWidget* registerView() const { return registerView_; }
+  // The share screen of the open server document (its owner only) over the full-screen
+  // container; removed by its Cancel, its update and whenever the list or editor shows.
+  void createShareView();
+  void removeShareView();
+  QWidget* shareView() const { return shareView_; }
+  // The contacts panel of the open server document at the right of the canvas; it closes on
+  // its own request and with the document.
+  void showContactsPanel();
+  void closeContactsPanel();
+  QWidget* contactsPanel() const { return contactsPanel_; }
+  // The logged-in user's profile form, editable, as a pop-up that a press outside closes.
+  void showUserProfile();
+  void closeUserProfile();
+  QWidget* userProfile() const { return userProfile_; }
+  // Whether the open document is a server document and a user is logged in.
+  bool isOnlineDocument() const;
+  // Shows or hides the online commands of the menu bar for the current state.
+  void refreshOnlineMenu();
+  QWidget* onlineMenu() const { return onlineMenu_; }
   // The answer {selected, value} of the text-entry dialog that names an online copy of the
   // open document.
   void createNewOnlineDocHandler(const platform::Value& answer);
@@ -172,6 +199,17 @@ class CreateLayout {
   void playSketchMoves();
   void saveOnlineComplete();
   void downloadServerCopy();
+  void makeOnlineMenu();
+  void resumeInterruptedSave();
+  struct PendingSave {
+    bool saveAs = false;
+    std::optional<bool> toWeb;
+    platform::Value callback;
+    platform::Array args;
+  };
+  PendingSave lastSave_;
+  bool resumeSaveAfterLogin_ = false;
+  void layoutOnlineScreens();
 
   QPointer<QWidget> mainMenu_, palette_, zoom_, grid_, container_, initBG_;
   QPointer<DocListView> docList_;
@@ -179,6 +217,7 @@ class CreateLayout {
   QPointer<ProgressBarView> progress_;
   QPointer<QWidget> loginPanel_;
   QPointer<QWidget> registerView_;
+  QPointer<QWidget> shareView_, contactsPanel_, userProfile_, onlineMenu_;
   QPointer<PopupViewMenu> viewMenu_;
   QPointer<PopupExport> exportPopup_;
   std::uint64_t deferred_ = 0;

@@ -1,5 +1,6 @@
 // The UI kit's tip bar and alert box behind the shell's notices.
 #include "components/CustomAlert.h"
+#include "components/CustomAlertControl.h"
 #include "components/UserAlerts.h"
 #include "components/framework/Controls.h"
 #include "control/Notices.h"
@@ -26,7 +27,11 @@ class KitNotices : public Notices {
                                              if (done) done(static_cast<int>(e.detail()));
                                            });
   }
-  void showMessage(const std::string& message, const std::string& title) override { addNewTip(title, message); }
+  // A message dialog that slides down from the top, not a tip.
+  void showMessage(const std::string& message, const std::string& title) override {
+    last_ = title + ": " + message;
+    components::CustomAlertControl::instance().showDialog(false, message, title);
+  }
   std::string currentTip() const override { return last_; }
   std::string currentQuestion() const override { return alert_ ? alert_->text() : std::string(); }
   bool answer(int button) override {

@@ -6,6 +6,7 @@
 #include "model/constants/KVEventConstants.h"
 #include "model/constants/ManageConstants.h"
 #include "model/constants/OrinWebConstants.h"
+#include "model/services/RequestServices.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
@@ -146,6 +147,8 @@ bool OrinWebController::loadConfig() {
     if (!parsed) return false;
     pugi::xml_node root = parsed.root();
     ManageModel::instance().appBaseURL = serverAddress.empty() ? std::string(root.child("appurl").text().get()) : serverAddress;
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+      if (n.type() == pugi::node_element) ManageModel::instance().appSettings[n.name()] = n.text().get();
     resourceVersion_ = root.child("resourceversion").text().get();
     return true;
   } catch (const FileError&) {
@@ -424,8 +427,24 @@ void OrinWebController::openLocalFile(const QString& file) {
     initOpenFile(std::nullopt, true, info.absoluteFilePath());
     return;
   }
-  // Any other file would go to the server's import, which nothing in this editor offers.
-  openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE);
+  // Any other file goes to the server's import, which makes a server document of it; that
+  // document then opens like any other.
+  ManageModel& m = ManageModel::instance();
+  if (!m.isNetStatus || m.strUserName.empty()) {
+    openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE, "Log in while the server is reachable to import this file");
+    return;
+  }
+  const std::string name = fromQString(info.completeBaseName());
+  serverBridge().importFile(info.absoluteFilePath(), name, [this](std::optional<std::string> id, Value failure) {
+    if (!id || id->empty()) {
+      auto r = failure.as<services::RequestResultPtr>();
+      std::string text = r ? r->message : failure.toText();
+      openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE, text.empty() ? "The file could not be imported" : text);
+      return;
+    }
+    ManageModel::instance().strDocName.clear();
+    initOpenFile(*id, false);
+  });
 }
 
 void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bool isLocal, const QString& file,

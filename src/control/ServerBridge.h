@@ -70,6 +70,10 @@ class ServerBridge {
   // First upload of a packed local document; the new server id, or nothing with a message.
   virtual void uploadNewDocument(const QString& file, const std::string& docName,
                                  std::function<void(std::optional<std::string> id, platform::Value failure)> done) = 0;
+  // Server-side import of another kind of file ("secureDocumentUploadX.do", field "theFile"):
+  // the new server document's id, or nothing with the failure.
+  virtual void importFile(const QString& file, const std::string& docName,
+                          std::function<void(std::optional<std::string> id, platform::Value failure)> done) = 0;
   // Saves the changed parts of a server document; `done(true)` on success.
   virtual void saveAllChanges(const std::string& docId, const std::vector<PartRecord>& parts,
                               std::function<void(bool ok, platform::Value failure)> done) = 0;
@@ -101,6 +105,10 @@ class OfflineServerBridge : public ServerBridge {
   }
   void uploadNewDocument(const QString&, const std::string&,
                          std::function<void(std::optional<std::string>, platform::Value)> done) override {
+    done(std::nullopt, platform::Value("Please check your internet connection"));
+  }
+  void importFile(const QString&, const std::string&,
+                  std::function<void(std::optional<std::string>, platform::Value)> done) override {
     done(std::nullopt, platform::Value("Please check your internet connection"));
   }
   void saveAllChanges(const std::string&, const std::vector<PartRecord>&,

@@ -110,6 +110,17 @@ class ServerClientBridge : public OfflineServerBridge {
 
   void uploadNewDocument(const QString& file, const std::string& docName,
                          std::function<void(std::optional<std::string>, platform::Value)> done) override {
+    upload("secureDocumentNewDocOrinX.do", "WEXNFile", file, docName, std::move(done));
+  }
+
+  void importFile(const QString& file, const std::string& docName,
+                  std::function<void(std::optional<std::string>, platform::Value)> done) override {
+    upload("secureDocumentUploadX.do", "theFile", file, docName, std::move(done));
+  }
+
+  // A file as a new server document through one of the two upload endpoints.
+  void upload(const std::string& endpoint, const char* field, const QString& file, const std::string& docName,
+              std::function<void(std::optional<std::string>, platform::Value)> done) {
     model::ManageModel& m = model::ManageModel::instance();
     auto uploader = std::make_shared<server::FileUploader>();
     keep(uploader);
@@ -117,7 +128,7 @@ class ServerClientBridge : public OfflineServerBridge {
     ref->path = platform::fromQString(file);
     ref->name = platform::fromQString(QFileInfo(file).fileName());
     ref->size = QFileInfo(file).size();
-    std::string url = m.appBaseURL + "secureDocumentNewDocOrinX.do;jsessionid=" + platform::net::percentEncode(m.strSessionId) +
+    std::string url = m.appBaseURL + endpoint + ";jsessionid=" + platform::net::percentEncode(m.strSessionId) +
                       "?docName=" + platform::net::percentEncode(docName) + "&docType=" + platform::net::percentEncode(m.strAppType);
     server::FileUploader* raw = uploader.get();
     auto finish = [this, raw, done](std::optional<std::string> id, platform::Value failure) {
@@ -135,7 +146,7 @@ class ServerClientBridge : public OfflineServerBridge {
         finish(std::nullopt, e.data());
       }
     }, this);
-    raw->initUpload(url, "WEXNFile", ref);
+    raw->initUpload(url, field, ref);
   }
 
   void saveAllChanges(const std::string& docId, const std::vector<PartRecord>& parts,

@@ -69,6 +69,10 @@ void ManageModel::resetAccount() {
   strUserName.clear();
   strUserId_.clear();
   strSessionId.clear();
+  // The contacts belong to the account that is leaving.
+  xmlContacts_.reset();
+  contactsOwner_.reset();
+  arrOnlineUsers.clear();
 }
 
 std::string ManageModel::appStorageDirectory() const {
@@ -259,6 +263,10 @@ void ManageModel::updateUser(const std::string& userName, bool online) {
   record.online = online;
   if (!online) record.invitationPending = false;
   arrOnlineUsers[userName] = record;
+  platform::Record change;
+  change["userName"] = userName;
+  change["online"] = online;
+  dispatchEvent(EVENT_ONLINE_USERS_CHANGED, platform::Value(std::move(change)));
 }
 
 int ManageModel::onlineUserCount() const {

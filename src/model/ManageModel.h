@@ -70,6 +70,8 @@ class ManageModel : public platform::EventDispatcher {
   std::string strAndroidDocsDirectoryName;
   bool isIOSVersion = false;
   std::string appBaseURL;
+  // The deployment settings of config/config.xml, element name to text (appurl among them).
+  std::map<std::string, std::string> appSettings;
   std::string appStaticURL;
   bool isNetStatus = false;
   std::string strDocId;
@@ -79,8 +81,9 @@ class ManageModel : public platform::EventDispatcher {
   const std::string& strUserId() const { return strUserId_; }
   void setStrUserId(const std::string& id);
   std::string strSessionId;
-  // Forgets the logged-in user: user name, user id and session id become empty (the login
-  // service calls it at logout; the id setter alone cannot empty the id).
+  // Forgets the logged-in user: user name, user id and session id become empty, and the
+  // user's contacts and the online users are dropped (the login service calls it at logout;
+  // the id setter alone cannot empty the id).
   void resetAccount();
 
   const Theme objTheme;
@@ -134,6 +137,9 @@ class ManageModel : public platform::EventDispatcher {
 
   // Asks the server for the contact list; sends "contactsLoaded" when the request has ended.
   void getAllContacts();
+  // Sent after every updateUser, payload {userName, online}: the presence feed of the
+  // collaboration client, for whoever shows online users.
+  static inline const std::string EVENT_ONLINE_USERS_CHANGED = "onlineUsersChanged";
   // Replaces the user's online record; false also marks the invitation not pending.
   void updateUser(const std::string& userName, bool online);
   // The number of users whose record is online.

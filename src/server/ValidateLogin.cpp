@@ -143,6 +143,7 @@ void ValidateLogin::loginAnswered(const RequestResultPtr& result) {
   }
   ManageModel& session = ManageModel::instance();
   isLoggedIn = true;
+  if (session.strUserName != userName) session.resetAccount();
   session.strUserName = userName;
   session.setStrUserId(result->xmlResult.child("user").attribute("id").value());
   session.strSessionId = result->xmlResult.child("authKey").text().get();

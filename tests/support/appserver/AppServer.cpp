@@ -719,13 +719,22 @@ std::string AppServer::answer(const std::string& endpoint, const Params& query, 
       bool safe = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
       if (safe) me.profile[name] = v;
     }
-    if (const httplib::MultipartFormData* file = fileOf("theFile")) me.profile["profileimagename"] = file->filename;
-    return ok();
+    if (const httplib::MultipartFormData* file = fileOf("theFile")) {
+      me.profile["profileimagename"] = file->filename;
+      me.picture = file->content;
+    }
+    std::string out = "<myprofile>";
+    for (const auto& [k, v] : me.profile) out += "<" + k + ">" + esc(v.empty() ? "NULL" : v) + "</" + k + ">";
+    return ok(out + "</myprofile>");
   }
   if (endpoint == "getProfileImage.do") {
-    res.status = 404;
     raw = true;
-    return "";
+    auto it = accounts_.find(param("email"));
+    if (it == accounts_.end() || it->second.picture.empty()) {
+      res.status = 404;
+      return "";
+    }
+    return it->second.picture;
   }
   if (endpoint == "sendInviteToViewDocX.do" || endpoint == "getUserPendingNotesX.do") return ok();
   return failure("UVK099", "Unknown endpoint " + endpoint);
@@ -738,6 +747,13 @@ bool AppServer::control(const std::string& name, const Params& p, const std::str
     a.id = newId("U");
     a.email = get(p, "email");
     a.password = get(p, "password");
+    std::string list = get(p, "contacts");
+    for (size_t start = 0; start < list.size();) {
+      size_t end = list.find(',', start);
+      if (end == std::string::npos) end = list.size();
+      if (end > start) a.contacts.push_back(list.substr(start, end - start));
+      start = end + 1;
+    }
     accounts_[a.email] = a;
     reply("<account id=\"" + esc(a.id) + "\"/>");
   } else if (name == "document") {

@@ -3,7 +3,7 @@
 // The application-server double: every endpoint the client sends, over in-memory state.
 //
 // Control endpoints (all under "/__control/", POST, form fields):
-//   account      email, password            -> <account id=".."/>
+//   account      email, password, contacts (comma list) -> <account id=".."/>
 //   document     name, owner, stamp, public, users (comma list), read, edit, clone,
 //                content (the text of content.xml), manifest -> <doc id=".."/>
 //   fault        endpoint, kind, code, msg, delay (ms), times (-1 for always)
@@ -53,6 +53,7 @@ struct Account {
   std::string id, email, password;
   std::map<std::string, std::string> profile;
   std::vector<std::string> contacts;
+  std::string picture;  // the bytes of the last uploaded profile picture
 };
 
 struct Fault {

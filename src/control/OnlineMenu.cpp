@@ -1,0 +1,58 @@
+#include "control/OnlineMenu.h"
+
+#include "components/KVDisplayUtils.h"
+#include "control/CreateLayout.h"
+
+namespace control {
+
+OnlineMenu::OnlineMenu(QWidget* parent) : UIComponent(parent) { setName("OnlineMenu"); }
+
+void OnlineMenu::createChildren() {
+  for (const char* label : {"Share", "Contacts", "Profile"}) {
+    components::Button* b = components::KVDisplayUtils::createButton(label, BUTTON_WIDTH - 4, 32);
+    b->setName(label);
+    b->setParent(this);
+    b->show();
+    const std::string name = label;
+    b->addEventListener(
+        EVENT_CLICK,
+        [name](platform::Event&) {
+          CreateLayout& shell = CreateLayout::instance();
+          if (name == "Share")
+            shell.createShareView();
+          else if (name == "Contacts")
+            shell.showContactsPanel();
+          else
+            shell.showUserProfile();
+        },
+        this);
+    buttons_.push_back(b);
+  }
+}
+
+components::Button* OnlineMenu::button(const std::string& label) const {
+  for (auto* b : buttons_)
+    if (b->label() == label) return b;
+  return nullptr;
+}
+
+void OnlineMenu::refresh(bool online, bool owner) {
+  initialize();
+  setVisible(online);
+  button("Share")->setVisible(online && owner);
+  int n = 0;
+  for (auto* b : buttons_) n += b->isVisibleTo(this) ? 1 : 0;
+  resize(n * BUTTON_WIDTH, 40);
+  invalidateDisplayList();
+}
+
+void OnlineMenu::updateDisplayList(double, double h) {
+  int x = 0;
+  for (auto* b : buttons_) {
+    if (!b->isVisibleTo(this)) continue;
+    b->setGeometry(x + 2, static_cast<int>((h - 32) / 2), BUTTON_WIDTH - 4, 32);
+    x += BUTTON_WIDTH;
+  }
+}
+
+}  // namespace control

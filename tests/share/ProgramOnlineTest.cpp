@@ -1,0 +1,355 @@
+// The online screens of the program as a user meets them: the program started as main()
+// starts it, against the application-server double, every event sent to the top-level
+// window. Each screen is grabbed to bin/screens/.
+
+#include "support/ProgramFixture.h"
+#include "AppServerProcess.h"
+#include "components/CustomIcon.h"
+#include "components/CustomImageLoader.h"
+#include "components/PropertyIcon.h"
+#include "components/SearchBox.h"
+#include "components/framework/Controls.h"
+#include "contacts/ContactItems.h"
+#include "contacts/Contacts.h"
+#include "contacts/UserProfile.h"
+#include "control/OnlineMenu.h"
+#include "control/Notices.h"
+#include "control/OrinWebUtils.h"
+#include "model/KVDiagramModel.h"
+#include "platform/net/CredentialStore.h"
+#include "server/ValidateLogin.h"
+#include "server/ui/PopupLogin.h"
+#include "server/services/FilePicker.h"
+#include "share/AddContacts.h"
+#include "share/DocShareView.h"
+#include "share/MailForm.h"
+#include "share/ShareConstants.h"
+#include "share/ShareContactItem.h"
+#include "share/ShareDocument.h"
+#include "share/ShareMoreOptions.h"
+#include "share/ShareOptions.h"
+#include "share/SharedListItem.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+const std::string kOwner = "olga@example.com";
+const std::string kContent =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:kv=\"http://www.vexa.com/diagrams/kv\" width=\"4095\" "
+    "height=\"4095\"><g kv:id=\"s1\" kv:type=\"shape\" x=\"100\" y=\"100\" width=\"120\" height=\"80\"><rect "
+    "width=\"120\" height=\"80\" fill=\"#88aadd\"/></g></svg>";
+
+class PickerDouble : public server::host::FilePicker {
+ public:
+  void browse(const std::vector<server::host::FileFilter>&, std::function<void(std::optional<std::string>)> done) override {
+    auto p = path;
+    QMetaObject::invokeMethod(qApp, [done, p] { done(p); }, Qt::QueuedConnection);
+  }
+  std::optional<std::string> path;
+};
+
+class OnlineProgramTest : public apptest::ProgramTest {
+ protected:
+  static void SetUpTestSuite() {
+    double_ = new appserver::AppServerProcess();
+    ASSERT_TRUE(double_->start());
+  }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    // Nothing of an earlier test's login may remain: no session, no stored account.
+    server::ValidateLogin::instance().reset();
+    QDir(QString::fromStdString(model::ManageModel::instance().appStorageDirectory())).removeRecursively();
+    ProgramTest::SetUp();
+    double_->reset();
+    platform::net::setCredentialStore(&store);
+    server::host::setFilePicker(&picker);
+  }
+  void TearDown() override {
+    ProgramTest::TearDown();
+    server::host::setFilePicker(nullptr);
+    platform::net::setCredentialStore(nullptr);
+  }
+  appserver::AppServerProcess& server() { return *double_; }
+
+  // A local copy of the server document, as an earlier online open leaves it.
+  void placeLocalCopy(const std::string& id, const std::string& name) {
+    QTemporaryDir work;
+    control::OrinWebUtils::writeFileToDisk(work.path(), "content.xml", QByteArray::fromStdString(kContent));
+    control::OrinWebUtils::writeFileToDisk(
+        work.path(), "docInfo.xml",
+        QByteArray::fromStdString("<docdetails><document id=\"" + id + "\" name=\"" + name +
+                                  "\"/><docinfo><info><tsRef>rev-1</tsRef></info></docinfo></docdetails>"));
+    QByteArray zip = control::OrinWebUtils::doFileZip(work.path());
+    QDir().mkpath(apptest::docsFolder());
+    control::OrinWebUtils::writeFileAtomically(apptest::docsFolder() + "/" + QString::fromStdString(name) + ".kvg", zip);
+  }
+  // Starts the program against the double; the online start waits for the server's
+  // answers, so it is given more time than an offline one.
+  void startOnline() {
+    app::StartOptions o;
+    o.serverAddress = QString::fromStdString(server().baseUrl());
+    o.manualClock = true;
+    program = app::startProgram(o);
+    program->controller().exitApplication = [this] { exited = true; };
+    ui.emplace(program->window());
+    ASSERT_TRUE(wait([this] { return shell().docListView() != nullptr; })) << "the document list never showed";
+    ASSERT_TRUE(wait([] { return model::ManageModel::instance().isNetStatus; })) << "the double was not reached";
+    ui->settle(400);
+  }
+  // Moves the program's clock on while the double's answers come in, up to `ms` of real time.
+  bool wait(const std::function<bool()>& c, int ms = 20000) {
+    QElapsedTimer wall;
+    wall.start();
+    while (!c()) {
+      if (wall.elapsed() > ms) return false;
+      ui->settle(20);
+      appserver::waitUntil([] { return false; }, 4);
+    }
+    return true;
+  }
+  void typeInto(components::TextInput* in, const QString& text) {
+    ASSERT_NE(in, nullptr);
+    ui->click(ui->at(in->textDisplay()));
+    in->textDisplay()->selectAll();
+    ui->type(text);
+  }
+  void logIn(const std::string& user) {
+    clickOn(shell().docListView()->accountButton());
+    ASSERT_TRUE(wait([this] { return shell().loginPanel() != nullptr; }));
+    auto* panel = static_cast<server::PopupLogin*>(shell().loginPanel());
+    ui->settle(300);
+    typeInto(panel->txtUserId(), QString::fromStdString(user));
+    typeInto(panel->txtPassword(), "pw");
+    clickOn(panel->btnLogin());
+    ASSERT_TRUE(wait([this] { return shell().loginPanel() == nullptr && shell().isLoggedIn(); })) << "login failed";
+  }
+  void openRow(const std::string& file) {
+    // The login lists the folder again behind the busy overlay, which takes no touches.
+    ASSERT_TRUE(wait([&] { return row(file) != nullptr && !overlayShown(); })) << file;
+    clickOn(row(file)->openButton());
+    ASSERT_TRUE(wait([this] { return docOpen() && model::KVDiagramModel::instance().isDocumentRendered; }))
+        << control::notices().currentTip();
+    ui->settle(300);
+  }
+  bool overlayShown() {
+    auto* p = shell().progressBar();
+    return p && p->isVisible();
+  }
+  control::OnlineMenu* menu() { return qobject_cast<control::OnlineMenu*>(shell().onlineMenu()); }
+  share::DocShareView* shareView() { return qobject_cast<share::DocShareView*>(shell().shareView()); }
+  void screenshot(const QString& name) {
+    ui->settle(300);
+    QDir().mkpath(QCoreApplication::applicationDirPath() + "/screens");
+    ui->grab().save(QCoreApplication::applicationDirPath() + "/screens/" + name + ".png");
+  }
+  void openShare() {
+    clickOn(menu()->button("Share"));
+    ASSERT_TRUE(wait([this] {
+      return shareView() && shareView()->body() && shareView()->body()->cards().size() >= 2 &&
+             !shareView()->body()->isLoadingSharedUsers();
+    }));
+    ui->settle(400);
+  }
+
+  static inline appserver::AppServerProcess* double_ = nullptr;
+  platform::net::MemoryCredentialStore store;
+  PickerDouble picker;
+  QTemporaryDir files;
+};
+
+TEST_F(OnlineProgramTest, OwnerSharesWithACollaboratorAndAReviewerAndFindsTheListAgain) {
+  server().control("account", {{"email", kOwner}, {"password", "pw"}, {"contacts", "rita@example.com,carl@example.com"}});
+  const std::string id = server().addDocument({{"name", "Team Plan"}, {"owner", kOwner}, {"stamp", "rev-1"}, {"content", kContent}});
+  startOnline();
+  // Placed while the list shows; the login lists the folder again.
+  placeLocalCopy(id, "Team Plan");
+  logIn(kOwner);
+  openRow("Team Plan.kvg");
+  ASSERT_EQ(model::ManageModel::instance().strDocId, id);
+  ASSERT_TRUE(menu()->isVisible());
+  screenshot("editor_online_menu");
+
+  openShare();
+  share::ShareDocument* body = shareView()->body();
+  screenshot("share_screen");
+  clickOn(body->cardFor("rita@example.com"));
+  clickOn(body->cardFor("carl@example.com"));
+  ASSERT_NE(body->rowFor("rita@example.com"), nullptr);
+  clickOn(body->rowFor("rita@example.com")->writeButton());
+  EXPECT_EQ(body->rowFor("rita@example.com")->roleButton()->label(), "Collaborator");
+  EXPECT_EQ(body->rowFor("carl@example.com")->roleButton()->label(), "Reviewer");
+  screenshot("share_screen_edited");
+  server().clearLog();
+  clickOn(shareView()->updateButton());
+  ASSERT_TRUE(wait([this] { return shell().shareView() == nullptr; })) << "the screen closes after the update";
+  auto log = server().log();
+  auto updates = server().requests(*log, "updateDocSharedUsersX.do");
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(appserver::field(updates[0], "form", "docId"), id);
+  EXPECT_EQ(appserver::field(updates[0], "form", "publicDoc"), "false");
+
+  openShare();
+  body = shareView()->body();
+  ASSERT_TRUE(wait([&] { return body->rowsInOrder().size() == 2; }));
+  EXPECT_TRUE(body->rowFor("rita@example.com")->hasWriteAccess());
+  EXPECT_FALSE(body->rowFor("rita@example.com")->hasCloneAccess());
+  EXPECT_EQ(body->rowFor("carl@example.com")->roleButton()->label(), "Reviewer");
+  EXPECT_TRUE(body->cardFor("rita@example.com")->selected());
+  EXPECT_FALSE(body->cardFor(share::ShareConstants::STR_USER_REGISTERED_ID)->selected());
+
+  // An invitation from the More Options header.
+  clickOn(shareView()->moreOptions()->touchArea());
+  share::ShareOptions* options = shareView()->moreOptions()->options();
+  ASSERT_TRUE(wait([&] { return options->height() == 210; }));
+  screenshot("share_more_options");
+  clickOn(options->button("Email to Friend"));
+  ASSERT_TRUE(wait([&] { return options->mailForm() && options->mailForm()->x() == 0; }));
+  typeInto(options->mailForm()->addressField(), "friend@example.com");
+  ui->click(ui->at(options->mailForm()->messageArea()->textDisplay()));
+  ui->type("Have a look");
+  screenshot("share_mail_form");
+  server().clearLog();
+  clickOn(options->mailForm()->sendButton());
+  ASSERT_TRUE(wait([&] { return !options->isMailShown(); }));
+  log = server().log();
+  auto invites = server().requests(*log, "sendInviteToViewDocX.do");
+  ASSERT_EQ(invites.size(), 1u);
+  EXPECT_EQ(appserver::field(invites[0], "query", "emails"), "friend@example.com");
+  EXPECT_EQ(appserver::field(invites[0], "query", "docId"), id);
+  EXPECT_EQ(appserver::field(invites[0], "query", "message"), "Have a look");
+  clickOn(shareView()->moreOptions()->touchArea());
+
+  // Two new contacts from the Add panel.
+  clickOn(body->addButton());
+  share::AddContacts* add = body->addContactsPanel();
+  ASSERT_NE(add, nullptr);
+  ui->settle(200);
+  typeInto(add->table()->rows()[0]->field(), "nina@example.com");
+  clickOn(add->table()->rows()[0]->icon());
+  ASSERT_EQ(add->table()->rows().size(), 2u);
+  typeInto(add->table()->rows()[1]->field(), "otto@example.com");
+  screenshot("share_add_contacts");
+  server().clearLog();
+  clickOn(add->addButton());
+  ASSERT_TRUE(wait([&] { return body->cardFor("otto@example.com") != nullptr; }));
+  EXPECT_NE(body->cardFor("nina@example.com"), nullptr);
+  log = server().log();
+  auto adds = server().requests(*log, "addMyContactsX.do");
+  ASSERT_EQ(adds.size(), 1u);
+  EXPECT_EQ(std::string(adds[0].attribute("target").value()).rfind(
+                "/addMyContactsX.do?contactIds=nina%40example.com&contactIds=otto%40example.com&v=", 0),
+            0u);
+  screenshot("share_after_add");
+  // The tip over the lower edge goes away by itself.
+  ui->settle(8000);
+  clickOn(shareView()->cancelButton());
+  EXPECT_EQ(shell().shareView(), nullptr);
+}
+
+TEST_F(OnlineProgramTest, ANonOwnerGetsNoShareScreenButSeesTheContacts) {
+  server().control("account", {{"email", kOwner}, {"password", "pw"}});
+  server().control("account", {{"email", "rita@example.com"}, {"password", "pw"}});
+  const std::string id = server().addDocument(
+      {{"name", "Team Plan"}, {"owner", kOwner}, {"stamp", "rev-1"}, {"content", kContent}, {"users", "rita@example.com"}, {"read", "true"}});
+  startOnline();
+  // Placed while the list shows; the login lists the folder again.
+  placeLocalCopy(id, "Team Plan");
+  logIn("rita@example.com");
+  openRow("Team Plan.kvg");
+  ASSERT_TRUE(menu()->isVisible());
+  EXPECT_FALSE(menu()->button("Share")->isVisible());
+  shell().createShareView();
+  ui->settle(200);
+  EXPECT_EQ(shell().shareView(), nullptr) << "only the owner may open the share screen";
+
+  clickOn(menu()->button("Contacts"));
+  ASSERT_NE(shell().contactsPanel(), nullptr);
+  auto* panel = qobject_cast<contacts::Contacts*>(shell().contactsPanel());
+  ASSERT_TRUE(wait([&] { return panel->rows().size() == 1; }));
+  EXPECT_EQ(panel->rows()[0]->contactMail(), kOwner);
+  screenshot("contacts_panel");
+  clickOn(panel->rows()[0]->profileIcon());
+  ASSERT_NE(panel->rows()[0]->profilePopup(), nullptr);
+  screenshot("contacts_profile_view");
+  clickOn(panel->closeIcon());
+  ASSERT_TRUE(wait([this] { return shell().contactsPanel() == nullptr; }));
+}
+
+TEST_F(OnlineProgramTest, ProfileWithAPictureIsSavedAndReadBack) {
+  server().control("account", {{"email", kOwner}, {"password", "pw"}});
+  const std::string id = server().addDocument({{"name", "Team Plan"}, {"owner", kOwner}, {"stamp", "rev-1"}, {"content", kContent}});
+  QImage img(40, 40, QImage::Format_RGB32);
+  img.fill(QColor(0, 160, 0));
+  const QString pic = files.filePath("me.png");
+  img.save(pic, "PNG");
+  picker.path = pic.toStdString();
+  startOnline();
+  // Placed while the list shows; the login lists the folder again.
+  placeLocalCopy(id, "Team Plan");
+  logIn(kOwner);
+  openRow("Team Plan.kvg");
+  clickOn(menu()->button("Profile"));
+  auto* form = qobject_cast<contacts::UserProfile*>(shell().userProfile());
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(wait([&] { return !form->isLoading(); }));
+  ui->settle(200);
+  typeInto(form->input("firstName"), "Olga");
+  typeInto(form->input("lastName"), "Berg");
+  typeInto(form->input("city"), "Oslo");
+  clickOn(form->browseButton());
+  ASSERT_TRUE(wait([&] { return form->hasWaitingPicture(); }));
+  screenshot("profile_edit");
+  clickOn(form->updateButton());
+  ASSERT_TRUE(wait([&] { return !form->hasWaitingPicture() && !form->picture()->bmpdImage().isNull(); }));
+  EXPECT_EQ(form->picture()->bmpdImage().pixelColor(20, 20), QColor(0, 160, 0));
+  // Pressing outside closes the form; opened again it reads the profile back.
+  ui->click({5, 700});
+  ASSERT_TRUE(wait([this] { return shell().userProfile() == nullptr; }));
+  clickOn(menu()->button("Profile"));
+  form = qobject_cast<contacts::UserProfile*>(shell().userProfile());
+  ASSERT_TRUE(wait([&] { return form->input("city")->text() == "Oslo"; }));
+  EXPECT_EQ(form->input("firstName")->text(), "Olga");
+  EXPECT_EQ(form->storedPictureName(), "me.png");
+  screenshot("profile_read_back");
+}
+
+TEST_F(OnlineProgramTest, ASessionTimeOutDuringASaveLeadsToTheLoginAndTheSaveCompletesAfterIt) {
+  server().control("account", {{"email", kOwner}, {"password", "pw"}});
+  const std::string id = server().addDocument({{"name", "Team Plan"}, {"owner", kOwner}, {"stamp", "rev-1"}, {"content", kContent}});
+  startOnline();
+  // Placed while the list shows; the login lists the folder again.
+  placeLocalCopy(id, "Team Plan");
+  logIn(kOwner);
+  openRow("Team Plan.kvg");
+  server().setFault("saveDocResourceZip.do", "failure", "UVK019", "Your session has timed out. Please login again", 0, 1);
+  // Save from the view menu, which the Menu key opens.
+  ui->key(Qt::Key_Menu);
+  ASSERT_TRUE(wait([this] { return shell().viewMenu() != nullptr; }));
+  ui->settle(300);
+  clickOn(shell().viewMenu()->button("Save"));
+  ASSERT_TRUE(wait([this] { return shell().loginPanel() != nullptr; })) << "the time-out leads to the login panel";
+  screenshot("session_timeout_login");
+  auto before = server().documentState(id);
+  EXPECT_EQ(std::string(before->child("doc").attribute("archives").value()), "0");
+  auto* panel = static_cast<server::PopupLogin*>(shell().loginPanel());
+  typeInto(panel->txtUserId(), QString::fromStdString(kOwner));
+  typeInto(panel->txtPassword(), "pw");
+  clickOn(panel->btnLogin());
+  ASSERT_TRUE(wait([&] {
+    auto state = server().documentState(id);
+    return std::string(state->child("doc").attribute("archives").value()) == "1";
+  })) << "the save completes after the login";
+  EXPECT_EQ(shell().loginPanel(), nullptr);
+}
+
+}  // namespace
