@@ -6,23 +6,15 @@ function(diagrams_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  set(has_cpp FALSE)
-  foreach(s ${sources})
-    if(s MATCHES "\\.cpp$")
-      set(has_cpp TRUE)
-    endif()
-  endforeach()
-  if(NOT has_cpp)
-    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${stub} "// This folder has no sources yet.\n")
-    list(APPEND sources ${stub})
-  endif()
-  add_library(${name} STATIC ${sources})
+  # The Qt code generator runs again only when one of the files it last read changes, and a
+  # file the glob finds later is not one of them. So every library also compiles a listing of
+  # its files, rewritten only when the list changes: a header or source added to an existing
+  # build folder changes the listing, and the generator looks at the folder again. The listing
+  # is also what a folder with no sources yet compiles.
+  string(REPLACE ";" "\n// " listing "${sources}")
+  set(listing_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.cpp)
+  file(CONFIGURE OUTPUT ${listing_file} CONTENT "// The files of this library:\n// ${listing}\n" @ONLY)
+  add_library(${name} STATIC ${sources} ${listing_file})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  # The glob can find a new Qt header in an existing build folder; the Qt code generator
-  # only runs again when one of its inputs changes, so the file list is one of them.
-  string(REPLACE ";" "\n" listing "${sources}")
-  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt CONTENT "${listing}\n")
-  set_property(TARGET ${name} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
 endfunction()

@@ -50,27 +50,27 @@ PropertiesToolBar::~PropertiesToolBar() {
 }
 
 void PropertiesToolBar::createChildren() {
-  auto push = [this](const char* icon, const std::string& name) {
-    auto* b = new components::Button(this);
-    b->setStyleName("PropToolIconButton");
-    b->setStyle("backgroundColor", 0x313131);
-    b->setStyle("backgroundAlpha", 0);
-    b->setStyle("cornerRadius", 0);
+  // Every bar button is a square icon, named after the icon unless told otherwise.
+  auto place = [this](auto* b, const char* icon, const std::string& name) {
     b->setIcon(panelIcon(icon, kIconSize));
     b->setName(name.empty() ? std::string(icon) : name);
     b->resize(BUTTON_SIZE, BUTTON_SIZE);
     addChild(b);
     return b;
   };
-  auto toggle = [this](const char* icon, const std::string& name) {
+  auto push = [this, &place](const char* icon, const std::string& name) {
+    auto* b = new components::Button(this);
+    b->setStyleName("PropToolIconButton");
+    b->setStyle("backgroundColor", 0x313131);
+    b->setStyle("backgroundAlpha", 0);
+    b->setStyle("cornerRadius", 0);
+    return place(b, icon, name);
+  };
+  auto toggle = [this, &place](const char* icon, const std::string& name) {
     auto* b = new components::ToggleButton(this);
     b->setStyleName("PropToolToggleButton");
     b->setStyle("cornerRadius", 0);
-    b->setIcon(panelIcon(icon, kIconSize));
-    b->setName(name.empty() ? std::string(icon) : name);
-    b->resize(BUTTON_SIZE, BUTTON_SIZE);
-    addChild(b);
-    return b;
+    return place(b, icon, name);
   };
   undo_ = push("prop_edit_undo", "Undo");
   redo_ = push("prop_edit_redo", "Redo");

@@ -10,17 +10,21 @@ namespace {
 
 operations::UndoRedoManager& history() { return operations::UndoRedoManager::instance(); }
 
+// a and b side by side, c glued from a's right glue point to b's left one.
+std::string gluedPair() {
+  return shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
+         shapeElement("b", 400, 100, 100, 100, sideGluePoints(100, 100)) +
+         connectorElement("c", 200, 150, 200, 0,
+                          "startShapeID=\"a\" endShapeID=\"b\" gluePositionStart=\"right\" gluePositionEnd=\"left\" "
+                          "glueStartPoint=\"2\" glueEndPoint=\"0\"");
+}
+
 }  // namespace
 
 using GlueKeepingTest = CanvasTest;
 
 TEST_F(GlueKeepingTest, UndoingTheDeleteOfShapesAndTheirConnectorBringsItBackGlued) {
-  // a and b side by side, c glued from a's right glue point to b's left one.
-  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("b", 400, 100, 100, 100, sideGluePoints(100, 100)) +
-       connectorElement("c", 200, 150, 200, 0,
-                        "startShapeID=\"a\" endShapeID=\"b\" gluePositionStart=\"right\" gluePositionEnd=\"left\" "
-                        "glueStartPoint=\"2\" glueEndPoint=\"0\""));
+  open(gluedPair());
   // A rubber band around all three selects them in stacking order: the shapes come first.
   drag({60, 60}, {560, 260});
   ASSERT_EQ(editor().getAllSelectedID(), (view::Ids{"a", "b", "c"}));
@@ -52,11 +56,7 @@ TEST_F(GlueKeepingTest, UndoingTheDeleteOfShapesAndTheirConnectorBringsItBackGlu
 }
 
 TEST_F(GlueKeepingTest, DeletingAShapeAloneStillFreesItsConnector) {
-  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("b", 400, 100, 100, 100, sideGluePoints(100, 100)) +
-       connectorElement("c", 200, 150, 200, 0,
-                        "startShapeID=\"a\" endShapeID=\"b\" gluePositionStart=\"right\" gluePositionEnd=\"left\" "
-                        "glueStartPoint=\"2\" glueEndPoint=\"0\""));
+  open(gluedPair());
   tap({450, 150});
   editor().doDelete();
   EXPECT_EQ(a("c", "startShapeID"), "a");

@@ -1,12 +1,12 @@
 // The panels' colour swatch and its pop-up: placement, layout, which choices keep it open
 // and which close it, the slider and the eyedropper.
-#include "PanelFixture.h"
+#include "SwatchFixture.h"
 
 #include "model/constants/KVEventConstants.h"
 
 namespace paneltest {
 
-class ColorPickerTest : public PanelTest {
+class ColorPickerTest : public SwatchTest<properties::DiagramsColorPicker> {
  public:
   properties::DiagramsColorPicker* make(const std::string& type, bool alpha, bool gradient, QPoint pos = {100, 5}) {
     auto* s = new properties::DiagramsColorPicker(host());
@@ -14,26 +14,11 @@ class ColorPickerTest : public PanelTest {
     s->isAlphaRequired = alpha;
     s->isGradientRequired = gradient;
     s->align = properties::DiagramsColorPickerBox::ALIGN_RIGHT_BOTTOM;
-    s->setGeometry(pos.x(), pos.y() + 200, 38, 30);
-    s->show();
-    s->initialize();
-    s->addEvents();
-    s->addEventListener(model::KVEventConstants::EVENT_COLOR_CHANGED, [this, s](platform::Event&) {
-      taken.push_back(s->selectedColor());
-    });
-    owned_.emplace_back(s);
-    settle();
-    return s;
-  }
-  void TearDown() override {
-    owned_.clear();
-    PanelTest::TearDown();
+    return place(s, QRect(pos.x(), pos.y() + 200, 38, 30));
   }
   void tapCell(properties::DiagramsColorPicker* s, int index) {
     wclick(s->popup()->standardPicker()->items()[static_cast<size_t>(index)]);
   }
-  std::vector<std::uint32_t> taken;
-  std::vector<std::unique_ptr<properties::DiagramsColorPicker>> owned_;
 };
 
 TEST_F(ColorPickerTest, PopUpOpensBesideTheSwatchAndItsHeightFollowsTheFlags) {

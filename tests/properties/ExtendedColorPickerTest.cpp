@@ -1,6 +1,6 @@
 // The extended colour picker: palette, hexadecimal entry, opacity stepper and the free colour
 // field, through the window; and its colour conversions.
-#include "PanelFixture.h"
+#include "SwatchFixture.h"
 
 #include "model/constants/KVEventConstants.h"
 #include "properties/colorpicker/CustomColorPicker.h"
@@ -32,29 +32,14 @@ TEST(ColourConversions, HexconeRoundTrips) {
   EXPECT_DOUBLE_EQ(red.green, 0);
 }
 
-class ExtendedColorPickerTest : public PanelTest {
+class ExtendedColorPickerTest : public SwatchTest<properties::CustomColorPicker> {
  public:
   properties::CustomColorPicker* make(bool showOpacity = true) {
     auto* s = new properties::CustomColorPicker(host());
     s->align = "rightBottom";
     s->setShowOpacity(showOpacity);
-    s->setGeometry(300, 120, 40, 32);
-    s->show();
-    s->initialize();
-    s->addEvents();
-    s->addEventListener(model::KVEventConstants::EVENT_COLOR_CHANGED, [this, s](platform::Event&) {
-      taken.push_back(s->selectedColor());
-    });
-    owned_.emplace_back(s);
-    settle();
-    return s;
+    return place(s, QRect(300, 120, 40, 32));
   }
-  void TearDown() override {
-    owned_.clear();
-    PanelTest::TearDown();
-  }
-  std::vector<std::uint32_t> taken;
-  std::vector<std::unique_ptr<properties::CustomColorPicker>> owned_;
 };
 
 TEST_F(ExtendedColorPickerTest, PaletteCellIsTakenOnceAndClosesThePopUp) {

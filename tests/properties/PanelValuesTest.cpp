@@ -17,6 +17,17 @@ class PanelValuesTest : public PanelTest {
     auto* op = dynamic_cast<operations::PropertyChangeOperation*>(stack.back().get());
     return op ? op->strStyleType.value_or("") : "<other>";
   }
+  // With a at (100, 100) and b at (400, 100), both 100 square: selects a, draws from its right
+  // glue point to b's left one, and gives the new connector's id (empty when none was made).
+  std::string drawConnectorFromAToB() {
+    wclick(canvas({150, 150}));
+    auto before = pageIds();
+    wdrag(canvas({200, 150}), canvas({402, 151}));
+    std::string c;
+    for (const auto& id : pageIds())
+      if (std::find(before.begin(), before.end(), id) == before.end()) c = id;
+    return c;
+  }
   // Inserts a library shape by the palette pick and a tap on the page, as the palette does.
   std::string insertShape(QPointF at) {
     view::UILibrary& lib = view::UILibrary::instance();
@@ -179,13 +190,7 @@ TEST_F(PanelValuesTest, StraightChosenWithNothingSelectedMakesTheNextDrawnConnec
   choose(connectorPanel().kindDropDown(), 2);
   EXPECT_EQ(bar().objDefaultConnectorProperties["name"], "Straight");
   EXPECT_EQ(undoSize(), 0u);
-  // Select a, then draw from its right glue point to b's left one.
-  wclick(canvas({150, 150}));
-  auto before = pageIds();
-  wdrag(canvas({200, 150}), canvas({402, 151}));
-  std::string c;
-  for (const auto& id : pageIds())
-    if (std::find(before.begin(), before.end(), id) == before.end()) c = id;
+  const std::string c = drawConnectorFromAToB();
   ASSERT_FALSE(c.empty());
   EXPECT_EQ(a(c, "type"), "connector");
   EXPECT_EQ(a(c, "name"), "Straight");
@@ -221,12 +226,7 @@ TEST_F(PanelValuesTest, DefaultStrokeWidthGoesToTheNextShapeAndConnector) {
   EXPECT_EQ(bar().objDefaultStrokeProperties["stroke-width"], "4");
   const std::string s = insertShape({300, 400});
   EXPECT_EQ(a(s, "stroke-width"), "4");
-  wclick(canvas({150, 150}));
-  auto before = pageIds();
-  wdrag(canvas({200, 150}), canvas({402, 151}));
-  std::string c;
-  for (const auto& id : pageIds())
-    if (std::find(before.begin(), before.end(), id) == before.end()) c = id;
+  const std::string c = drawConnectorFromAToB();
   ASSERT_FALSE(c.empty());
   EXPECT_EQ(a(c, "stroke-width"), "4");
 }

@@ -3,28 +3,15 @@
 #include "model/constants/KVDiagramEventConstants.h"
 #include "model/constants/KVEventConstants.h"
 #include "model/events/UIEvent.h"
-#include "platform/Clock.h"
 #include "platform/Matrix.h"
-#include "platform/ui/PopUpManager.h"
-
-#include <QKeyEvent>
 
 namespace properties {
 
 using model::KVEventConstants;
-using platform::ui::PopUpManager;
 
-DiagramsColorPicker::DiagramsColorPicker(QWidget* parent) : UIComponent(parent) {
+DiagramsColorPicker::DiagramsColorPicker(QWidget* parent) : ColorSwatch(parent) {
   setName("DiagramsColorPicker");
   setFocusPolicy(Qt::ClickFocus);
-}
-
-DiagramsColorPicker::~DiagramsColorPicker() {
-  if (popup_) {
-    popup_->removeEventListeners(this);
-    popup_->removeAllItems();
-    PopUpManager::removePopUp(popup_);
-  }
 }
 
 void DiagramsColorPicker::setSelectedColor(std::uint32_t rgb) {
@@ -42,11 +29,6 @@ void DiagramsColorPicker::setType(const std::string& type) {
   draw();
 }
 
-void DiagramsColorPicker::setShowOpacity(bool show) {
-  showOpacity_ = show;
-  if (popup_) popup_->setShowOpacity(show);
-}
-
 void DiagramsColorPicker::setControlEnabled(bool enabled) {
   enabled_ = enabled;
   setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
@@ -61,18 +43,6 @@ void DiagramsColorPicker::addEvents() {
   }, this);
 }
 
-void DiagramsColorPicker::removeEvents() {
-  listening_ = false;
-  removeEventListeners(UIComponent::EVENT_CLICK, this);
-  if (popup_) {
-    popup_->setPickerEnabled(false);
-    QPointer<DiagramsColorPicker> self(this);
-    platform::Clock::instance().callLater([self] {
-      if (self) self->closePopup();
-    });
-  }
-}
-
 void DiagramsColorPicker::openPopup() {
   pressed_ = true;
   draw();
@@ -80,14 +50,7 @@ void DiagramsColorPicker::openPopup() {
   box->isAlphaRequired = isAlphaRequired;
   box->isGradientRequired = isGradientRequired;
   box->isGradientSelected = isGradientSelected;
-  popup_ = box;
-  QWidget* root = PopUpManager::root(this);
-  PopUpManager::addPopUp(box, root, false);
-  box->initialize();
-  positionColorPicker();
-  box->setSelectedColor(selectedColor_);
-  box->setSelectedAlpha(selectedAlpha_);
-  box->setShowOpacity(showOpacity_);
+  showPopup(box);
   box->addEventListener(KVEventConstants::EVENT_COLOR_CHANGED, [this](platform::Event&) { takePopupColour(); }, this);
   box->addEventListener(KVEventConstants::EVENT_COLOR_PICKER_CHANGED, [this](platform::Event&) { takePopupColour(); }, this);
   box->addEventListener(KVEventConstants::EVENT_ALPHA_CHANGED, [this](platform::Event& e) {
@@ -98,39 +61,7 @@ void DiagramsColorPicker::openPopup() {
   box->addEventListener(model::KVDiagramEventConstants::EVENT_APPLY_GRADIENT, [this](platform::Event& e) {
     dispatchEvent(model::UIEvent(model::KVDiagramEventConstants::EVENT_APPLY_GRADIENT, true, false, e.data()));
   }, this);
-  box->addEventListener(KVEventConstants::EVENT_CLOSE, [this](platform::Event&) { closePopup(); }, this);
-  PopUpManager::setOutsidePressHandler(box, [this](QWidget*) { closePopup(); });
   setFocus(Qt::MouseFocusReason);
-}
-
-void DiagramsColorPicker::positionColorPicker() {
-  if (!popup_) return;
-  QWidget* root = popup_->parentWidget();
-  if (!root) return;
-  const QPoint g = mapTo(root, QPoint(0, 0));
-  const int W = width(), H = height(), w = popup_->width(), h = popup_->height();
-  int x = popup_->x(), y = popup_->y();
-  if (align == DiagramsColorPickerBox::ALIGN_LEFT_TOP) {
-    x = g.x() - w - 2;
-    y = g.y() - (h + 2) + H;
-  } else if (align == DiagramsColorPickerBox::ALIGN_LEFT_BOTTOM) {
-    x = g.x() - w - 2;
-    y = g.y();
-  } else if (align == DiagramsColorPickerBox::ALIGN_RIGHT_TOP) {
-    x = g.x() + W + 2;
-    y = g.y() - (h + 2) + H;
-  } else if (align == DiagramsColorPickerBox::ALIGN_RIGHT_BOTTOM) {
-    x = g.x() + W + 2;
-    y = g.y();
-  }
-  if (rectBound) {
-    const QRect& r = *rectBound;
-    if (x < r.left()) x = r.left() + 5;
-    if (x + w > r.left() + r.width()) x = r.left() + r.width() - w - 5;
-    if (y < r.top()) y = r.top() + 5;
-    if (y + h > r.top() + r.height()) y = r.top() + r.height() - h - 5;
-  }
-  popup_->move(x, y);
 }
 
 void DiagramsColorPicker::takePopupColour() {
@@ -145,23 +76,7 @@ void DiagramsColorPicker::takePopupColour() {
 void DiagramsColorPicker::closePopup() {
   pressed_ = false;
   draw();
-  if (!popup_ || popup_->pickerEnabled()) return;
-  DiagramsColorPickerBox* box = popup_;
-  popup_ = nullptr;
-  box->removeEventListeners(this);
-  PopUpManager::setOutsidePressHandler(box, nullptr);
-  box->removeEvents();
-  box->removeAllItems();
-  PopUpManager::removePopUp(box);
-}
-
-void DiagramsColorPicker::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape && popup_) {
-    closePopup();
-    e->accept();
-    return;
-  }
-  UIComponent::keyPressEvent(e);
+  ColorSwatch::closePopup();
 }
 
 void DiagramsColorPicker::updateDisplayList(double, double) { draw(); }

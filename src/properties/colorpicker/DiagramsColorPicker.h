@@ -8,23 +8,18 @@
 // choices and closes on its "Close", a press outside it or Escape, unless the eyedropper is
 // on.
 
-#include "platform/ui/UIComponent.h"
+#include "properties/colorpicker/ColorSwatch.h"
 #include "properties/colorpicker/DiagramsColorPickerBox.h"
 
-#include <QPointer>
-#include <QRect>
-
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace properties {
 
-class DiagramsColorPicker : public platform::ui::UIComponent {
+class DiagramsColorPicker : public ColorSwatch<DiagramsColorPickerBox> {
   Q_OBJECT
  public:
   explicit DiagramsColorPicker(QWidget* parent = nullptr);
-  ~DiagramsColorPicker() override;
 
   void setSelectedColor(std::uint32_t rgb);
   std::uint32_t selectedColor() const { return selectedColor_; }
@@ -35,37 +30,23 @@ class DiagramsColorPicker : public platform::ui::UIComponent {
   bool isAlphaRequired = false;
   bool isGradientRequired = false;
   bool isGradientSelected = false;
-  std::string align = DiagramsColorPickerBox::ALIGN_LEFT_BOTTOM;
-  std::optional<QRect> rectBound;
-  void setShowOpacity(bool show);
-  bool showOpacity() const { return showOpacity_; }
   void setControlEnabled(bool enabled);
   bool controlEnabled() const { return enabled_; }
   bool isPressed() const { return pressed_; }
 
   void addEvents() override;
-  void removeEvents() override;
-  // Places the open pop-up beside the swatch by `align`, kept inside rectBound.
-  void positionColorPicker();
-  DiagramsColorPickerBox* popup() const { return popup_; }
 
  protected:
   void updateDisplayList(double w, double h) override;
-  void keyPressEvent(QKeyEvent* e) override;
+  void closePopup() override;
 
  private:
   void openPopup();
-  void closePopup();
   void takePopupColour();
   void draw();
-  std::uint32_t selectedColor_ = 0;
-  double selectedAlpha_ = 1;
   std::string type_;
-  bool showOpacity_ = true;
   bool enabled_ = true;
   bool pressed_ = false;
-  bool listening_ = false;
-  QPointer<DiagramsColorPickerBox> popup_;
 };
 
 }  // namespace properties

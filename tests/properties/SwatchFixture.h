@@ -1,0 +1,39 @@
+#pragma once
+
+// A fixture for one kind of colour swatch: place() puts a listening swatch on the host and
+// records in `taken` every colour it reports, so that a test sees what was sent and how often.
+
+#include "PanelFixture.h"
+
+#include "model/constants/KVEventConstants.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace paneltest {
+
+template <class Swatch>
+class SwatchTest : public PanelTest {
+ public:
+  Swatch* place(Swatch* s, const QRect& geometry) {
+    s->setGeometry(geometry);
+    s->show();
+    s->initialize();
+    s->addEvents();
+    s->addEventListener(model::KVEventConstants::EVENT_COLOR_CHANGED, [this, s](platform::Event&) {
+      taken.push_back(s->selectedColor());
+    });
+    owned_.emplace_back(s);
+    settle();
+    return s;
+  }
+  void TearDown() override {
+    owned_.clear();
+    PanelTest::TearDown();
+  }
+  std::vector<std::uint32_t> taken;
+  std::vector<std::unique_ptr<Swatch>> owned_;
+};
+
+}  // namespace paneltest
