@@ -9,6 +9,7 @@
 //
 //   bench_page              the table
 //   bench_page --run N      one run on a page of N shapes (prints one result line)
+//   bench_page --content N  prints the content part of that page (for other renderers)
 
 #include "app/Program.h"
 #include "control/CreateLayout.h"
@@ -36,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -343,6 +345,7 @@ int table(const QString& self) {
       {"ratio", "open / rsvg-convert", "< 0.25"},
   };
   std::map<int, std::map<std::string, double>> med;
+  std::set<int> halfSize;
   for (int n : sizes) {
     std::map<std::string, std::vector<double>> all;
     QTemporaryDir dir;
@@ -358,12 +361,20 @@ int table(const QString& self) {
       child.waitForFinished(600000);
       for (auto& [k, v] : parseResult(child.readAllStandardOutput())) all[k].push_back(v);
       // The reference renders the same content part, alternating with our runs.
-      QElapsedTimer t;
-      t.start();
-      QProcess rsvg;
-      rsvg.start("rsvg-convert", {content, "-o", dir.path() + "/page.png"});
-      rsvg.waitForFinished(600000);
-      if (rsvg.exitStatus() == QProcess::NormalExit && rsvg.exitCode() == 0) all["rsvg"].push_back(since(t));
+      // rsvg-convert renders no image over 32767 pixels high: such a page is rendered at half
+      // size (the same parse, a quarter of the pixels) and the table says so.
+      for (const char* zoom : {"1", "0.5"}) {
+        QElapsedTimer t;
+        t.start();
+        QProcess rsvg;
+        rsvg.start("rsvg-convert", {content, "-z", zoom, "-o", dir.path() + "/page.png"});
+        rsvg.waitForFinished(600000);
+        if (rsvg.exitStatus() == QProcess::NormalExit && rsvg.exitCode() == 0) {
+          all["rsvg"].push_back(since(t));
+          if (std::string(zoom) != "1") halfSize.insert(n);
+          break;
+        }
+      }
     }
     for (auto& [k, v] : all) med[n][k] = median(v);
     if (med[n]["rsvg"] > 0) med[n]["ratio"] = med[n]["open"] / med[n]["rsvg"];
@@ -385,6 +396,7 @@ int table(const QString& self) {
     }
     std::printf(" %-8s |\n", row.target);
   }
+  for (int n : halfSize) std::printf("\nrsvg-convert rendered the page of %d at half size (it renders nothing over 32767 pixels).\n", n);
   return 0;
 }
 
@@ -396,6 +408,11 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Diagrams");
   QApplication::setOrganizationName("Diagrams");
   QStringList args = app.arguments();
+  if (int c = args.indexOf("--content"); c >= 0 && c + 1 < args.size()) {
+    std::string text = pageXml(args[c + 1].toInt());
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
   int at = args.indexOf("--run");
   if (at >= 0 && at + 1 < args.size()) return runOnce(args[at + 1].toInt());
   return table(app.applicationFilePath());

@@ -59,7 +59,10 @@ bool UserAlerts::eventFilter(QObject* watched, QEvent* e) {
       child->installEventFilter(this);
       raise();
     }
-  } else if (watched != watched_ && e->type() == QEvent::ZOrderChange && watched->parent() == watched_) {
+  } else if (watched != watched_ && e->type() == QEvent::ZOrderChange && watched->parent() == watched_ &&
+             !qobject_cast<UserAlerts*>(watched)) {
+    // Another tip bar under the same parent (one being torn down while the next shows) would
+    // raise itself in turn, and the two would answer each other's raise for ever.
     raise();
   }
   return UIComponent::eventFilter(watched, e);

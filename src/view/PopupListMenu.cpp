@@ -92,22 +92,18 @@ void PopupListMenu::addEvents() {
   if (listening_ || !listControls_) return;
   listening_ = true;
   connect(listControls_, &QListWidget::itemClicked, this, [this] { onTile(); });
-  if (btnDuplicate_)
-    duplicateId_ = btnDuplicate_->addEventListener(
+  // Both buttons act on the selection, then the menu closes.
+  auto actAndClose = [this](components::Button* button, void (Editor::*act)()) {
+    return button->addEventListener(
         EVENT_CLICK,
-        [this](platform::Event&) {
-          Editor::instance().doDuplicate();
+        [this, act](platform::Event&) {
+          (Editor::instance().*act)();
           dispatchEvent(model::UIEvent(model::KVEventConstants::EVENT_CLOSE));
         },
         this);
-  if (btnDelete_)
-    deleteId_ = btnDelete_->addEventListener(
-        EVENT_CLICK,
-        [this](platform::Event&) {
-          Editor::instance().doDelete();
-          dispatchEvent(model::UIEvent(model::KVEventConstants::EVENT_CLOSE));
-        },
-        this);
+  };
+  if (btnDuplicate_) duplicateId_ = actAndClose(btnDuplicate_, &Editor::doDuplicate);
+  if (btnDelete_) deleteId_ = actAndClose(btnDelete_, &Editor::doDelete);
 }
 
 void PopupListMenu::removeEvents() {

@@ -148,6 +148,21 @@ TEST_F(TipBarTest, OptionButtonsCallTheirFunctionAndReleaseTheBar) {
   EXPECT_TRUE(tips().isHideStarted());
 }
 
+TEST_F(TipBarTest, TwoBarsUnderOneParentDoNotRaiseEachOtherForEver) {
+  // While one bar is on its way out a second one can already stand beside it; a sibling
+  // raised over both must leave each of them above it once, not start an endless exchange.
+  QWidget parent;
+  parent.resize(400, 300);
+  auto* first = new UserAlerts(&parent);
+  auto* second = new UserAlerts(&parent);
+  auto* other = new QWidget(&parent);
+  other->raise();
+  settle();
+  const QObjectList order = parent.children();
+  EXPECT_LT(order.indexOf(other), order.indexOf(first));
+  EXPECT_LT(order.indexOf(other), order.indexOf(second));
+}
+
 TEST(TipBarSingleton, AnyOtherConstructionFails) {
   struct Fake : model::SingletonKey {};
   try {

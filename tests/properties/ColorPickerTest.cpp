@@ -124,13 +124,7 @@ TEST_F(ColorPickerTest, SliderShowsTransparencyAndSendsOnlyOnRelease) {
 
 TEST_F(ColorPickerTest, EyedropperPicksUnderThePressAndThePopUpStaysOpen) {
   // A patch of known colour on the stage, away from the pop-up.
-  auto* patch = new QWidget(host());
-  patch->setGeometry(700, 500, 60, 60);
-  patch->setAutoFillBackground(true);
-  QPalette pal = patch->palette();
-  pal.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
-  patch->setPalette(pal);
-  patch->show();
+  QWidget* patch = colourPatch(QRect(700, 500, 60, 60), QColor(0x12, 0x34, 0x56));
   properties::DiagramsColorPicker* s = make("fill", true, true);
   wclick(s);
   properties::DiagramsColorPickerBox* box = s->popup();

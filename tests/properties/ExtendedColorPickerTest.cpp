@@ -162,13 +162,7 @@ TEST_F(ExtendedColorPickerTest, FreeFieldCornersAndHueBar) {
 namespace paneltest {
 
 TEST_F(ExtendedColorPickerTest, EyedropperFollowsThePointerAndItsPickClosesThePopUp) {
-  auto* patch = new QWidget(host());
-  patch->setGeometry(700, 500, 60, 60);
-  patch->setAutoFillBackground(true);
-  QPalette pal = patch->palette();
-  pal.setColor(QPalette::Window, QColor(0x65, 0x43, 0x21));
-  patch->setPalette(pal);
-  patch->show();
+  QWidget* patch = colourPatch(QRect(700, 500, 60, 60), QColor(0x65, 0x43, 0x21));
   properties::CustomColorPicker* s = make(false);  // no opacity field: room for the switch
   wclick(s);
   ASSERT_NE(s->popup(), nullptr);

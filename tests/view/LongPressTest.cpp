@@ -47,6 +47,19 @@ class LongPressTest : public CanvasTest {
     press(at);
     platform::Clock::instance().advance(ms);
   }
+  // A long press that opens the menu: held past the delay, then lifted.
+  void longPress(QPointF at) {
+    hold(at, 400);
+    release(at);
+    frames();
+  }
+  // The page's one id that is not among `before` (empty when there is none).
+  std::string addedSince(const std::vector<std::string>& before) {
+    std::string added;
+    for (const auto& id : pageIds())
+      if (std::find(before.begin(), before.end(), id) == before.end()) added = id;
+    return added;
+  }
   // The menu's top-left corner in canvas units.
   QPoint menuInCanvas() { return vp()->mapFrom(menu()->parentWidget(), menu()->pos()); }
   void clickTile(const std::string& name) {
@@ -200,9 +213,7 @@ TEST_F(LongPressTest, DraggingMoreThanFivePixelsAfterTheMenuOpenedClosesIt) {
 
 TEST_F(LongPressTest, ReplacingAGluedRectangleByAnEllipseKeepsBoxLabelFillAndGlue) {
   open(gluedPage());
-  hold(canvasPoint(200, 140), 400);
-  release(canvasPoint(200, 140));
-  frames();
+  longPress(canvasPoint(200, 140));
   ASSERT_NE(menu(), nullptr);
   size_t undoBefore = undoSize();
   clickTile("Ellipse");
@@ -234,9 +245,7 @@ TEST_F(LongPressTest, ReplacingAGluedRectangleByAnEllipseKeepsBoxLabelFillAndGlu
 
 TEST_F(LongPressTest, DuplicateAndDeleteFromTheMenuActOnTheSelection) {
   open(gluedPage());
-  hold(canvasPoint(550, 150), 400);
-  release(canvasPoint(550, 150));
-  frames();
+  longPress(canvasPoint(550, 150));
   ASSERT_NE(menu(), nullptr);
   auto before = pageIds();
   clickButton(menu()->btnDuplicate());
@@ -244,9 +253,7 @@ TEST_F(LongPressTest, DuplicateAndDeleteFromTheMenuActOnTheSelection) {
   EXPECT_EQ(pageIds().size(), before.size() + 1);
 
   tap(canvasPoint(150, 450));
-  hold(canvasPoint(150, 450), 400);
-  release(canvasPoint(150, 450));
-  frames();
+  longPress(canvasPoint(150, 450));
   ASSERT_NE(menu(), nullptr);
   clickButton(menu()->btnDelete());
   EXPECT_EQ(menu(), nullptr);
@@ -259,9 +266,7 @@ TEST_F(LongPressTest, DuplicateAndDeleteFromTheMenuActOnTheSelection) {
 TEST_F(LongPressTest, NearTheRightAndBottomEdgesTheMenuStaysInsideTheCanvas) {
   open(shapeElement("e", 850, 600, 100, 60, sideGluePoints(100, 60)));
   QPointF at = canvasPoint(900, 630);
-  hold(at, 400);
-  release(at);
-  frames();
+  longPress(at);
   ASSERT_NE(menu(), nullptr);
   QPointF left = canvasPoint(850, 600);
   QPoint m = menuInCanvas();
@@ -272,9 +277,7 @@ TEST_F(LongPressTest, NearTheRightAndBottomEdgesTheMenuStaysInsideTheCanvas) {
 
 TEST_F(LongPressTest, PressOutsideTheMenuClosesItAndLeavesTheShape) {
   open(gluedPage());
-  hold(canvasPoint(200, 140), 400);
-  release(canvasPoint(200, 140));
-  frames();
+  longPress(canvasPoint(200, 140));
   ASSERT_NE(menu(), nullptr);
   QWidget* root = menu()->parentWidget();
   // A press on the root outside both the menu and the canvas.
@@ -299,16 +302,12 @@ TEST_F(LongPressTest, ConnectorReleasedOnEmptyPageOffersTilesAndAddsThePickGlued
   EXPECT_EQ(menuInCanvas(), QPoint(int(end.x()), int(end.y()) + 5));
   QDir().mkpath("screens");
   menu()->parentWidget()->grab().save("screens/add-next-menu.png");
-  std::string connector;
-  for (const auto& id : pageIds())
-    if (std::find(before.begin(), before.end(), id) == before.end()) connector = id;
+  const std::string connector = addedSince(before);
   ASSERT_FALSE(connector.empty());
   before = pageIds();
   clickTile("Decision");
   EXPECT_EQ(menu(), nullptr);
-  std::string added;
-  for (const auto& id : pageIds())
-    if (std::find(before.begin(), before.end(), id) == before.end()) added = id;
+  const std::string added = addedSince(before);
   ASSERT_FALSE(added.empty());
   EXPECT_EQ(a(added, "name"), "Decision");
   EXPECT_EQ(a(connector, "endShapeID"), added);
