@@ -7,7 +7,7 @@
 #include "platform/NumberText.h"
 #include "properties/PanelIcons.h"
 #include "properties/colorpicker/Eyedropper.h"
-
+#include "properties/colorpicker/PaletteCells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,22 +61,9 @@ void DiagramsStandardColorPicker::createChildren() {
     return l;
   };
   label("Color Palette", 15, 20);
-  const auto& colours = palette();
-  int x = 0, y = 35;
-  for (size_t i = 0; i < colours.size(); ++i) {
-    auto* item = new DiagramsColorItem(this);
-    item->index = static_cast<int>(i);
-    item->setColor(static_cast<std::uint32_t>(platform::parseNumber(colours[i])));
-    item->move(x, y);
-    addChild(item);
-    items_.push_back(item);
-    x += 37;
-    if ((i + 1) % 5 == 0 && i + 1 < colours.size()) {
-      x = 0;
-      y += 42;
-    }
-  }
-  int pos = y + 45;
+  // Five cells a row below the title, 37 apart and 42 from row to row.
+  items_ = makePaletteCells<DiagramsColorItem>(this, palette(), [](int i) { return QPoint(i % 5 * 37, 35 + i / 5 * 42); });
+  int pos = items_.back()->y() + 45;
   if (isAlphaRequired) {
     label("Fill Transparent", pos + 5, 20);
     slider_ = components::KVDisplayUtils::createHSlider(185, 30, 0, 0.9, 0.1);
@@ -131,13 +118,7 @@ void DiagramsStandardColorPicker::setSelectedAlpha(std::optional<double> alpha) 
 void DiagramsStandardColorPicker::addEvents() {
   if (listening_) return;
   listening_ = true;
-  const auto& colours = palette();
-  for (auto* item : items_) {
-    const std::string text = colours[static_cast<size_t>(item->index)];
-    item->addEventListener(UIComponent::EVENT_CLICK, [this, text](platform::Event&) {
-      dispatchEvent(model::UIEvent(KVEventConstants::EVENT_STD_COLOR_ITEM_MOUSE_CLICK, false, false, text));
-    }, this);
-  }
+  reportPaletteTaps(this, items_, palette());
   if (slider_)
     slider_->addEventListener(UIComponent::EVENT_MOUSE_UP, [this](platform::Event&) {
       dispatchEvent(model::UIEvent(KVEventConstants::EVENT_ALPHA_CHANGED, true, false, 1 - slider_->value()));

@@ -1,9 +1,7 @@
 #include "properties/colorpicker/StandardColorPicker.h"
 
 #include "model/ManageModel.h"
-#include "model/constants/KVEventConstants.h"
-#include "model/events/UIEvent.h"
-#include "platform/NumberText.h"
+#include "properties/colorpicker/PaletteCells.h"
 
 namespace properties {
 
@@ -42,27 +40,14 @@ StandardColorPicker::StandardColorPicker(QWidget* parent) : UIComponent(parent) 
 }
 
 void StandardColorPicker::createChildren() {
-  const auto& colours = palette();
-  for (size_t i = 0; i < colours.size(); ++i) {
-    auto* item = new ColorItem(this);
-    item->index = static_cast<int>(i);
-    item->setColor(static_cast<std::uint32_t>(platform::parseNumber(colours[i])));
-    item->move(static_cast<int>(i % 6) * 40, static_cast<int>(i / 6) * 40);
-    addChild(item);
-    items_.push_back(item);
-  }
+  items_ = makePaletteCells<ColorItem>(this, palette(), [](int i) { return QPoint(i % 6 * 40, i / 6 * 40); });
   addEvents();
 }
 
 void StandardColorPicker::addEvents() {
   if (listening_) return;
   listening_ = true;
-  for (ColorItem* item : items_) {
-    const std::string text = palette()[static_cast<size_t>(item->index)];
-    item->addEventListener(UIComponent::EVENT_CLICK, [this, text](platform::Event&) {
-      dispatchEvent(model::UIEvent(model::KVEventConstants::EVENT_STD_COLOR_ITEM_MOUSE_CLICK, false, false, text));
-    }, this);
-  }
+  reportPaletteTaps(this, items_, palette());
 }
 
 void StandardColorPicker::removeEvents() {
