@@ -6,6 +6,8 @@
 // the share of scribbles that inserted something, and the share inserted as intended for
 // strokes drawn clockwise on screen ("clockwise") and the other way round ("counter").
 
+#include "../BenchProgram.h"
+
 #include "model/KVDiagramModel.h"
 #include "operations/Operations.h"
 #include "operations/UndoRedoManager.h"
@@ -136,10 +138,7 @@ struct Canvas {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  platform::Clock::instance().setManual(true);
-  operations::registerOperations();
+  bench::BenchProgram program(argc, argv);
   Canvas canvas;
   std::mt19937 rng(14);
   std::uniform_real_distribution<double> unit(0, 1);

@@ -1,0 +1,32 @@
+#pragma once
+
+// How a benchmark program starts, made first thing in main(): the application on the
+// offscreen platform, the clock in manual mode (the benchmark moves time itself) and the
+// editing operations registered, as the program registers them at start-up.
+
+#include "operations/Operations.h"
+#include "platform/Clock.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+namespace bench {
+
+class BenchProgram {
+ public:
+  BenchProgram(int& argc, char** argv) : app_(offscreen(argc), argv) {
+    platform::Clock::instance().setManual(true);
+    operations::registerOperations();
+  }
+  QApplication& app() { return app_; }
+
+ private:
+  // The platform is chosen when the application is made, so it is set on the way in.
+  static int& offscreen(int& argc) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return argc;
+  }
+  QApplication app_;
+};
+
+}  // namespace bench
