@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextDocument>
 
 namespace contacts {
 
@@ -73,7 +74,7 @@ void ContactItems::setContactMail(const std::string& mail) {
   mail_ = mail;
   if (!label_) return;
   label_->setText(mail);
-  label_->setToolTip(platform::toQString(mail));
+  label_->setToolTip(Qt::convertFromPlainText(platform::toQString(mail)));
   picture_->setUrl(share::avatarUrl(mail));
 }
 

@@ -35,7 +35,7 @@ Contacts::~Contacts() {
 }
 
 void Contacts::createChildren() {
-  title_ = components::KVDisplayUtils::createLabel("Shared Contacts", components::KVStyleFactory::STYLE_NORMAL_TITLE, 120, 17);
+  title_ = components::KVDisplayUtils::createLabel("Shared Contacts", components::KVStyleFactory::STYLE_NORMAL_TITLE, 180, 17);
   title_->setParent(this);
   title_->move(10, 5);
   close_ = new components::CustomIcon(this);

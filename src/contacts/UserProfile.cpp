@@ -88,6 +88,7 @@ void UserProfile::createChildren() {
       input->setName(key);
       input->setEditable(isEdit_);
       if (key == "zip" || key == "phoneNumber") input->setRestrict("0-9");
+      input->setFontSize(11);
       control = input;
     }
     control->setParent(this);
@@ -106,6 +107,7 @@ void UserProfile::createChildren() {
   fileName_->setParent(this);
   fileName_->setName("fileName");
   fileName_->setEditable(false);
+  fileName_->setFontSize(11);
   btnBrowse_ = KVDisplayUtils::createButton("Browse", 70, 24);
   btnBrowse_->setName("btnBrowse");
   btnBrowse_->setParent(this);

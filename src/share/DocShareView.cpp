@@ -12,6 +12,8 @@
 #include "share/ShareMoreOptions.h"
 #include "share/ShareOptions.h"
 
+#include <cmath>
+
 namespace share {
 
 using components::KVDisplayUtils;
@@ -126,8 +128,11 @@ void DocShareView::updateDisplayList(double w, double h) {
   const int nameX = title_->x() + title_->width() + 10;
   name_->setGeometry(nameX, (HEADER_HEIGHT - 22) / 2, std::max(0, more_->x() - 10 - nameX), 22);
   body_->setGeometry(0, HEADER_HEIGHT, W, H - HEADER_HEIGHT);
-  btnUpdate_->setGeometry(W - 10 - 60, H - 50, 60, 40);
-  btnCancel_->setGeometry(btnUpdate_->x() - 10 - 60, H - 50, 60, 40);
+  // 60 wide unless the label needs more.
+  const int uw = std::max(60, static_cast<int>(std::ceil(btnUpdate_->measuredWidth())));
+  const int cw = std::max(60, static_cast<int>(std::ceil(btnCancel_->measuredWidth())));
+  btnUpdate_->setGeometry(W - 10 - uw, H - 50, uw, 40);
+  btnCancel_->setGeometry(btnUpdate_->x() - 10 - cw, H - 50, cw, 40);
   btnUpdate_->raise();
   btnCancel_->raise();
   more_->invalidateDisplayList();

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTextDocument>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -37,7 +38,8 @@ void setElidedText(QLabel* label, const std::string& text) {
   const QString full = platform::toQString(text);
   const int room = std::max(0, label->width() - 2);
   label->setText(label->fontMetrics().elidedText(full, Qt::ElideRight, room));
-  label->setToolTip(full);
+  // Tips are read as rich text when they look like it; server texts never are.
+  label->setToolTip(Qt::convertFromPlainText(full));
 }
 
 void sendUserAlert(platform::EventDispatcher& from, const std::string& type, const std::string& message) {

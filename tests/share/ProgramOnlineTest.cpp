@@ -320,6 +320,7 @@ TEST_F(OnlineProgramTest, ProfileWithAPictureIsSavedAndReadBack) {
   ASSERT_TRUE(wait([&] { return form->input("city")->text() == "Oslo"; }));
   EXPECT_EQ(form->input("firstName")->text(), "Olga");
   EXPECT_EQ(form->storedPictureName(), "me.png");
+  ASSERT_TRUE(wait([&] { return !form->picture()->bmpdImage().isNull(); })) << "the own picture shows again";
   screenshot("profile_read_back");
 }
 
