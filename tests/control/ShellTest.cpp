@@ -326,6 +326,29 @@ TEST_F(ShellTest, LaterLaunchAsksBeforeItClosesTheChangedDocument) {
   EXPECT_EQ(ManageModel::instance().strDocName, "Other.kvg");
 }
 
+// Without the edit right nothing could be saved, so nothing is asked.
+TEST_F(ShellTest, LaterLaunchOverADocumentWithoutTheEditRightOpensAtOnce) {
+  struct ReadOnly : control::OfflineServerBridge {
+    control::Rights rights() const override {
+      control::Rights r;
+      r.read = true;
+      return r;
+    }
+  };
+  struct Restore {
+    ~Restore() { control::setServerBridge(std::make_shared<control::OfflineServerBridge>()); }
+  } restore;
+  control::setServerBridge(std::make_shared<ReadOnly>());
+  openFromList("Sample Diagram.kvg");
+  KVDiagramModel::instance().setHasDocChanges(true);
+  QFile::copy(testsupport::sampleSource(), docPath("Other.kvg"));
+  root->orinWebController().invoke({docPath("Other.kvg")});
+  settle();
+  EXPECT_EQ(control::notices().currentQuestion(), "");
+  EXPECT_TRUE(KVDiagramModel::instance().isDocOpen);
+  EXPECT_EQ(ManageModel::instance().strDocName, "Other.kvg");
+}
+
 TEST_F(ShellWithFile, StartWithADocumentOpensItInTheEditor) {
   EXPECT_EQ(list(), nullptr) << "the list is never shown";
   EXPECT_TRUE(KVDiagramModel::instance().isDocOpen);
