@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include <sys/resource.h>
+
 namespace bench {
 
 class BenchProgram {
@@ -28,5 +30,12 @@ class BenchProgram {
   }
   QApplication app_;
 };
+
+// The process's peak resident memory so far, in kilobytes.
+inline long peakKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
 
 }  // namespace bench

@@ -2,6 +2,7 @@
 // connectors, dragging one shape that has four glued connectors through 100 moves, and the
 // release that records the move and puts the glued ends back on their glue points.
 
+#include "../BenchProgram.h"
 #include "model/KVDiagramModel.h"
 #include "operations/Operations.h"
 #include "platform/Clock.h"
@@ -73,19 +74,10 @@ void send(QWidget* w, QEvent::Type type, QPointF p, Qt::MouseButtons buttons) {
   QApplication::sendEvent(w, &ev);
 }
 
-long peakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  platform::Clock::instance().setManual(true);
-  operations::registerOperations();
+  bench::BenchProgram program(argc, argv);
   QWidget host;
   host.resize(1240, 841);
   view::Editor& editor = view::Editor::instance();
@@ -161,6 +153,6 @@ int main(int argc, char** argv) {
   for (double x : endSteps) endSum += x;
   std::printf("connector end drag step (100 moves): mean %.3f ms, max %.3f ms; release %.3f ms\n",
               endSum / endSteps.size(), endSteps.back(), ms(e0, e1));
-  std::printf("peak memory: %.1f MB\n", peakKb() / 1024.0);
+  std::printf("peak memory: %.1f MB\n", bench::peakKb() / 1024.0);
   return 0;
 }

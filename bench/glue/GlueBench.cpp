@@ -3,6 +3,7 @@
 // time per point should stay flat as the count grows. Then the time to refuse documents past
 // the bounds: 100,000 shapes, and one shape with 100,000 glue points.
 
+#include "../BenchProgram.h"
 #include "model/DocumentLimits.h"
 #include "model/KVDiagramModel.h"
 #include "operations/Operations.h"
@@ -41,19 +42,10 @@ std::string page(int points) {
          "transform=\"translate(0,0)\"><rect width=\"200\" height=\"100\"/></g></g></svg></svg>";
 }
 
-long peakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  platform::Clock::instance().setManual(true);
-  operations::registerOperations();
+  bench::BenchProgram program(argc, argv);
   QWidget host;
   host.resize(1240, 841);
   view::Editor& editor = view::Editor::instance();
@@ -81,7 +73,7 @@ int main(int argc, char** argv) {
       if (auto* s = dynamic_cast<svg::DrawSVGShapes*>(v)) buttons += s->arrGlueButtons().size();
     double total = ms(t0, t1);
     std::printf("one shape, %6d glue points: %9.1f ms  (%.2f us per point, %zu buttons, peak %ld MB)\n", points, total,
-                total * 1000.0 / points, buttons, peakKb() / 1024);
+                total * 1000.0 / points, buttons, bench::peakKb() / 1024);
   }
   editor.clear();
   m.clear();

@@ -3,6 +3,7 @@
 // rsvg-convert rendering the same content.xml as a reference. Prints milliseconds (median
 // of the runs) and the peak resident memory.
 
+#include "../BenchProgram.h"
 #include "control/Base.h"
 #include "control/CreateLayout.h"
 #include "control/OrinWebController.h"
@@ -13,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Xml.h"
 #include "platform/device/ReachabilityMonitor.h"
+#include "view/Editor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,12 +92,6 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-long peakKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +155,7 @@ int main(int argc, char** argv) {
     build.push_back(b.nsecsElapsed() / 1e6);
     QElapsedTimer f;
     f.start();
-    shell.canvas().widget()->grab();
+    shell.canvas().grab();
     paint.push_back(f.nsecsElapsed() / 1e6);
     total.push_back(archive.back() + parse.back() + build.back() + paint.back());
 
@@ -194,7 +190,7 @@ int main(int argc, char** argv) {
   std::printf("open: total                %8.1f ms   (target < 300 and <= reference)\n", median(total));
   std::printf("save                       %8.1f ms   (target < 100)\n", median(save));
   std::printf("reference rsvg-convert     %8.1f ms\n", median(ref));
-  std::printf("peak memory                %8ld KB\n", peakKb());
+  std::printf("peak memory                %8ld KB\n", bench::peakKb());
   shell.resetForTests();
   delete root;
   return 0;
