@@ -93,6 +93,16 @@ bool descendantTakes(const QGraphicsItem* item, const QPointF& p) {
   return false;
 }
 
+bool descendantMeets(const QGraphicsItem* item, const QPainterPath& path, Qt::ItemSelectionMode mode) {
+  for (const QGraphicsItem* child : item->childItems()) {
+    if (!child->isVisible()) continue;
+    QPainterPath cp = child->itemTransform(item).inverted().map(path);
+    if (child->acceptedMouseButtons() != Qt::NoButton && child->collidesWithPath(cp, mode)) return true;
+    if (descendantMeets(child, cp, mode)) return true;
+  }
+  return false;
+}
+
 bool finite(const platform::Matrix& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
          std::isfinite(m.tx) && std::isfinite(m.ty);
@@ -195,6 +205,14 @@ bool DrawSVG::contains(const QPointF& point) const {
   if (DisplayNode::contains(point)) return true;
   if (!boundingRect().contains(point)) return false;
   return descendantTakes(this, point);
+}
+
+bool DrawSVG::collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const {
+  const_cast<DrawSVG*>(this)->ensureDrawn();
+  if (DisplayNode::collidesWithPath(path, mode)) return true;
+  if (mode != Qt::IntersectsItemShape && mode != Qt::IntersectsItemBoundingRect) return false;
+  if (!boundingRect().intersects(path.controlPointRect())) return false;
+  return descendantMeets(this, path, mode);
 }
 
 void DrawSVG::detachLabelHooks() {

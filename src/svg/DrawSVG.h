@@ -109,6 +109,9 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // touches is hit (the scene then looks into the subtree, which lies within the view's
   // bounds). A view still to draw draws first.
   bool contains(const QPointF& point) const override;
+  // Likewise for an area: the view meets it where its own shape or a visible descendant
+  // that takes touches meets it.
+  bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode = Qt::IntersectsItemShape) const override;
 
   // ---- Element attributes --------------------------------------------------------------
   std::string getKVProperty(const std::string& name) const;
