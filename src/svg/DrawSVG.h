@@ -18,7 +18,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Value.h"
 #include "svg/DisplayNode.h"
-#include "svg/LabelTextArea.h"
+#include "svg/LabelItem.h"
 #include "svg/SVGNode.h"
 
 #include <pugixml.hpp>
@@ -115,7 +115,9 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // ---- Label -----------------------------------------------------------------------------
   virtual void addTextField();
   virtual void updateText(const std::string& text);
-  LabelTextArea* labelTextArea() const { return userTextField; }
+  // The label (none before the first need of one); while it is edited, its editor.
+  LabelItem* labelTextArea() const { return userTextField; }
+  LabelTextArea* labelEditor() const { return userTextField ? userTextField->editor() : nullptr; }
   // Starts label editing as a double tap does (the canvas forwards its double taps here).
   void beginLabelEditing() { mouseDoubleClickHandler(); }
 
@@ -162,7 +164,8 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
 
   // Guarded pointers: they become null when removeAllItems deletes the children.
   QPointer<DisplayNode> shapeDrawing;
-  QPointer<LabelTextArea> userTextField;
+  // The label, drawn without an editor of its own; it holds one only while it is edited.
+  QPointer<LabelItem> userTextField;
   SVGNodePtr svg_object;
   QPointer<DisplayNode> drawingSprite;
   double currentFontSize = std::numeric_limits<double>::quiet_NaN();
