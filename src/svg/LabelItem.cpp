@@ -1,6 +1,7 @@
 #include "svg/LabelItem.h"
 
 #include "platform/Text.h"
+#include "svg/DrawSVG.h"
 #include "svg/LabelStyle.h"
 #include "svg/SVGConstants.h"
 
@@ -61,6 +62,8 @@ LabelItem::LabelItem(const std::map<std::string, std::string>& styles, QGraphics
   setObjectName(platform::toQString(SVGConstants::USER_ADDED_TEXT_FIELD));
   // The exposed part of the label is its clip, as for the editor.
   setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
+  // A move or a new size changes the drawn area of the view holding the label.
+  setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
   known_[7] = "middle";
   for (const auto& [name, value] : styles) *knownStyle(name) = value;
   restyle();
@@ -134,11 +137,30 @@ void LabelItem::restyle() {
   }
 }
 
+void LabelItem::geometryNews() const {
+  for (QGraphicsItem* p = parentItem(); p; p = p->parentItem())
+    if (auto* view = dynamic_cast<DrawSVG*>(p)) {
+      view->contentBoundsChanged();
+      return;
+    }
+}
+
+QVariant LabelItem::itemChange(GraphicsItemChange change, const QVariant& value) {
+  switch (change) {
+    case ItemPositionHasChanged:
+    case ItemTransformHasChanged:
+    case ItemVisibleHasChanged: geometryNews(); break;
+    default: break;
+  }
+  return QGraphicsObject::itemChange(change, value);
+}
+
 void LabelItem::textChanged() {
   prepareGeometryChange();
   laidOut_ = false;
   paragraphs_.clear();
   update();
+  geometryNews();
   if (!onSizeChanged) return;
   layOut();
   if (size_ == reportedSize_) return;

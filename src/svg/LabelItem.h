@@ -80,7 +80,12 @@ class LabelItem : public QGraphicsObject {
   bool contains(const QPointF& point) const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+ protected:
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
  private:
+  // Tells the element view holding the label that its drawn area changed.
+  void geometryNews() const;
   void restyle();
   void textChanged();
   void layOut() const;
