@@ -265,9 +265,9 @@ void DocCollabrations::replayAdd(const QJsonObject& data) {
   std::vector<pugi::xml_node> fresh;
   for (pugi::xml_node e : elements) {
     const std::string id = model::kv::id(e);
-    // Every view stands for an element of the page tree, so the tree alone tells (a view
-    // look-up of an id that is not there would visit every view).
-    if (!seen.insert(id).second || model::kv::childById(page, id)) continue;
+    // Every object of the page has a view from the moment it is added, found by id in the
+    // canvas's index without visiting the page.
+    if (!seen.insert(id).second || ed.viewById(id)) continue;
     fresh.push_back(e);
   }
   if (fresh.empty()) return drop("duplicate");
