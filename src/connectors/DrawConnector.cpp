@@ -252,6 +252,7 @@ void DrawConnector::applyFilter(bool on) {
   } else {
     shapeDrawing->setGraphicsEffect(nullptr);
   }
+  contentBoundsChanged();  // the shadow reaches past the route
 }
 
 // ---- Routing ----------------------------------------------------------------------------------
@@ -424,6 +425,7 @@ void DrawConnector::drawShape() {
   if (lblText) raiseChild(lblText.data());
   if (userTextField) raiseChild(userTextField.data());
   if (userTextField) setTextSize();
+  contentBoundsChanged();
 }
 
 void DrawConnector::updateDisplayList(double, double) {
@@ -460,6 +462,7 @@ void DrawConnector::labelUpdateComplete() {
   const QSizeF size = lblText->document()->size();
   if (userTextField->width() != size.width() + 40) userTextField->setWidth(size.width() + 40);
   userTextField->setHeight(size.height() + 40);
+  contentBoundsChanged();
 }
 
 void DrawConnector::addTextField() {
@@ -512,6 +515,7 @@ void DrawConnector::setTextSize() {
     if (userTextField->width() != lw + 40) userTextField->setWidth(lw + 40);
     userTextField->setHeight(lh + 40);
   }
+  contentBoundsChanged();
 }
 
 void DrawConnector::mouseDoubleClickHandler() {
