@@ -265,9 +265,8 @@ void DocCollabrations::replayAdd(const QJsonObject& data) {
   std::vector<pugi::xml_node> fresh;
   for (pugi::xml_node e : elements) {
     const std::string id = model::kv::id(e);
-    // Every object of the page has a view from the moment it is added, found by id in the
-    // canvas's index without visiting the page.
-    if (!seen.insert(id).second || ed.viewById(id)) continue;
+    // The canvas knows every id of its page tree without visiting it.
+    if (!seen.insert(id).second || ed.pageHoldsId(id)) continue;
     fresh.push_back(e);
   }
   if (fresh.empty()) return drop("duplicate");

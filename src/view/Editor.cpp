@@ -232,6 +232,11 @@ ElementView* Editor::viewById(const std::string& id) const {
   return v && v->parentItem() == uiPage_ ? v : nullptr;
 }
 
+bool Editor::pageHoldsId(const std::string& id) const {
+  if (id.empty() || !xmlPage_) return false;
+  return viewById(id) || pageIndex_->holdsViewlessId(xmlPage_, id);
+}
+
 Views Editor::getChildrenByID(const Ids& ids) const {
   Views out;
   if (!xmlPage_ || !xmlPage_.first_child()) return out;

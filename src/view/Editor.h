@@ -75,6 +75,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   PageContainer* getCurrentPage() const { return uiPage_; }
   Views getChildrenByID(const Ids& ids) const;
   ElementView* viewById(const std::string& id) const;
+  // Whether the page tree holds an element of this id (with a view or without one).
+  bool pageHoldsId(const std::string& id) const;
   // All element views of the page, bottom first.
   Views pageViews() const;
   // The views of the page found by id, by place and by glue, kept current as they change.

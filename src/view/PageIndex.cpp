@@ -1,6 +1,7 @@
 #include "view/PageIndex.h"
 
 #include "model/constants/Constants.h"
+#include "model/namespaces/KVNamespace.h"
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
 #include "view/GlueGeometry.h"
@@ -80,6 +81,8 @@ void PageIndex::clear() {
   glued_.clear();
   dirty_.clear();
   grid_.clear();
+  viewlessRead_ = false;
+  viewless_.clear();
 }
 
 ElementView* PageIndex::live(int slot) const {
@@ -143,8 +146,18 @@ void PageIndex::touch(const ElementView* v) {
   markDirty(it->second);
 }
 
-void PageIndex::touchAll() {
-  for (const auto& [v, slot] : slotOf_) touch(v);
+bool PageIndex::holdsViewlessId(pugi::xml_node page, const std::string& id) {
+  if (!viewlessRead_ || viewlessPage_ != page) {
+    viewless_.clear();
+    for (pugi::xml_node n = page.first_child(); n; n = n.next_sibling()) {
+      if (n.type() != pugi::node_element || n.first_child()) continue;
+      std::string own = model::kv::id(n);
+      if (!own.empty()) viewless_.insert(own);
+    }
+    viewlessPage_ = page;
+    viewlessRead_ = true;
+  }
+  return viewless_.count(id) != 0;
 }
 
 ElementView* PageIndex::byId(const std::string& id) const {

@@ -15,9 +15,11 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <pugixml.hpp>
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace view {
@@ -37,12 +39,14 @@ class PageIndex {
   void remove(const ElementView* v);
   // The view's element may have changed; views that are not on the page are ignored.
   void touch(const ElementView* v);
-  // Marks every view as changed (after the page tree was changed behind the views' backs).
-  void touchAll();
   bool holds(const ElementView* v) const { return slotOf_.count(v) != 0; }
   size_t size() const { return slotOf_.size(); }
 
   ElementView* byId(const std::string& id) const;
+  // Whether the page tree holds, beside its views, an element of this id that never gets a
+  // view (one without content, such as the page layer). Read from the tree once per page:
+  // every element added later has content and so a view.
+  bool holdsViewlessId(pugi::xml_node page, const std::string& id);
 
   // A shape a glue hit test considers: not locked, not a connector, with its element's box.
   struct Target {
@@ -88,6 +92,9 @@ class PageIndex {
   ShapeBoxIndex grid_;
   long long nextOrder_ = 0;
   bool flushPending_ = false;
+  pugi::xml_node viewlessPage_;
+  bool viewlessRead_ = false;
+  std::unordered_set<std::string> viewless_;
 };
 
 }  // namespace view

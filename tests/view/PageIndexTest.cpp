@@ -150,7 +150,7 @@ TEST_F(PageIndexTest, AfterEachKindOfChangeHitTestsAndGluedConnectorsAreCurrent)
   }
 }
 
-TEST_F(PageIndexTest, ConnectorsOfAShapeComeInPageOrderAndALookUpOfAMissingIdFindsNothing) {
+TEST_F(PageIndexTest, ConnectorsOfAShapeComeInPageOrderAndLookUpsByIdFindWhatThePageHolds) {
   open(shapeElement("s", 100, 100, 100, 100, sideGluePoints(100, 100)) +
        connectorElement("k2", 0, 150, 100, 0, "endShapeID=\"s\" glueEndPoint=\"0\"") +
        connectorElement("k1", 200, 150, 100, 0, "startShapeID=\"s\" glueStartPoint=\"2\"") +
@@ -159,6 +159,10 @@ TEST_F(PageIndexTest, ConnectorsOfAShapeComeInPageOrderAndALookUpOfAMissingIdFin
   EXPECT_EQ(editor().viewById("nothing"), nullptr);
   EXPECT_EQ(editor().viewById(""), nullptr);
   EXPECT_TRUE(connectorsOf("nothing").empty());
+  // The page layer has no view, yet its id is on the page.
+  EXPECT_TRUE(editor().pageHoldsId("0"));
+  EXPECT_TRUE(editor().pageHoldsId("k1"));
+  EXPECT_FALSE(editor().pageHoldsId("nothing"));
 }
 
 }  // namespace canvastest
