@@ -4,12 +4,10 @@
 #include "platform/NumberText.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
-#include "svg/LabelTextArea.h"
+#include "svg/LabelItem.h"
 #include "svg/SVGConstants.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QAbstractTextDocumentLayout>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -423,6 +421,10 @@ void DrawConnector::drawShape() {
   }
   if (!display) return;  // the label is laid out when the connector draws
 
+  showStoredLabel();
+}
+
+void DrawConnector::showStoredLabel() {
   if (pugi::xml_node label = labelChild(_xmlData)) {
     addTextField();
     // A drawing while the user types leaves the edit area and its text alone.
@@ -477,22 +479,7 @@ void DrawConnector::drawDeferred() {
     drawArrowSprite(spArrowStart.data(), lastArrowPlan_.start, arrowStart_);
     drawArrowSprite(spArrowEnd.data(), lastArrowPlan_.end, arrowEnd_);
   }
-  if (pugi::xml_node label = labelChild(_xmlData)) {
-    addTextField();
-    if (!isTextSelected) {
-      const std::string text = label.child_value();
-      userTextField->setVisible(false);
-      if (userTextField->text() != text) userTextField->setText(text);
-      if (lblText) {
-        if (lblText->text() != text) lblText->setText(text);
-        lblText->setVisible(true);
-      }
-    }
-  }
-  if (lblText) raiseChild(lblText.data());
-  if (userTextField) raiseChild(userTextField.data());
-  if (userTextField) setTextSize();
-  contentBoundsChanged();
+  showStoredLabel();
 }
 
 void DrawConnector::updateDisplayList(double, double) {
@@ -512,21 +499,17 @@ void DrawConnector::makeLabel() {
                                                  ? static_cast<long long>(std::fmod(std::trunc(colour), 16777216.0))
                                                  : 0,
                                              16);
-  auto* l = new svg::LabelTextArea(styles);  // one restyle of the text rather than one per style
-  l->setTextInteractionFlags(Qt::NoTextInteraction);
-  l->setFlag(QGraphicsItem::ItemIsFocusable, false);
+  auto* l = new svg::LabelItem(styles);  // one restyle of the text rather than one per style
   l->setAcceptedMouseButtons(Qt::NoButton);
-  l->setAcceptDrops(false);
   lblText = l;
   addChild(l);
-  // The label's measured size also changes when its layout settles (a font resolved late).
-  QObject::connect(l->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                   [this] { labelUpdateComplete(); });
+  // A new size of the label (a new text or style) also resizes the edit area.
+  l->onSizeChanged = [this] { labelUpdateComplete(); };
 }
 
 void DrawConnector::labelUpdateComplete() {
   if (!lblText || !userTextField) return;
-  const QSizeF size = lblText->document()->size();
+  const QSizeF size = lblText->measuredSize();
   if (userTextField->width() != size.width() + 40) userTextField->setWidth(size.width() + 40);
   userTextField->setHeight(size.height() + 40);
   contentBoundsChanged();
@@ -556,7 +539,7 @@ void DrawConnector::updateText(const std::string& text) {
 
 void DrawConnector::setTextSize() {
   if (!lblText) return;
-  const QSizeF size = lblText->document()->size();
+  const QSizeF size = lblText->measuredSize();
   const double lw = size.width(), lh = size.height();
   const double left = ptCenter_.x - lw / 2, top = ptCenter_.y - lh / 2;
   lblText->setPos(left, top);

@@ -101,7 +101,7 @@ class DrawConnector : public svg::DrawSVG {
   svg::DisplayNode* hitArea() const { return drawn()->spHitArea.data(); }
   svg::DisplayNode* arrowStartSprite() const { return drawn()->spArrowStart.data(); }
   svg::DisplayNode* arrowEndSprite() const { return drawn()->spArrowEnd.data(); }
-  svg::LabelTextArea* label() const { return drawn()->lblText.data(); }
+  svg::LabelItem* label() const { return drawn()->lblText.data(); }
 
  protected:
   void createChildren() override;
@@ -135,6 +135,8 @@ class DrawConnector : public svg::DrawSVG {
   // Makes the display of a connector that routed without drawing: layers, route, label and
   // arrowheads as its last drawing would have left them, writing nothing.
   void drawDeferred();
+  // The label from the element's labeltext, above the other layers.
+  void showStoredLabel();
   DrawConnector* drawn() const {
     auto* self = const_cast<DrawConnector*>(this);
     self->ensureDrawn();
@@ -171,7 +173,7 @@ class DrawConnector : public svg::DrawSVG {
   QPointer<svg::DisplayNode> spHitArea;
   QPointer<svg::DisplayNode> spArrowStart;
   QPointer<svg::DisplayNode> spArrowEnd;
-  QPointer<svg::LabelTextArea> lblText;
+  QPointer<svg::LabelItem> lblText;
 };
 
 }  // namespace connectors

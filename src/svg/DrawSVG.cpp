@@ -558,12 +558,11 @@ void DrawSVG::addTextField() {
   double colour = platform::parseNumber(getKVProperty("color"));
   styles["color"] = "0x" + platform::toRadix(std::isfinite(colour) && colour >= 0 ? static_cast<long long>(colour) : 0, 16);
   styles["verticalAlign"] = "middle";
-  auto* field = new LabelTextArea(styles);  // one restyle of the text rather than one per style
+  auto* field = new LabelItem(styles);  // one restyle of the text rather than one per style
   field->setHeight(20);
-  // The label takes no touches of its own: a click on it must not hand it the keyboard
-  // focus (which would turn every later press on the shape into a press on a label being
-  // edited). Only a double tap, which starts editing, gives it the focus.
-  field->setFlag(QGraphicsItem::ItemIsFocusable, false);
+  // The label takes no keyboard focus: only a double tap, which starts editing, gives its
+  // editor the focus (a focused label would turn every later press on the shape into a press
+  // on a label being edited).
   field->onFocusOut = [this] { focusOutText(); };
   field->onChanging = [this] { changingTextInput(); };
   field->onChanged = [this] { changeTextInput(); };
@@ -580,19 +579,21 @@ void DrawSVG::mouseDoubleClickHandler() {
   setMouseChildren(true);
   isTextSelected = true;
   addTextField();
-  userTextField->setFlag(QGraphicsItem::ItemIsFocusable, true);
-  userTextField->selectAll();
-  userTextField->takeFocus();
+  LabelTextArea* editor = userTextField->beginEditing();
+  editor->setFlag(QGraphicsItem::ItemIsFocusable, true);
+  editor->selectAll();
+  editor->takeFocus();
 }
 
 void DrawSVG::focusOutText() {
   isTextSelected = false;
   setMouseChildren(false);
   if (!userTextField) return;
-  userTextField->setFlag(QGraphicsItem::ItemIsFocusable, false);
   pugi::xml_node label = labelChild(_xmlData);
   std::string stored = label ? label.child_value() : "";
   std::string typed = userTextField->text();
+  // The label shows the typed text again by itself; its editor goes.
+  userTextField->endEditing();
   if (stored != typed)
     dispatchEvent(model::UIEvent(model::KVDiagramEventConstants::EVENT_LABEL_UPDATED, false, false, typed));
 }

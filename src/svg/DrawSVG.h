@@ -18,7 +18,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Value.h"
 #include "svg/DisplayNode.h"
-#include "svg/LabelTextArea.h"
+#include "svg/LabelItem.h"
 #include "svg/SVGNode.h"
 
 #include <pugixml.hpp>
@@ -141,10 +141,13 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // ---- Label -----------------------------------------------------------------------------
   virtual void addTextField();
   virtual void updateText(const std::string& text);
-  LabelTextArea* labelTextArea() const {
+  // The label (none before the first need of one; a view still to draw draws first); while it
+  // is edited, its editor.
+  LabelItem* labelTextArea() const {
     const_cast<DrawSVG*>(this)->ensureDrawn();
     return userTextField;
   }
+  LabelTextArea* labelEditor() const { return userTextField ? userTextField->editor() : nullptr; }
   // Starts label editing as a double tap does (the canvas forwards its double taps here).
   void beginLabelEditing() { mouseDoubleClickHandler(); }
 
@@ -205,7 +208,8 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
 
   // Guarded pointers: they become null when removeAllItems deletes the children.
   QPointer<DisplayNode> shapeDrawing;
-  QPointer<LabelTextArea> userTextField;
+  // The label, drawn without an editor of its own; it holds one only while it is edited.
+  QPointer<LabelItem> userTextField;
   SVGNodePtr svg_object;
   QPointer<DisplayNode> drawingSprite;
   double currentFontSize = std::numeric_limits<double>::quiet_NaN();

@@ -1,8 +1,9 @@
 #pragma once
 
-// The editable label of an element view: a multi-line plain-text editor on the canvas,
-// styled by the label style names of the page element (fontFamily, fontWeight, fontStyle,
-// textDecoration, color, fontSize, textAlign, verticalAlign).
+// The editor of a label: a multi-line plain-text editor on the canvas, styled by the label
+// style names of the page element (fontFamily, fontWeight, fontStyle, textDecoration, color,
+// fontSize, textAlign, verticalAlign). A label holds one only while it is edited (see
+// LabelItem, which draws the label otherwise, exactly as this editor draws it).
 
 #include <QGraphicsTextItem>
 
@@ -27,6 +28,9 @@ class LabelTextArea : public QGraphicsTextItem {
   // Sets several styles at once with a single restyle of the text (none when nothing changes).
   void setStyles(const std::map<std::string, std::string>& styles);
   std::string getStyle(const std::string& name) const;
+  // Restyles the text from this font rather than from the font it has (a label that becomes
+  // an editor keeps what earlier styles left in its font).
+  void setBaseFont(const QFont& font);
 
   double width() const { return width_; }
   void setWidth(double w);
