@@ -4,12 +4,10 @@
 #include "platform/NumberText.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
-#include "svg/LabelTextArea.h"
+#include "svg/LabelItem.h"
 #include "svg/SVGConstants.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QAbstractTextDocumentLayout>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -252,6 +250,7 @@ void DrawConnector::applyFilter(bool on) {
   } else {
     shapeDrawing->setGraphicsEffect(nullptr);
   }
+  contentBoundsChanged();  // the shadow reaches past the route
 }
 
 // ---- Routing ----------------------------------------------------------------------------------
@@ -424,6 +423,7 @@ void DrawConnector::drawShape() {
   if (lblText) raiseChild(lblText.data());
   if (userTextField) raiseChild(userTextField.data());
   if (userTextField) setTextSize();
+  contentBoundsChanged();
 }
 
 void DrawConnector::updateDisplayList(double, double) {
@@ -443,23 +443,20 @@ void DrawConnector::makeLabel() {
                                                  ? static_cast<long long>(std::fmod(std::trunc(colour), 16777216.0))
                                                  : 0,
                                              16);
-  auto* l = new svg::LabelTextArea(styles);  // one restyle of the text rather than one per style
-  l->setTextInteractionFlags(Qt::NoTextInteraction);
-  l->setFlag(QGraphicsItem::ItemIsFocusable, false);
+  auto* l = new svg::LabelItem(styles);  // one restyle of the text rather than one per style
   l->setAcceptedMouseButtons(Qt::NoButton);
-  l->setAcceptDrops(false);
   lblText = l;
   addChild(l);
-  // The label's measured size also changes when its layout settles (a font resolved late).
-  QObject::connect(l->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                   [this] { labelUpdateComplete(); });
+  // A new size of the label (a new text or style) also resizes the edit area.
+  l->onSizeChanged = [this] { labelUpdateComplete(); };
 }
 
 void DrawConnector::labelUpdateComplete() {
   if (!lblText || !userTextField) return;
-  const QSizeF size = lblText->document()->size();
+  const QSizeF size = lblText->measuredSize();
   if (userTextField->width() != size.width() + 40) userTextField->setWidth(size.width() + 40);
   userTextField->setHeight(size.height() + 40);
+  contentBoundsChanged();
 }
 
 void DrawConnector::addTextField() {
@@ -484,7 +481,7 @@ void DrawConnector::updateText(const std::string& text) {
 
 void DrawConnector::setTextSize() {
   if (!lblText) return;
-  const QSizeF size = lblText->document()->size();
+  const QSizeF size = lblText->measuredSize();
   const double lw = size.width(), lh = size.height();
   const double left = ptCenter_.x - lw / 2, top = ptCenter_.y - lh / 2;
   lblText->setPos(left, top);
@@ -512,6 +509,7 @@ void DrawConnector::setTextSize() {
     if (userTextField->width() != lw + 40) userTextField->setWidth(lw + 40);
     userTextField->setHeight(lh + 40);
   }
+  contentBoundsChanged();
 }
 
 void DrawConnector::mouseDoubleClickHandler() {

@@ -100,7 +100,7 @@ class DrawConnector : public svg::DrawSVG {
   svg::DisplayNode* hitArea() const { return spHitArea.data(); }
   svg::DisplayNode* arrowStartSprite() const { return spArrowStart.data(); }
   svg::DisplayNode* arrowEndSprite() const { return spArrowEnd.data(); }
-  svg::LabelTextArea* label() const { return lblText.data(); }
+  svg::LabelItem* label() const { return lblText.data(); }
 
  protected:
   void createChildren() override;
@@ -152,7 +152,7 @@ class DrawConnector : public svg::DrawSVG {
   QPointer<svg::DisplayNode> spHitArea;
   QPointer<svg::DisplayNode> spArrowStart;
   QPointer<svg::DisplayNode> spArrowEnd;
-  QPointer<svg::LabelTextArea> lblText;
+  QPointer<svg::LabelItem> lblText;
 };
 
 }  // namespace connectors

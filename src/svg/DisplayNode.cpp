@@ -10,7 +10,10 @@
 
 namespace svg {
 
-DisplayNode::DisplayNode(QGraphicsItem* parent) : QGraphicsObject(parent) {}
+DisplayNode::DisplayNode(QGraphicsItem* parent) : QGraphicsObject(parent) {
+  // Moves and transforms of a node are news for the element view that holds it.
+  setFlag(ItemSendsGeometryChanges);
+}
 
 DisplayNode::~DisplayNode() = default;
 
@@ -18,6 +21,11 @@ void DisplayNode::graphicsChanged() {
   prepareGeometryChange();
   bounds_ = graphics_.bounds();
   update();
+  subtreeGeometryChanged();
+}
+
+void DisplayNode::subtreeGeometryChanged() {
+  if (auto* parent = dynamic_cast<DisplayNode*>(parentItem())) parent->subtreeGeometryChanged();
 }
 
 std::string DisplayNode::name() const { return platform::fromQString(objectName()); }
@@ -51,6 +59,7 @@ void DisplayNode::removeChild(QGraphicsItem* child) {
 }
 
 const std::vector<QGraphicsItem*>& DisplayNode::kids() const {
+  ensureContent();
   if (kidsStale_) {
     const QList<QGraphicsItem*> sorted = childItems();
     kids_.assign(sorted.begin(), sorted.end());
@@ -79,6 +88,21 @@ QVariant DisplayNode::itemChange(GraphicsItemChange change, const QVariant& valu
       else if (auto it = std::find(kids_.begin(), kids_.end(), child); it != kids_.end()) kids_.erase(it);
       break;
     }
+    default: break;
+  }
+  switch (change) {
+    case ItemChildAddedChange:
+    case ItemChildRemovedChange:
+      subtreeGeometryChanged();
+      break;
+    case ItemPositionHasChanged:
+    case ItemTransformHasChanged:
+    case ItemRotationHasChanged:
+    case ItemScaleHasChanged:
+    case ItemTransformOriginPointHasChanged:
+    case ItemVisibleHasChanged:
+      if (auto* parent = dynamic_cast<DisplayNode*>(parentItem())) parent->subtreeGeometryChanged();
+      break;
     case ItemZValueHasChanged:
     case ItemFlagsHaveChanged:
       // This node's place among its siblings may have moved.

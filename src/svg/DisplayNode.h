@@ -54,6 +54,13 @@ class DisplayNode : public QGraphicsObject {
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
  protected:
+  // The drawn area of this node's subtree changed (its recording, a child's place, transform
+  // or visibility, a child added or removed). A plain node passes the news up to its parent;
+  // the element view at the top keeps the bounds of its whole drawing and overrides this.
+  virtual void subtreeGeometryChanged();
+  // Runs before the display list is read: an element view that has not drawn yet draws here.
+  virtual void ensureContent() const {}
+
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
   // While children take no touches, their mouse events are handled by this node instead.
   bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;

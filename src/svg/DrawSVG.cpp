@@ -14,6 +14,7 @@
 #include "svg/SVGConstants.h"
 #include "svg/StringUtil.h"
 
+#include <QGraphicsEffect>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -61,6 +62,47 @@ std::string get(const StyleMap& m, const char* key) {
   return it == m.end() ? std::string() : it->second;
 }
 
+// The views that wait for their first paint, each knowing its slot.
+std::vector<DrawSVG*>& pendingViews() {
+  static std::vector<DrawSVG*> views;
+  return views;
+}
+
+// Adds the drawn area of every descendant of `item` (mapped by `toView`) to `r`.
+void uniteDescendants(const QGraphicsItem* item, const QTransform& toView, QRectF& r) {
+  for (const QGraphicsItem* child : item->childItems()) {
+    QTransform t = child->itemTransform(item) * toView;
+    QRectF own = child->boundingRect();
+    if (QGraphicsEffect* e = child->graphicsEffect(); e && e->isEnabled()) own = e->boundingRect();
+    r |= t.mapRect(own);
+    uniteDescendants(child, t, r);
+  }
+}
+
+// True when a visible descendant of `item` that takes touches contains the point (in
+// `item`'s coordinates): the items a scene query would find there.
+bool descendantTakes(const QGraphicsItem* item, const QPointF& p) {
+  const QList<QGraphicsItem*> kids = item->childItems();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    const QGraphicsItem* child = *it;
+    if (!child->isVisible()) continue;
+    QPointF cp = child->mapFromParent(p);
+    if (child->acceptedMouseButtons() != Qt::NoButton && child->contains(cp)) return true;
+    if (descendantTakes(child, cp)) return true;
+  }
+  return false;
+}
+
+bool descendantMeets(const QGraphicsItem* item, const QPainterPath& path, Qt::ItemSelectionMode mode) {
+  for (const QGraphicsItem* child : item->childItems()) {
+    if (!child->isVisible()) continue;
+    QPainterPath cp = child->itemTransform(item).inverted().map(path);
+    if (child->acceptedMouseButtons() != Qt::NoButton && child->collidesWithPath(cp, mode)) return true;
+    if (descendantMeets(child, cp, mode)) return true;
+  }
+  return false;
+}
+
 bool finite(const platform::Matrix& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
          std::isfinite(m.tx) && std::isfinite(m.ty);
@@ -72,9 +114,106 @@ DrawSVG::DrawSVG(platform::Record creationProperties, QGraphicsItem* parent)
     : DisplayNode(parent), objSelectionProps(std::move(creationProperties)) {
   setMouseChildren(false);
   setScale(1);
+  // Everything a view draws lies within its bounds (they are the union of its subtree), so
+  // a paint or a query of an area outside them skips the whole view.
+  setFlag(ItemContainsChildrenInShape);
 }
 
-DrawSVG::~DrawSVG() { detachLabelHooks(); }
+DrawSVG::~DrawSVG() {
+  setPending(false);
+  detachLabelHooks();
+}
+
+// ---- Drawing on demand and bounds -------------------------------------------------------------
+
+void DrawSVG::setPending(bool pending) {
+  drawPending_ = pending;
+  auto& list = pendingViews();
+  if (pending && pendingSlot_ < 0) {
+    pendingSlot_ = static_cast<int>(list.size());
+    list.push_back(this);
+  } else if (!pending && pendingSlot_ >= 0) {
+    DrawSVG* last = list.back();
+    list[static_cast<size_t>(pendingSlot_)] = last;
+    last->pendingSlot_ = pendingSlot_;
+    list.pop_back();
+    pendingSlot_ = -1;
+  }
+}
+
+void DrawSVG::drawStarted() {
+  if (!drawPending_) return;
+  // The bounds change from the waiting box to the drawing's own.
+  prepareGeometryChange();
+  contentBoundsStale_ = true;
+  setPending(false);
+}
+
+void DrawSVG::ensureDrawn() {
+  if (!drawPending_) return;
+  drawStarted();
+  drawingOnDemand_ = true;
+  drawShape();
+  drawingOnDemand_ = false;
+}
+
+void DrawSVG::drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneArea) {
+  auto& list = pendingViews();
+  // Drawing a view takes it off the list (the last one moves into its slot): walk backwards.
+  for (size_t i = list.size(); i-- > 0;) {
+    if (i >= list.size()) continue;
+    DrawSVG* v = list[i];
+    if (v->scene() != scene || !v->isVisible()) continue;
+    if (!sceneArea.isNull() && !v->sceneBoundingRect().intersects(sceneArea)) continue;
+    v->ensureDrawn();
+  }
+}
+
+QRectF DrawSVG::pendingBounds() const {
+  // Strokes, arrowheads and a label taller than the box reach out of the element box.
+  QRectF box = QRectF(0, 0, width_, height_).normalized();
+  double margin = 40 + std::max(box.width(), box.height()) / 2;
+  return box.adjusted(-margin, -margin, margin, margin);
+}
+
+QRectF DrawSVG::computeContentBounds() const {
+  QRectF r = DisplayNode::boundingRect();
+  uniteDescendants(this, QTransform(), r);
+  QRectF extra = extraContentBounds();
+  if (!extra.isNull()) r |= extra;
+  return r;
+}
+
+QRectF DrawSVG::boundingRect() const {
+  if (drawPending_) return pendingBounds();
+  if (contentBoundsStale_) {
+    contentBounds_ = computeContentBounds();
+    contentBoundsStale_ = false;
+  }
+  return contentBounds_;
+}
+
+void DrawSVG::contentBoundsChanged() {
+  // Once stale, the scene has heard of the change: it reads the new bounds next time.
+  if (contentBoundsStale_) return;
+  prepareGeometryChange();
+  contentBoundsStale_ = true;
+}
+
+bool DrawSVG::contains(const QPointF& point) const {
+  const_cast<DrawSVG*>(this)->ensureDrawn();
+  if (DisplayNode::contains(point)) return true;
+  if (!boundingRect().contains(point)) return false;
+  return descendantTakes(this, point);
+}
+
+bool DrawSVG::collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const {
+  const_cast<DrawSVG*>(this)->ensureDrawn();
+  if (DisplayNode::collidesWithPath(path, mode)) return true;
+  if (mode != Qt::IntersectsItemShape && mode != Qt::IntersectsItemBoundingRect) return false;
+  if (!boundingRect().intersects(path.controlPointRect())) return false;
+  return descendantMeets(this, path, mode);
+}
 
 void DrawSVG::detachLabelHooks() {
   if (!userTextField) return;
@@ -252,7 +391,17 @@ void DrawSVG::createChildren() {
   box["y"] = whole("y");
   box["w"] = whole("width");
   box["h"] = whole("height");
-  refresh(box);
+  if (drawsOnDemand_) {
+    layout(box);
+    if (prepareDrawOnDemand()) {
+      setPending(true);
+      prepareGeometryChange();
+    } else {
+      drawShape();
+    }
+  } else {
+    refresh(box);
+  }
   startListening();
 }
 
@@ -273,6 +422,8 @@ void DrawSVG::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
 }
 
 void DrawSVG::removeAllItems() {
+  // Nothing is left to draw: a later paint must not bring the children back.
+  drawStarted();
   while (!childItems().isEmpty()) {
     QGraphicsItem* first = childItems().first();
     if (first == userTextField.data()) detachLabelHooks();
@@ -283,6 +434,7 @@ void DrawSVG::removeAllItems() {
 }
 
 QImage DrawSVG::getBmpdData() const {
+  const_cast<DrawSVG*>(this)->ensureDrawn();
   if (!shapeDrawing) return {};
   QRectF r = shapeDrawing->childrenBoundingRect() | shapeDrawing->boundingRect();
   QImage img(static_cast<int>(std::ceil(r.width())) + 1, static_cast<int>(std::ceil(r.height())) + 1,
@@ -400,12 +552,11 @@ void DrawSVG::addTextField() {
   double colour = platform::parseNumber(getKVProperty("color"));
   styles["color"] = "0x" + platform::toRadix(std::isfinite(colour) && colour >= 0 ? static_cast<long long>(colour) : 0, 16);
   styles["verticalAlign"] = "middle";
-  auto* field = new LabelTextArea(styles);  // one restyle of the text rather than one per style
+  auto* field = new LabelItem(styles);  // one restyle of the text rather than one per style
   field->setHeight(20);
-  // The label takes no touches of its own: a click on it must not hand it the keyboard
-  // focus (which would turn every later press on the shape into a press on a label being
-  // edited). Only a double tap, which starts editing, gives it the focus.
-  field->setFlag(QGraphicsItem::ItemIsFocusable, false);
+  // The label takes no keyboard focus: only a double tap, which starts editing, gives its
+  // editor the focus (a focused label would turn every later press on the shape into a press
+  // on a label being edited).
   field->onFocusOut = [this] { focusOutText(); };
   field->onChanging = [this] { changingTextInput(); };
   field->onChanged = [this] { changeTextInput(); };
@@ -422,19 +573,21 @@ void DrawSVG::mouseDoubleClickHandler() {
   setMouseChildren(true);
   isTextSelected = true;
   addTextField();
-  userTextField->setFlag(QGraphicsItem::ItemIsFocusable, true);
-  userTextField->selectAll();
-  userTextField->takeFocus();
+  LabelTextArea* editor = userTextField->beginEditing();
+  editor->setFlag(QGraphicsItem::ItemIsFocusable, true);
+  editor->selectAll();
+  editor->takeFocus();
 }
 
 void DrawSVG::focusOutText() {
   isTextSelected = false;
   setMouseChildren(false);
   if (!userTextField) return;
-  userTextField->setFlag(QGraphicsItem::ItemIsFocusable, false);
   pugi::xml_node label = labelChild(_xmlData);
   std::string stored = label ? label.child_value() : "";
   std::string typed = userTextField->text();
+  // The label shows the typed text again by itself; its editor goes.
+  userTextField->endEditing();
   if (stored != typed)
     dispatchEvent(model::UIEvent(model::KVDiagramEventConstants::EVENT_LABEL_UPDATED, false, false, typed));
 }

@@ -18,7 +18,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Value.h"
 #include "svg/DisplayNode.h"
-#include "svg/LabelTextArea.h"
+#include "svg/LabelItem.h"
 #include "svg/SVGNode.h"
 
 #include <pugixml.hpp>
@@ -87,6 +87,32 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   void validateNow();
   bool isCreated() const { return created_; }
 
+  // ---- Drawing on demand ----------------------------------------------------------------
+  // A view the canvas builds for a page makes everything its first drawing writes into the
+  // document when it enters the scene, but draws only when it is about to be painted or
+  // something reads what it draws (its children, label, bounds for a selection, a hit test).
+  void setDrawsOnDemand(bool onDemand) { drawsOnDemand_ = onDemand; }
+  bool drawsOnDemand() const { return drawsOnDemand_; }
+  bool isDrawPending() const { return drawPending_; }
+  // Draws a view that still has to draw; nothing for one that has drawn.
+  void ensureDrawn();
+  // Draws the views waiting in this scene whose boxes meet the scene area (or all of them
+  // for a null area), so that a paint or a render of that area finds them drawn.
+  static void drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneArea = QRectF());
+  // The union of the view's own drawing and every descendant's, cached: a change of any of
+  // them calls contentBoundsChanged(). A view still to draw reports its element box grown
+  // by a margin for strokes, arrowheads and the label.
+  QRectF boundingRect() const override;
+  // Tells the scene that the drawn area changed and recomputes it at the next use.
+  void contentBoundsChanged();
+  // The view takes a touch on its own drawing or where a visible descendant that takes
+  // touches is hit (the scene then looks into the subtree, which lies within the view's
+  // bounds). A view still to draw draws first.
+  bool contains(const QPointF& point) const override;
+  // Likewise for an area: the view meets it where its own shape or a visible descendant
+  // that takes touches meets it.
+  bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode = Qt::IntersectsItemShape) const override;
+
   // ---- Element attributes --------------------------------------------------------------
   std::string getKVProperty(const std::string& name) const;
   std::string getKVTextProperty(const std::string& name) const { return getKVProperty(name); }
@@ -115,7 +141,13 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // ---- Label -----------------------------------------------------------------------------
   virtual void addTextField();
   virtual void updateText(const std::string& text);
-  LabelTextArea* labelTextArea() const { return userTextField; }
+  // The label (none before the first need of one; a view still to draw draws first); while it
+  // is edited, its editor.
+  LabelItem* labelTextArea() const {
+    const_cast<DrawSVG*>(this)->ensureDrawn();
+    return userTextField;
+  }
+  LabelTextArea* labelEditor() const { return userTextField ? userTextField->editor() : nullptr; }
   // Starts label editing as a double tap does (the canvas forwards its double taps here).
   void beginLabelEditing() { mouseDoubleClickHandler(); }
 
@@ -137,6 +169,18 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   virtual void removeEditEvents();
   virtual void mouseDoubleClickHandler();
   virtual void drawShape();
+  // Makes the document writes of the first drawing without drawing (the rest follows at
+  // the first paint); false when the view cannot defer its drawing.
+  virtual bool prepareDrawOnDemand() { return false; }
+  // Every drawing starts here: the view is no longer waiting for its first paint.
+  void drawStarted();
+  // True while the first drawing runs because the view is painted or read, not because a
+  // change asked for it.
+  bool isDrawingOnDemand() const { return drawingOnDemand_; }
+  // What the view draws beyond its children (in view coordinates); empty by default.
+  virtual QRectF extraContentBounds() const { return {}; }
+  void subtreeGeometryChanged() override { contentBoundsChanged(); }
+  void ensureContent() const override { const_cast<DrawSVG*>(this)->ensureDrawn(); }
   virtual void refresh(const platform::Record& box);
   // The framework's layout pass, after the size changed.
   virtual void updateDisplayList(double w, double h);
@@ -162,7 +206,8 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
 
   // Guarded pointers: they become null when removeAllItems deletes the children.
   QPointer<DisplayNode> shapeDrawing;
-  QPointer<LabelTextArea> userTextField;
+  // The label, drawn without an editor of its own; it holds one only while it is edited.
+  QPointer<LabelItem> userTextField;
   SVGNodePtr svg_object;
   QPointer<DisplayNode> drawingSprite;
   double currentFontSize = std::numeric_limits<double>::quiet_NaN();
@@ -190,8 +235,19 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   std::uint32_t filterColour(bool& has) const;
   void startListening();
 
+  void setPending(bool pending);
+  QRectF pendingBounds() const;
+  QRectF computeContentBounds() const;
+
   double width_ = 0;
   double height_ = 0;
+  mutable QRectF contentBounds_;
+  mutable bool contentBoundsStale_ = true;
+  bool drawsOnDemand_ = false;
+  bool drawPending_ = false;
+  bool drawingOnDemand_ = false;
+  // The view's place in the list of views waiting to draw (-1 when not waiting).
+  int pendingSlot_ = -1;
   bool created_ = false;
   bool listening_ = false;
   bool layoutPending_ = false;

@@ -66,9 +66,48 @@ void DrawSVGShapes::setCoordinatesForCreation(const platform::Record& box) {
 void DrawSVGShapes::removeAllItems() {
   DrawSVG::removeAllItems();
   _arrGlueButtons.clear();
+  glueExists_ = false;
+  glueVisible_ = false;
+  dotPos_.clear();
+  preparedDraw_ = false;
+  textFieldPending_ = false;
+  gluePrepared_ = false;
+}
+
+void DrawSVGShapes::rescaleInnerDrawing() {
+  if (!isEditRequired || !_xmlData) return;
+  SVGEdit edit;
+  edit.oldWidth = oldWidth;
+  edit.oldHeight = oldHeight;
+  edit.newWidth = platform::parseNumber(getKVProperty("width"));
+  edit.newHeight = platform::parseNumber(getKVProperty("height"));
+  edit.visitChange(_xmlData);
+  isEditRequired = false;
+}
+
+bool DrawSVGShapes::prepareDrawOnDemand() {
+  // What the first drawing writes into the document, in its order: the creation-default
+  // styles, the inner drawing at the element's size, the expanded uses, hasText. The glue
+  // points are read as the first drawing reads them.
+  applyEditorSelectionStyles(objSelectionProps);
+  // A view whose first drawing was prepared counts as drawn: a later change redraws it.
+  bool redraw = shapeDrawing || preparedDraw_ || creationDrawPending_;
+  creationDrawPending_ = false;
+  preparedDraw_ = false;
+  if (redraw) rescaleInnerDrawing();
+  if (_xmlData) SVGParser(_xmlData).expandUses();
+  if (_xmlData && std::string_view(_xmlData.attribute("hasText").value()) == "true") {
+    textFieldPending_ = true;
+    platform::xml::setAttr(_xmlData, "hasText", "false");
+  }
+  createShapeGluePoints();
+  gluePrepared_ = true;
+  preparedDraw_ = true;
+  return true;
 }
 
 void DrawSVGShapes::drawShape() {
+  drawStarted();
   applyEditorSelectionStyles(objSelectionProps);
   SVGParser parser(_xmlData);
 
@@ -84,8 +123,10 @@ void DrawSVGShapes::drawShape() {
 
   // The draw left over from setCoordinatesForCreation stands for the one made there: it
   // rewrites the inner drawing to the element's size as every later draw does.
-  bool redraw = shapeDrawing || creationDrawPending_;
+  // A view whose first drawing was prepared counts as drawn: a later change redraws it.
+  bool redraw = shapeDrawing || preparedDraw_ || creationDrawPending_;
   creationDrawPending_ = false;
+  preparedDraw_ = false;
   if (shapeDrawing) {
     // The label may sit inside the old drawing (a text element); keep it.
     if (userTextField && userTextField->parentItem() != this) userTextField->setParentItem(this);
@@ -93,17 +134,9 @@ void DrawSVGShapes::drawShape() {
     removeChild(old);
     delete old;
   }
-  if (redraw) {
-    if (isEditRequired && _xmlData) {
-      SVGEdit edit;
-      edit.oldWidth = oldWidth;
-      edit.oldHeight = oldHeight;
-      edit.newWidth = platform::parseNumber(getKVProperty("width"));
-      edit.newHeight = platform::parseNumber(getKVProperty("height"));
-      edit.visitChange(_xmlData);
-      isEditRequired = false;
-    }
-  }
+  // A drawing made because the view is painted or read changes nothing in the document: a
+  // size change still waiting is written by the next drawing a change asks for.
+  if (redraw && !isDrawingOnDemand()) rescaleInnerDrawing();
 
   svg_object = _xmlData ? parser.parse() : nullptr;
 
@@ -118,12 +151,17 @@ void DrawSVGShapes::drawShape() {
   addChild(drawing);
   drawing->addChild(rendered);
 
-  if (_xmlData && std::string_view(_xmlData.attribute("hasText").value()) == "true") {
+  bool hasText = _xmlData && std::string_view(_xmlData.attribute("hasText").value()) == "true";
+  if (hasText || textFieldPending_) {
     addTextField();
-    platform::xml::setAttr(_xmlData, "hasText", "false");
+    if (hasText) platform::xml::setAttr(_xmlData, "hasText", "false");
+    textFieldPending_ = false;
   }
 
-  if (draws_ == 0) createShapeGluePoints();
+  if (draws_ == 0) {
+    if (!gluePrepared_) createShapeGluePoints();
+    gluePrepared_ = false;
+  }
   else if (glueButtonSprite) swapChildren(drawing, glueButtonSprite);
   // However the container came to be, the glue buttons stay above the drawing.
   if (glueButtonSprite && childIndex(glueButtonSprite) < childIndex(drawing)) swapChildren(drawing, glueButtonSprite);
@@ -141,6 +179,7 @@ void DrawSVGShapes::drawShape() {
   if (userTextField && userTextField->parentItem() == this) raiseChild(userTextField);
   if (userTextField) invalidateDisplayList();
   svg_object.reset();
+  contentBoundsChanged();
 }
 
 DisplayNode* DrawSVGShapes::makeGlueButton() {
@@ -174,18 +213,42 @@ void DrawSVGShapes::createShapeGluePoints() {
     gluePointArray.push_back(x);
     gluePointArray.push_back(y);
   }
+  // The buttons kept: extra ones go from the front, new ones start at the origin, and each
+  // moves to its point where the point is a number.
+  while (dotPos_.size() > points.size()) dotPos_.erase(dotPos_.begin());
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (i >= dotPos_.size()) dotPos_.emplace_back(0, 0);
+    double x = platform::roundHalfUp(points[i].first), y = platform::roundHalfUp(points[i].second);
+    if (std::isfinite(x) && std::isfinite(y)) dotPos_[i] = QPointF(x, y);
+  }
+  glueExists_ = true;
+  glueVisible_ = boolGluePointsVisible;
+  // A view drawing on demand makes its (hidden) buttons only when they are shown or asked for.
+  if (glueButtonSprite || !drawsOnDemand() || glueVisible_) makeGlueButtons();
+  else contentBoundsChanged();
+}
+
+void DrawSVGShapes::ensureGlueButtons() {
+  if (glueButtonSprite || !glueExists_) return;
+  ensureDrawn();
+  if (!glueButtonSprite && glueExists_) makeGlueButtons();
+}
+
+void DrawSVGShapes::makeGlueButtons() {
   if (!glueButtonSprite) {
     glueButtonSprite = new DisplayNode();
     glueButtonSprite->setMouseChildren(true);
     addChild(glueButtonSprite);
+    // Above the drawing and below the view's own label, where the drawing keeps it.
+    if (userTextField && userTextField->parentItem() == this) raiseChild(userTextField);
   }
-  while (glueButtonSprite->numChildren() > static_cast<int>(points.size())) {
+  while (glueButtonSprite->numChildren() > static_cast<int>(dotPos_.size())) {
     QGraphicsItem* first = glueButtonSprite->childAt(0);
     glueButtonSprite->removeChild(first);
     delete first;
   }
   std::vector<DisplayNode*> buttons;
-  for (size_t i = 0; i < points.size(); ++i) {
+  for (size_t i = 0; i < dotPos_.size(); ++i) {
     auto* b = static_cast<DisplayNode*>(glueButtonSprite->childAt(static_cast<int>(i)));
     if (!b) {
       b = makeGlueButton();
@@ -193,16 +256,29 @@ void DrawSVGShapes::createShapeGluePoints() {
     }
     btnGlue = b;
     buttons.push_back(b);
-    double x = platform::roundHalfUp(points[i].first), y = platform::roundHalfUp(points[i].second);
-    if (std::isfinite(x) && std::isfinite(y)) b->setPos(x, y);
+    b->setPos(dotPos_[i]);
   }
   _arrGlueButtons = std::move(buttons);
-  glueButtonSprite->setVisible(boolGluePointsVisible);
+  glueButtonSprite->setVisible(glueVisible_);
+}
+
+void DrawSVGShapes::setGlueVisible(bool visible) {
+  glueVisible_ = visible;
+  if (glueButtonSprite) glueButtonSprite->setVisible(visible);
+  else if (visible) ensureGlueButtons();
+}
+
+QRectF DrawSVGShapes::extraContentBounds() const {
+  // Glue buttons not made yet still count where they would stand.
+  QRectF r;
+  if (!glueExists_ || glueButtonSprite) return r;
+  for (const QPointF& p : dotPos_) r |= QRectF(p.x() - 6, p.y() - 6, 12, 12);
+  return r;
 }
 
 void DrawSVGShapes::showShapeGluePoints(bool visible) {
   boolGluePointsVisible = visible;
-  if (glueButtonSprite) glueButtonSprite->setVisible(visible);
+  if (glueExists_) setGlueVisible(visible);
 }
 
 void DrawSVGShapes::setGlueButtonCoordinates(const std::vector<double>& points) {
@@ -211,20 +287,22 @@ void DrawSVGShapes::setGlueButtonCoordinates(const std::vector<double>& points) 
   std::string text;
   for (size_t i = 0; i + 1 < list.size(); i += 2) {
     double x = list[i], y = list[i + 1];
-    if (glueButtonSprite) {
-      if (QGraphicsItem* b = glueButtonSprite->childAt(static_cast<int>(i / 2)))
-        if (std::isfinite(x) && std::isfinite(y)) b->setPos(x, y);
+    if (glueExists_ && i / 2 < dotPos_.size() && std::isfinite(x) && std::isfinite(y)) {
+      dotPos_[i / 2] = QPointF(x, y);
+      if (glueButtonSprite)
+        if (QGraphicsItem* b = glueButtonSprite->childAt(static_cast<int>(i / 2))) b->setPos(x, y);
     }
     if (!text.empty()) text += ' ';
     text += platform::formatNumber(x) + "," + platform::formatNumber(y);
   }
   gluePointArray = std::move(list);
   if (_xmlData) platform::xml::setAttr(_xmlData, "gluepoints", text);
+  if (glueExists_ && !glueButtonSprite) contentBoundsChanged();
 }
 
 void DrawSVGShapes::mouseDoubleClickHandler() {
   DrawSVG::mouseDoubleClickHandler();
-  if (glueButtonSprite) glueButtonSprite->setVisible(false);
+  if (glueExists_) setGlueVisible(false);
 }
 
 void DrawSVGShapes::addTextField() {
@@ -245,6 +323,7 @@ void DrawSVGShapes::fitLabel() {
   double h = userTextField->measuredHeight();
   userTextField->setHeight(h);
   userTextField->setY((height() - h) / 2);
+  contentBoundsChanged();
 }
 
 void DrawSVGShapes::changeTextInput() { fitLabel(); }
@@ -257,6 +336,7 @@ void DrawSVGShapes::layoutLabel(double w, double h) {
   double mh = userTextField->measuredHeight();
   userTextField->setHeight(mh);
   userTextField->setY((h - mh) / 2);
+  contentBoundsChanged();
 }
 
 void DrawSVGShapes::updateDisplayList(double w, double h) {

@@ -25,7 +25,11 @@ class DrawSVGShapes : public DrawSVG {
   void setIsGraphicsRedrawn(bool value) { _isGraphicsRedrawn = value; }
   bool isOverlap() const { return _isOverlap; }
   void setIsOverlap(bool value) { _isOverlap = value; }
-  const std::vector<DisplayNode*>& arrGlueButtons() const { return _arrGlueButtons; }
+  // The glue buttons (made when first asked for on a view that draws on demand).
+  const std::vector<DisplayNode*>& arrGlueButtons() const {
+    const_cast<DrawSVGShapes*>(this)->ensureGlueButtons();
+    return _arrGlueButtons;
+  }
   void setArrGlueButtons(std::vector<DisplayNode*> buttons) { _arrGlueButtons = std::move(buttons); }
 
   // The glue points in element coordinates, x0, y0, x1, y1, ...; callers rescale it in place.
@@ -49,10 +53,25 @@ class DrawSVGShapes : public DrawSVG {
   void setGlueButtonCoordinates(const std::vector<double>& points);
 
   // The glue button container (none before the first createShapeGluePoints).
-  DisplayNode* glueButtonContainer() const { return glueButtonSprite; }
-  DisplayNode* background() const { return shBG; }
-  DisplayNode* drawingNode() const { return shapeDrawing; }
-  DisplayNode* renderedDrawing() const { return drawingSprite; }
+  DisplayNode* glueButtonContainer() const {
+    const_cast<DrawSVGShapes*>(this)->ensureGlueButtons();
+    return glueButtonSprite;
+  }
+  // Where the glue dots stand (their centres, in view coordinates), whether or not the
+  // buttons have been made; empty where the view has no glue buttons.
+  const std::vector<QPointF>& glueDotPositions() const { return dotPos_; }
+  DisplayNode* background() const {
+    const_cast<DrawSVGShapes*>(this)->ensureDrawn();
+    return shBG;
+  }
+  DisplayNode* drawingNode() const {
+    const_cast<DrawSVGShapes*>(this)->ensureDrawn();
+    return shapeDrawing;
+  }
+  DisplayNode* renderedDrawing() const {
+    const_cast<DrawSVGShapes*>(this)->ensureDrawn();
+    return drawingSprite;
+  }
 
  protected:
   void drawShape() override;
@@ -60,9 +79,18 @@ class DrawSVGShapes : public DrawSVG {
   void changeTextInput() override;
   void changingTextInput() override;
   void updateDisplayList(double w, double h) override;
+  bool prepareDrawOnDemand() override;
+  QRectF extraContentBounds() const override;
 
  private:
   DisplayNode* makeGlueButton();
+  // Rewrites the inner drawing to the element's size after a size change.
+  void rescaleInnerDrawing();
+  // Makes the glue button container and its buttons where the view has them but has not
+  // made them yet (a view drawing on demand makes them when they are shown or asked for).
+  void ensureGlueButtons();
+  void makeGlueButtons();
+  void setGlueVisible(bool visible);
   void fitLabel();
   // The label across the whole width of a w x h view, centred vertically.
   void layoutLabel(double w, double h);
@@ -77,6 +105,17 @@ class DrawSVGShapes : public DrawSVG {
   bool creationDrawPending_ = false;
   bool boolGluePointsVisible = false;
   std::vector<DisplayNode*> _arrGlueButtons;
+  // The first drawing's document writes are done, its drawing waits for the first paint.
+  bool preparedDraw_ = false;
+  // The prepared first drawing found hasText: the label is made when the view draws.
+  bool textFieldPending_ = false;
+  // The prepared first drawing read the glue points; the first real drawing does not again.
+  bool gluePrepared_ = false;
+  // The glue buttons as the view has them, made or not: whether there is a container, its
+  // visibility and each button's position.
+  bool glueExists_ = false;
+  bool glueVisible_ = false;
+  std::vector<QPointF> dotPos_;
 };
 
 }  // namespace svg

@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/Text.h"
+#include "svg/LabelStyle.h"
 #include "svg/SVGConstants.h"
 
 #include <QClipboard>
@@ -41,6 +42,11 @@ void LabelTextArea::setText(const std::string& text) {
   quiet_ = true;
   setPlainText(platform::toQString(text));
   quiet_ = false;
+  applyStyles();
+}
+
+void LabelTextArea::setBaseFont(const QFont& font) {
+  setFont(font);
   applyStyles();
 }
 
@@ -93,24 +99,14 @@ void LabelTextArea::takeFocus() {
 
 void LabelTextArea::applyStyles() {
   // Every change below lays the text out again, so only what differs is set.
-  QFont f = font();
-  std::string family = getStyle("fontFamily");
-  f.setFamily(platform::toQString(family.empty() ? "Helvetica" : family));
-  f.setBold(getStyle("fontWeight") == "bold");
-  f.setItalic(getStyle("fontStyle") == "italic");
-  f.setUnderline(getStyle("textDecoration") == "underline");
-  double size = platform::parseNumber(getStyle("fontSize"));
-  if (std::isfinite(size) && size > 0 && size < 1000) f.setPixelSize(static_cast<int>(std::lround(size)));
+  auto style = [this](const char* name) { return getStyle(name); };
+  QFont f = label_style::font(font(), style);
   if (!(f == font()) || f.resolveMask() != font().resolveMask()) setFont(f);
 
-  double colour = platform::parseNumber(getStyle("color"));
-  std::uint32_t rgb = std::isfinite(colour) && colour >= 0 ? static_cast<std::uint32_t>(std::fmod(colour, 16777216.0)) : 0;
-  QColor textColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  QColor textColour = label_style::colour(style);
   if (defaultTextColor() != textColour) setDefaultTextColor(textColour);
 
-  std::string align = getStyle("textAlign");
-  const Qt::Alignment alignment =
-      align == "left" ? Qt::AlignLeft : align == "right" ? Qt::AlignRight : Qt::AlignHCenter;
+  const Qt::Alignment alignment = label_style::alignment(style);
   QTextOption option = document()->defaultTextOption();
   if (option.alignment() != alignment) {
     option.setAlignment(alignment);

@@ -27,6 +27,9 @@ class LabelTextArea : public QGraphicsTextItem {
   // Sets several styles at once with a single restyle of the text (none when nothing changes).
   void setStyles(const std::map<std::string, std::string>& styles);
   std::string getStyle(const std::string& name) const;
+  // Restyles the text from this font rather than from the font it has (a label that becomes
+  // an editor keeps what earlier styles left in its font).
+  void setBaseFont(const QFont& font);
 
   double width() const { return width_; }
   void setWidth(double w);

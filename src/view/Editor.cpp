@@ -181,7 +181,12 @@ void Editor::layoutPass() {
   if (uiGestureIndicator_) uiGestureIndicator_->setPos(w / 2 - 150, 0);
 }
 
-void Editor::drawBackground(QPainter* painter, const QRectF& rect) { painter->fillRect(rect, QColor(0xF2, 0xF2, 0xF2)); }
+void Editor::drawBackground(QPainter* painter, const QRectF& rect) {
+  painter->fillRect(rect, QColor(0xF2, 0xF2, 0xF2));
+  // The items are painted right after the background: views about to be painted for the
+  // first time draw now (a paint of the viewport and a render of the canvas both come here).
+  va::drawPendingViews(scene_, rect);
+}
 
 // ---- Page and views ----------------------------------------------------------------
 
@@ -1024,7 +1029,12 @@ void Editor::deleteGestureShapes(QRectF r) {
   ElementView* hit = nullptr;
   for (ElementView* v : pageViews()) {
     double x = va::x(v), y = va::y(v), w = va::width(v), h = va::height(v);
-    QRectF drawn = uiPage_->mapRectFromItem(v, v->boundingRect() | v->childrenBoundingRect());
+    // A view still to draw whose waiting box (which holds all it will draw) misses the stroke
+    // cannot overlap it.
+    if (va::isDrawPending(v) && !uiPage_->mapRectFromItem(v, v->boundingRect()).intersects(s) &&
+        !inside(s, x, y) && !inside(s, x + w, y) && !inside(s, x, y + h) && !inside(s, x + w, y + h))
+      continue;
+    QRectF drawn = uiPage_->mapRectFromItem(v, va::drawnBounds(v));
     bool overlap = inside(s, x, y) || inside(s, x + w, y) || inside(s, x, y + h) || inside(s, x + w, y + h) ||
                    inside(drawn, s.left(), s.top()) || inside(drawn, s.right(), s.top()) ||
                    inside(drawn, s.left(), s.bottom()) || inside(drawn, s.right(), s.bottom());

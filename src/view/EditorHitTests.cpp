@@ -43,7 +43,10 @@ std::vector<ElementView*> Editor::getObjectsUnderRectangle(const QRectF& pageRec
   Views out;
   if (!uiPage_) return out;
   for (ElementView* v : pageViews()) {
-    QRectF b = uiPage_->mapRectFromItem(v, v->boundingRect() | v->childrenBoundingRect());
+    // A view still to draw lies within its waiting box; one that misses the rectangle
+    // cannot lie inside it, so it need not draw.
+    if (va::isDrawPending(v) && !uiPage_->mapRectFromItem(v, v->boundingRect()).intersects(pageRect)) continue;
+    QRectF b = uiPage_->mapRectFromItem(v, va::drawnBounds(v));
     if (pageRect.contains(b)) out.push_back(v);
   }
   return out;

@@ -109,7 +109,11 @@ void setCoordinatesWithoutRedraw(ElementView* v, const Box& box) {
 }
 
 void setCoordinatesForCreation(ElementView* v, const Box& box) {
-  if (auto* s = dynamic_cast<svg::DrawSVGShapes*>(base(v))) s->setCoordinatesForCreation(toRecord(box));
+  if (auto* s = dynamic_cast<svg::DrawSVGShapes*>(base(v))) {
+    // A shape the canvas places draws at its first paint, or when its drawing is read.
+    if (!s->isCreated()) s->setDrawsOnDemand(true);
+    s->setCoordinatesForCreation(toRecord(box));
+  }
   else if (auto* c = connector(v)) c->setCoordinatesForCreation(toRecord(box));
   else setCoordinates(v, box);
 }
@@ -153,8 +157,23 @@ std::vector<QRectF> glueDots(const ElementView* v) {
   std::vector<QRectF> out;
   auto* s = shape(v);
   if (!s) return out;
-  for (auto* dot : s->arrGlueButtons()) out.emplace_back(dot->pos(), QSizeF(12, 12));
+  for (const QPointF& dot : s->glueDotPositions()) out.emplace_back(dot, QSizeF(12, 12));
   return out;
+}
+
+void ensureDrawn(ElementView* v) {
+  if (auto* b = base(v)) b->ensureDrawn();
+}
+
+bool isDrawPending(const ElementView* v) { return base(v) && base(v)->isDrawPending(); }
+
+QRectF drawnBounds(ElementView* v) {
+  ensureDrawn(v);
+  return v->boundingRect() | v->childrenBoundingRect();
+}
+
+void drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneArea) {
+  svg::DrawSVG::drawPendingViews(scene, sceneArea);
 }
 
 void showShapeGluePoints(ElementView* v, bool show) {

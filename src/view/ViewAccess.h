@@ -15,6 +15,7 @@
 #include <vector>
 
 class QGraphicsItem;
+class QGraphicsScene;
 
 namespace view::va {
 
@@ -51,6 +52,16 @@ void setCoordinatesForCreation(ElementView* v, const Box& box);
 void onCreationComplete(ElementView* v, std::function<void()> fn);
 // The view's report that a label edit ended with a changed text.
 void onLabelUpdated(ElementView* v, std::function<void(const std::string&)> fn);
+
+// Views placed by the canvas draw when first painted. These draw a view that still has to
+// (anything that reads a view's children does so first) and tell which still have to.
+void ensureDrawn(ElementView* v);
+bool isDrawPending(const ElementView* v);
+// Draws the views of the scene that still have to and whose boxes meet the area (all of
+// them for a null area).
+void drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneArea = QRectF());
+// The area the view's drawing covers, children included, in view coordinates (drawn first).
+QRectF drawnBounds(ElementView* v);
 
 bool isTextSelected(const ElementView* v);
 // Starts label editing, as a double tap on the view does.

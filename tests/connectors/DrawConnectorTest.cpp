@@ -4,7 +4,7 @@
 #include "connectors/DrawConnector.h"
 #include "platform/NumberText.h"
 #include "platform/Xml.h"
-#include "svg/LabelTextArea.h"
+#include "svg/LabelItem.h"
 
 #include <gtest/gtest.h>
 
@@ -377,7 +377,7 @@ TEST(DrawConnectorLabel, CentredWithBackgroundLimitedByTheDrawnWidth) {
   EXPECT_TRUE(v.label()->isVisible());
   ASSERT_TRUE(v.labelTextArea());
   EXPECT_FALSE(v.labelTextArea()->isVisible());
-  const QSizeF size = v.label()->document()->size();
+  const QSizeF size = v.label()->measuredSize();
   EXPECT_GT(size.width(), 20);
   EXPECT_DOUBLE_EQ(v.label()->pos().x(), 10 - size.width() / 2);
   EXPECT_DOUBLE_EQ(v.label()->pos().y(), 0 - size.height() / 2);
@@ -407,12 +407,13 @@ TEST(DrawConnectorLabel, EditingShowsTheEditAreaAndTheLabelFollowsTheText) {
   EXPECT_TRUE(v.isTextSelected);
   EXPECT_TRUE(v.labelTextArea()->isVisible());
   EXPECT_FALSE(v.label()->isVisible());
-  QTextCursor cur(v.labelTextArea()->document());
+  ASSERT_TRUE(v.labelEditor());
+  QTextCursor cur(v.labelEditor()->document());
   cur.movePosition(QTextCursor::End);
   cur.insertText(" two");
   EXPECT_EQ(v.label()->text(), "One two");
   // The edit area grows with the text, 40 beyond the label's measured size.
-  EXPECT_DOUBLE_EQ(v.labelTextArea()->width(), v.label()->document()->size().width() + 40);
+  EXPECT_DOUBLE_EQ(v.labelTextArea()->width(), v.label()->measuredSize().width() + 40);
   EXPECT_DOUBLE_EQ(v.labelTextArea()->pos().x(), v.label()->pos().x() - 2);
   EXPECT_DOUBLE_EQ(v.labelTextArea()->pos().y(), v.label()->pos().y() - 12);
 }
@@ -502,15 +503,15 @@ TEST(DrawConnectorLabel, TextStyleReachesTheLabel) {
               std::string(kRouteGroup) + "<labeltext>Styled</labeltext>");
   DrawConnector& v = c.create();
   ASSERT_TRUE(v.label());
-  const double before = v.label()->document()->size().height();
+  const double before = v.label()->measuredSize().height();
   v.setKVTextProperty("color", platform::Value(0xFF0000));
   EXPECT_EQ(c.attr("color"), "0xff0000");
   EXPECT_EQ(v.label()->getStyle("color"), "0xff0000");
-  EXPECT_EQ(v.label()->defaultTextColor(), QColor(255, 0, 0));
+  EXPECT_EQ(v.label()->textColor(), QColor(255, 0, 0));
   v.setKVTextProperty("fontSize", "36");
-  EXPECT_GT(v.label()->document()->size().height(), before);
+  EXPECT_GT(v.label()->measuredSize().height(), before);
   // The label stays centred on the route after growing.
-  EXPECT_DOUBLE_EQ(v.label()->pos().y(), -v.label()->document()->size().height() / 2);
+  EXPECT_DOUBLE_EQ(v.label()->pos().y(), -v.label()->measuredSize().height() / 2);
 }
 
 TEST(DrawConnectorMended, AbsurdExtentsKeepNumbersEverywhere) {
@@ -565,7 +566,7 @@ TEST(DrawConnectorLabel, EditAreaFollowsTheLabelsSettledSize) {
   ASSERT_TRUE(v.label() && v.labelTextArea());
   // The label grows (here by a larger font) without a text change: the edit area follows.
   v.label()->setStyle("fontSize", "40");
-  const QSizeF size = v.label()->document()->size();
+  const QSizeF size = v.label()->measuredSize();
   EXPECT_DOUBLE_EQ(v.labelTextArea()->width(), size.width() + 40);
   EXPECT_DOUBLE_EQ(v.labelTextArea()->height(), size.height() + 40);
 }
@@ -581,7 +582,7 @@ TEST(DrawConnectorCreation, BoundAndPlacedForCreationEndsAsTheFullSequence) {
       if (auto* n = dynamic_cast<svg::DisplayNode*>(item)) {
         line += " " + n->name();
         for (const std::string& c : n->graphics().describe()) line += " " + c;
-      } else if (auto* t = dynamic_cast<svg::LabelTextArea*>(item)) {
+      } else if (auto* t = dynamic_cast<svg::LabelItem*>(item)) {
         line += " label " + t->text();
       }
       out.push_back(line);

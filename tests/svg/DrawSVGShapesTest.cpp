@@ -142,7 +142,7 @@ TEST_F(ShapeView, LabelFromTheElementFullWidthAndCentred) {
   v->setCoordinates({{"w", 100}});
   ASSERT_TRUE(v->labelTextArea());
   v->validateNow();
-  LabelTextArea* label = v->labelTextArea();
+  LabelItem* label = v->labelTextArea();
   EXPECT_EQ(label->text(), "Is it < 5 & > 2?");
   EXPECT_EQ(label->x(), 0);
   EXPECT_EQ(label->width(), 100);
@@ -158,12 +158,15 @@ TEST_F(ShapeView, HasTextMakesOneEmptyLabel) {
   ASSERT_TRUE(v->labelTextArea());
   EXPECT_EQ(v->labelTextArea()->text(), "");
   EXPECT_EQ(std::string(el.attribute("hasText").value()), "false");
-  LabelTextArea* first = v->labelTextArea();
+  LabelItem* first = v->labelTextArea();
   v->setCoordinates({{"w", 50}});
   EXPECT_EQ(v->labelTextArea(), first);
   int labels = 0;
-  for (QGraphicsItem* c : v->childItems()) labels += dynamic_cast<LabelTextArea*>(c) != nullptr;
+  for (QGraphicsItem* c : v->childItems()) labels += dynamic_cast<LabelItem*>(c) != nullptr;
   EXPECT_EQ(labels, 1);
+  // A label that is not being edited holds no editor.
+  EXPECT_EQ(v->labelEditor(), nullptr);
+  EXPECT_TRUE(first->childItems().isEmpty());
 }
 
 TEST_F(ShapeView, CreationDefaultsAtTheFirstDraw) {
@@ -190,8 +193,8 @@ TEST_F(ShapeView, DoubleTapHidesGlueButtonsAndStartsEditing) {
   QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(70, 80)));
   EXPECT_FALSE(v->glueButtonContainer()->isVisible());
   EXPECT_TRUE(v->isTextSelected);
-  ASSERT_TRUE(v->labelTextArea());
-  EXPECT_TRUE(v->labelTextArea()->hasFocus());
+  ASSERT_TRUE(v->labelEditor());
+  EXPECT_TRUE(v->labelEditor()->hasFocus());
   scene.removeItem(v);
 }
 
@@ -206,7 +209,8 @@ TEST_F(ShapeView, TypingFitsTheLabel) {
   scene.addItem(v);
   v->beginLabelEditing();
   QTest::keyClicks(view.viewport(), "one two three four five six seven eight nine ten eleven");
-  LabelTextArea* label = v->labelTextArea();
+  LabelItem* label = v->labelTextArea();
+  ASSERT_TRUE(v->labelEditor());
   v->validateNow();
   EXPECT_GT(label->measuredHeight(), 20);  // wrapped over several lines at the view's width
   EXPECT_DOUBLE_EQ(label->y(), (100 - label->measuredHeight()) / 2);
@@ -258,7 +262,7 @@ TEST_F(ShapeView, PlacedForCreationDrawsOnceOnEnteringTheSceneWithTheSameResult)
   ASSERT_TRUE(once->labelTextArea());
   EXPECT_EQ(once->labelTextArea()->text(), "Yes?");
   EXPECT_EQ(once->labelTextArea()->font(), drawnTwice->labelTextArea()->font());
-  EXPECT_EQ(once->labelTextArea()->defaultTextColor(), QColor(0xFF, 0, 0));
+  EXPECT_EQ(once->labelTextArea()->textColor(), QColor(0xFF, 0, 0));
 
   // Once on the canvas, placing draws at once.
   once->setCoordinatesForCreation({{"w", 200}});

@@ -197,11 +197,11 @@ TEST_F(DrawSVGTest, LabelEditingWithRealEvents) {
 
   QPoint inside = view.mapFromScene(QPointF(v->x() + 50, v->y() + 30));
   QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, inside);
-  ASSERT_TRUE(v->labelTextArea());
+  ASSERT_TRUE(v->labelEditor());
   EXPECT_TRUE(v->isTextSelected);
   EXPECT_TRUE(v->mouseChildren());
-  EXPECT_TRUE(v->labelTextArea()->hasFocus());
-  EXPECT_EQ(v->labelTextArea()->textCursor().selectedText(), "old");
+  EXPECT_TRUE(v->labelEditor()->hasFocus());
+  EXPECT_EQ(v->labelEditor()->textCursor().selectedText(), "old");
 
   // Losing the focus without a change reports nothing ("old" differs from the missing labeltext,
   // so store it first as the canvas would have).
@@ -210,15 +210,20 @@ TEST_F(DrawSVGTest, LabelEditingWithRealEvents) {
   EXPECT_FALSE(v->isTextSelected);
   EXPECT_FALSE(v->mouseChildren());
   EXPECT_TRUE(updates.empty());
+  EXPECT_EQ(v->labelEditor(), nullptr);  // the label is no editor once editing ends
 
   QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, inside);
-  ASSERT_TRUE(v->labelTextArea()->hasFocus());
+  ASSERT_TRUE(v->labelEditor());
+  ASSERT_TRUE(v->labelEditor()->hasFocus());
   QTest::keyClicks(view.viewport(), "New <&> text");
   EXPECT_EQ(v->labelTextArea()->text(), "New <&> text");
   other->setFocus();
   ASSERT_EQ(updates.size(), 1u);
   EXPECT_EQ(updates[0], "New <&> text");
   EXPECT_EQ(std::string(el.child("labeltext").text().get()), "old");  // the canvas changes the element
+  // The label shows what was typed until the canvas stores it.
+  EXPECT_EQ(v->labelEditor(), nullptr);
+  EXPECT_EQ(v->labelTextArea()->text(), "New <&> text");
 }
 
 TEST_F(DrawSVGTest, EditModeEndsLabelEditing) {

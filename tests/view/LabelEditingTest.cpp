@@ -41,9 +41,9 @@ TEST_F(LabelEditingTest, EditBoxCoversTheLabelAreaAndTypedTextIsDrawnAsAfterReop
   doubleClick({380, 240});
   svg::DrawSVG* view = drawView("a");
   ASSERT_TRUE(view->isTextSelected);
-  ASSERT_TRUE(view->labelTextArea());
+  ASSERT_TRUE(view->labelEditor());
   // The edit box spans the shape's whole width and sits on its vertical centre.
-  QRectF box = view->labelTextArea()->mapRectToScene(view->labelTextArea()->boundingRect());
+  QRectF box = view->labelEditor()->mapRectToScene(view->labelEditor()->boundingRect());
   EXPECT_EQ(box.left(), 300);
   EXPECT_EQ(box.width(), 160);
   EXPECT_GE(box.height(), 14);

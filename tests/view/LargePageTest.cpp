@@ -131,6 +131,7 @@ TEST_F(LargePageTest, ClosingAPageKeepsTheCanvasOwnLayersWorking) {
   size_t items = scene->items().size();
   editor().clear();
   open(shapeElement("b", 300, 100, 100, 100, sideGluePoints(100, 100)));
+  tap({350, 150});  // the same state as before: a view draws and shows its glue dots when used
   EXPECT_EQ(scene->items().size(), items);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Xml.h"
 #include "platform/device/PictureGallery.h"
 #include "view/Editor.h"
+#include "view/ViewAccess.h"
 
 #include <QBuffer>
 #include <QGraphicsScene>
@@ -41,6 +42,8 @@ bool renderPage(view::Editor& editor, QPainter& painter, const QRectF& area, con
   view::PageContainer* page = editor.getCurrentPage();
   if (!page || !editor.scene()) return false;
   const QRectF whole(0, 0, view::PageContainer::SIZE, view::PageContainer::SIZE);
+  // Views not painted on the canvas yet draw before the render reads them.
+  view::va::drawPendingViews(editor.scene(), page->mapRectToScene(area));
   painter.save();
   painter.setClipRect(area);
   painter.fillRect(whole, background);
