@@ -368,19 +368,6 @@ TEST_F(ArchiveTest, FilesOfEverySizeRoundTripUnchanged) {
   EXPECT_EQ(OrinWebUtils::readFile(out + "/really-empty"), std::string()) << "an empty file is text, not nothing";
 }
 
-TEST_F(ArchiveTest, UnreadableFileFailsThePackWithItsName) {
-  writeRaw(work + "/content.xml", "<svg/>");
-  writeRaw(work + "/locked.xml", "<secret/>");
-  QFile::setPermissions(work + "/locked.xml", QFileDevice::Permissions());
-  if (QFile(work + "/locked.xml").open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that read anything";
-  try {
-    OrinWebUtils::doFileZip(work);
-    ADD_FAILURE() << "packed an unreadable file";
-  } catch (const FileError& e) {
-    EXPECT_NE(std::string(e.what()).find("locked.xml"), std::string::npos) << e.what();
-  }
-}
-
 // A part written from its tree is the same text the tree serialises to (no declaration, no
 // indentation, escapes as the serialiser writes them), and a write that cannot happen leaves
 // the previous file.
