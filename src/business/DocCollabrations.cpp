@@ -265,9 +265,8 @@ void DocCollabrations::replayAdd(const QJsonObject& data) {
   std::vector<pugi::xml_node> fresh;
   for (pugi::xml_node e : elements) {
     const std::string id = model::kv::id(e);
-    // Every view stands for an element of the page tree, so the tree alone tells (a view
-    // look-up of an id that is not there would visit every view).
-    if (!seen.insert(id).second || model::kv::childById(page, id)) continue;
+    // The canvas knows every id of its page tree without visiting it.
+    if (!seen.insert(id).second || ed.pageHoldsId(id)) continue;
     fresh.push_back(e);
   }
   if (fresh.empty()) return drop("duplicate");

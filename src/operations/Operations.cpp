@@ -9,6 +9,7 @@
 #include "view/Editor.h"
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
+#include "view/PageIndex.h"
 #include "view/ViewAccess.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformOperations.h"
@@ -291,32 +292,20 @@ void DeleteShapesOperation::doOperation() {
     pugi::xml_node element = va::xml(v);
     arrShapesData.push_back(data_.append_copy(element));
     bool connector = va::isConnector(v);
+    // The connectors glued to it, bottom first, taken before it leaves the page's index.
+    const view::Views glued = ed.pageIndex().connectorsOf(id);
     ed.forgetView(v);
     // Tear the view down before its element goes, so nothing reads a removed node.
     va::removeAllItems(v);
     v->setParentItem(nullptr);
     if (v->scene()) v->scene()->removeItem(v);
     v->deleteLater();
-    for (pugi::xml_node child = page.first_child(); child;) {
-      pugi::xml_node next = child.next_sibling();
-      if (model::kv::id(child) == id) {
-        page.remove_child(child);
-      } else if (attr(child, "type") == "connector" && !removed.count(model::kv::id(child))) {
-        ElementView* cv = ed.viewById(model::kv::id(child));
-        if (attr(child, "startShapeID") == id) {
-          if (cv)
-            va::setStartShapeID(cv, "");
-          else
-            xml::setAttr(child, "startShapeID", "");
-        }
-        if (attr(child, "endShapeID") == id) {
-          if (cv)
-            va::setEndShapeID(cv, "");
-          else
-            xml::setAttr(child, "endShapeID", "");
-        }
-      }
-      child = next;
+    if (element.parent() == page) page.remove_child(element);
+    for (ElementView* cv : glued) {
+      pugi::xml_node child = va::xml(cv);
+      if (attr(child, "type") != "connector" || removed.count(model::kv::id(child))) continue;
+      if (attr(child, "startShapeID") == id) va::setStartShapeID(cv, "");
+      if (attr(child, "endShapeID") == id) va::setEndShapeID(cv, "");
     }
     if (connector) {
       ed.showConnectorSelector(nullptr);
@@ -355,7 +344,6 @@ MoveShapesOperation::MoveShapesOperation(pugi::xml_node page, Ids ids, std::vect
 void MoveShapesOperation::doOperation() {
   Editor& ed = Editor::instance();
   view::TransformOperations& engine = view::TransformOperations::instance();
-  view::TransformOperations::ConnectorBatch glued(engine);
   arrShapes.clear();
   for (size_t i = 0; i < arrShapesID.size(); ++i) {
     ElementView* v = ed.viewById(arrShapesID[i]);
@@ -415,7 +403,6 @@ void ScaleShapesOperation::doOperation() {
   arrShapes = ed.getChildrenByID(arrShapesID);
   if (!arrShapes.empty()) {
     if (ed.getCurrentAssetType(&arrShapes) != "connector") {
-      view::TransformOperations::ConnectorBatch glued(engine);
       for (size_t i = 0; i < arrShapesID.size(); ++i) {
         ElementView* v = ed.viewById(arrShapesID[i]);
         if (!v || i >= arrCurrScaleCoords.size() || !arrCurrScaleCoords[i]) continue;
@@ -619,6 +606,7 @@ void LockShapesOperation::doOperation() {
     pugi::xml_node e = va::xml(v);
     e.remove_attribute("isLocked");
     e.append_attribute("isLocked") = boolLock ? "true" : "false";
+    ed.pageIndex().touch(v);
     if (auto* p = view::Properties::get()) p->updateLockStatus();
   }
   ed.showTransformTool(&arrShapes);
@@ -662,6 +650,7 @@ void ShapeChangeOperation::doOperation() {
     ElementView* v = ed.viewById(id);
     if (!v) continue;
     pugi::xml_node e = va::xml(v);
+    ed.pageIndex().touch(v);
     xml::setAttr(e, "name", attr(change, "name"));
     xml::setAttr(e, "gluepoints", attr(change, "gluepoints"));
     xml::setAttr(e, "width", attr(change, "width"));

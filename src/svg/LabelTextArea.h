@@ -1,8 +1,9 @@
 #pragma once
 
-// The editable label of an element view: a multi-line plain-text editor on the canvas,
-// styled by the label style names of the page element (fontFamily, fontWeight, fontStyle,
-// textDecoration, color, fontSize, textAlign, verticalAlign).
+// The editor of a label: a multi-line plain-text editor on the canvas, styled by the label
+// style names of the page element (fontFamily, fontWeight, fontStyle, textDecoration, color,
+// fontSize, textAlign, verticalAlign). A label holds one only while it is edited (see
+// LabelItem, which draws the label otherwise, exactly as this editor draws it).
 
 #include <QGraphicsTextItem>
 

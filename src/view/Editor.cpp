@@ -9,7 +9,7 @@
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
 #include "view/PopupListMenu.h"
-#include "view/ShapeBoxIndex.h"
+#include "view/PageIndex.h"
 #include "view/ViewAccess.h"
 #include "view/components/EditorHelpBubble.h"
 #include "view/components/editmode/controls/UILibrary.h"
@@ -55,12 +55,6 @@ class CanvasServicesImpl : public services::CanvasServices {
   pugi::xml_node xmlPage() const override { return gEditor ? gEditor->xmlPage() : pugi::xml_node(); }
 };
 
-// Views indexed by id for the lookups that operations make per object.
-std::unordered_map<std::string, QPointer<QGraphicsObject>>& viewIndex() {
-  static std::unordered_map<std::string, QPointer<QGraphicsObject>> index;
-  return index;
-}
-
 }  // namespace
 
 void registerCanvasServices() {
@@ -83,7 +77,7 @@ bool Editor::exists() { return gEditor != nullptr; }
 Editor::Editor(const model::SingletonKey& k) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use Editor.instance");
   gEditor = this;
-  glueIndex_ = std::make_unique<ShapeBoxIndex>();
+  pageIndex_ = std::make_unique<PageIndex>();
   setObjectName("ClassEditor");
   scene_ = new QGraphicsScene(this);
   // Objects and handles move and redraw at every touch move of a drag; keeping a spatial
@@ -233,18 +227,14 @@ Views Editor::pageViews() const {
 
 ElementView* Editor::viewById(const std::string& id) const {
   if (!uiPage_ || id.empty()) return nullptr;
-  auto& index = viewIndex();
-  auto it = index.find(id);
-  if (it != index.end() && it->second && it->second->parentItem() == uiPage_ && va::id(it->second) == id)
-    return it->second;
-  for (QGraphicsItem* child : uiPage_->childItems()) {
-    auto* v = va::asElementView(child);
-    if (v && va::id(v) == id) {
-      index[id] = v;
-      return v;
-    }
-  }
-  return nullptr;
+  // Every view of the page is in the index from the moment it enters the page.
+  ElementView* v = pageIndex_->byId(id);
+  return v && v->parentItem() == uiPage_ ? v : nullptr;
+}
+
+bool Editor::pageHoldsId(const std::string& id) const {
+  if (id.empty() || !xmlPage_) return false;
+  return viewById(id) || pageIndex_->holdsViewlessId(xmlPage_, id);
 }
 
 Views Editor::getChildrenByID(const Ids& ids) const {
@@ -274,6 +264,7 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
   QPointer<QGraphicsObject> guard(v);
   va::onCreationComplete(v, [this, guard] {
     if (!guard) return;
+    pageIndex_->touch(guard.data());
     dispatchEvent(model::UIEvent(model::KVDiagramEventConstants::EVENT_SHAPE_CREATED, false, false,
                                  platform::Value::object(static_cast<ElementView*>(guard.data()))));
   });
@@ -285,8 +276,7 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
     op->doOperation();
   });
   v->setParentItem(uiPage_);
-  viewIndex()[va::id(v)] = v;
-  dropGlueIndex();
+  pageIndex_->add(v);
   return v;
 }
 
@@ -325,11 +315,10 @@ void Editor::clearObjects() {
       std::find(own.begin(), own.end(), sketch) == own.end())
     own.push_back(sketch);
   for (QGraphicsItem* item : own) scene_->removeItem(item);
-  dropGlueIndex();
+  pageIndex_->clear();
   scene_->clear();
   uiPage_ = nullptr;
   for (QGraphicsItem* item : own) scene_->addItem(item);
-  viewIndex().clear();
 }
 
 void Editor::clear() {
@@ -355,7 +344,7 @@ void Editor::clear() {
 }
 
 void Editor::forgetView(ElementView* v) {
-  dropGlueIndex();
+  pageIndex_->remove(v);
   auto holds = [v](const Views* list) { return list && std::find(list->begin(), list->end(), v) != list->end(); };
   if (holds(transformTool_->targets())) {
     showTransformTool(nullptr);
@@ -664,7 +653,6 @@ void Editor::dispatchGesture(const std::string& type, TouchGesture::Phase phase,
 }
 
 void Editor::pointerDown(QPointF pos) {
-  dropGlueIndex();
   pressed_ = true;
   rolledOut_ = false;
   mouse_ = {pos.x(), pos.y()};

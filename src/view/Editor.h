@@ -38,7 +38,7 @@ namespace view {
 class TransformTool;
 class ConnectorSelector;
 class TransformOperations;
-class ShapeBoxIndex;
+class PageIndex;
 class Gesture;
 class LongClick;
 class PopupListMenu;
@@ -75,8 +75,12 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   PageContainer* getCurrentPage() const { return uiPage_; }
   Views getChildrenByID(const Ids& ids) const;
   ElementView* viewById(const std::string& id) const;
+  // Whether the page tree holds an element of this id (with a view or without one).
+  bool pageHoldsId(const std::string& id) const;
   // All element views of the page, bottom first.
   Views pageViews() const;
+  // The views of the page found by id, by place and by glue, kept current as they change.
+  PageIndex& pageIndex() const { return *pageIndex_; }
   int numTotalControls() const;
   ElementView* createShape(pugi::xml_node element, const Attributes& defaults);
   OperationPtr createShapes(const std::vector<pugi::xml_node>& elements, bool undoable, bool collaboration,
@@ -268,10 +272,6 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
 
   // Connector drawing.
   GlueMatch glueHitTest(platform::Point stage, double slack, bool showDots);
-  // The shape boxes the glue hit tests look at: filled on the first test of a touch, dropped
-  // at every press and whenever views come or go.
-  void fillGlueIndex();
-  void dropGlueIndex();
   void drawConnector(ElementView* startShape);
   void mouseMoveDrawConnector(const TouchEvent& e);
   void mouseUpDrawConnector(const TouchEvent& e, bool rolledOut);
@@ -306,7 +306,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::vector<QPointer<QGraphicsObject>> children_;
   // Shapes whose glue dots an end drag has shown.
   std::vector<QPointer<QGraphicsObject>> dotsShown_;
-  std::unique_ptr<ShapeBoxIndex> glueIndex_;
+  std::unique_ptr<PageIndex> pageIndex_;
 
   // Touch state.
   platform::Point mouse_;

@@ -7,7 +7,7 @@
 #include "platform/Text.h"
 #include "svg/DisplayNode.h"
 #include "view/EditorSupport.h"
-#include "view/ShapeBoxIndex.h"
+#include "view/PageIndex.h"
 #include "view/ViewAccess.h"
 
 #include <QGraphicsScene>
@@ -54,8 +54,8 @@ std::vector<ElementView*> Editor::getObjectsUnderRectangle(const QRectF& pageRec
 
 platform::Point Editor::glueDotStagePosition(const GlueMatch& m) const {
   if (!m) return {};
-  auto dots = va::glueDots(m.control);
-  QPointF origin = m.button >= 0 && m.button < static_cast<int>(dots.size()) ? dots[m.button].topLeft() : QPointF();
+  QPointF origin;
+  if (!pageIndex_->dotOrigin(m.control, m.button, origin)) origin = QPointF();
   return toStage({va::x(m.control) + origin.x(), va::y(m.control) + origin.y()});
 }
 
@@ -89,14 +89,16 @@ std::string Editor::getGluePosition(const ElementView* shape, double gx, double 
 GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
   if (!uiPage_) return {};
   platform::Point p = toPage(stage);
-  if (!glueIndex_->valid()) fillGlueIndex();
   GlueMatch match;
   Views inside;
-  for (const ShapeBoxIndex::Entry* entry : glueIndex_->near(p.x, p.y, s)) {
-    ElementView* v = entry->view;
-    double x = entry->x, y = entry->y, w = entry->w, h = entry->h;
+  // Glue dots are 12 page units across, their origin on the rounded glue point.
+  constexpr double kDot = 12;
+  for (const PageIndex::Target& t : pageIndex_->targetsNear(p.x, p.y, s)) {
+    ElementView* v = t.view;
+    if (v->parentItem() != uiPage_) continue;
+    double x = t.x, y = t.y, w = t.w, h = t.h;
     if (!(x - s <= p.x && p.x < x + w + s && y - s <= p.y && p.y < y + h + s)) continue;
-    auto dots = va::glueDots(v);
+    const std::vector<QPointF>& dots = *t.dots;
     if (dots.empty()) continue;
     inside.push_back(v);
     if (showDots) {
@@ -104,8 +106,8 @@ GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
       if (std::find(dotsShown_.begin(), dotsShown_.end(), v) == dotsShown_.end()) dotsShown_.emplace_back(v);
     }
     for (size_t i = 0; i < dots.size(); ++i) {
-      const QRectF& d = dots[i];
-      if (x + d.x() - s <= p.x && p.x < x + d.x() + d.width() && y + d.y() - s <= p.y && p.y < y + d.y() + d.height()) {
+      const QPointF& d = dots[i];
+      if (x + d.x() - s <= p.x && p.x < x + d.x() + kDot && y + d.y() - s <= p.y && p.y < y + d.y() + kDot) {
         match = {v, static_cast<int>(i)};
         break;
       }
@@ -128,25 +130,5 @@ GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
   }
   return match;
 }
-
-}  // namespace view
-
-namespace view {
-
-void Editor::fillGlueIndex() {
-  glueIndex_->reset();
-  if (!uiPage_) return;
-  for (QGraphicsItem* child : uiPage_->childItems()) {
-    ElementView* v = va::asElementView(child);
-    if (!v) continue;
-    pugi::xml_node e = va::xml(v);
-    if (!e || isTargetLocked(v)) continue;
-    std::string name = attrText(e, "name");
-    if (name == "Step" || name == "Curve" || name == "Straight") continue;
-    glueIndex_->add(v, attrNum(e, kAttrX), attrNum(e, kAttrY), attrNum(e, kAttrW), attrNum(e, kAttrH));
-  }
-}
-
-void Editor::dropGlueIndex() { glueIndex_->clear(); }
 
 }  // namespace view

@@ -5,6 +5,7 @@
 #include "svg/DrawSVG.h"
 #include "svg/DrawSVGShapes.h"
 #include "view/GlueGeometry.h"
+#include "view/PageIndex.h"
 
 #include "connectors/DrawConnector.h"
 #include "svg/SVGEdit.h"
@@ -33,6 +34,12 @@ svg::DrawSVGShapes* shape(const ElementView* v) {
   return dynamic_cast<svg::DrawSVGShapes*>(const_cast<ElementView*>(v));
 }
 ConnectorView* connector(const ElementView* v) { return dynamic_cast<ConnectorView*>(const_cast<ElementView*>(v)); }
+
+// Every change made through here may move a view, resize it, lock it or glue it: the page's
+// index reads it again before its next answer.
+void changed(const ElementView* v) {
+  if (auto* index = PageIndex::current()) index->touch(v);
+}
 
 }  // namespace
 
@@ -86,15 +93,23 @@ double height(const ElementView* v) {
   if (auto* c = connector(v)) return std::isfinite(c->height()) ? c->height() : 0;
   return base(v) ? base(v)->height() : 0;
 }
-void setX(ElementView* v, double value) { v->setX(value); }
-void setY(ElementView* v, double value) { v->setY(value); }
+void setX(ElementView* v, double value) {
+  changed(v);
+  v->setX(value);
+}
+void setY(ElementView* v, double value) {
+  changed(v);
+  v->setY(value);
+}
 void setWidth(ElementView* v, double value) {
+  changed(v);
   if (auto* c = connector(v))
     c->setWidth(value);
   else if (auto* b = base(v))
     b->setWidth(value);
 }
 void setHeight(ElementView* v, double value) {
+  changed(v);
   if (auto* c = connector(v))
     c->setHeight(value);
   else if (auto* b = base(v))
@@ -102,13 +117,16 @@ void setHeight(ElementView* v, double value) {
 }
 
 void setCoordinates(ElementView* v, const Box& box, bool dragging) {
+  changed(v);
   if (auto* b = base(v)) b->setCoordinates(toRecord(box), dragging);
 }
 void setCoordinatesWithoutRedraw(ElementView* v, const Box& box) {
+  changed(v);
   if (auto* b = base(v)) b->setCoordinatesWithoutRedraw(toRecord(box));
 }
 
 void setCoordinatesForCreation(ElementView* v, const Box& box) {
+  changed(v);
   if (auto* s = dynamic_cast<svg::DrawSVGShapes*>(base(v))) {
     // A shape the canvas places draws at its first paint, or when its drawing is read.
     if (!s->isCreated()) s->setDrawsOnDemand(true);
@@ -180,9 +198,11 @@ void showShapeGluePoints(ElementView* v, bool show) {
   if (auto* s = shape(v); s && s->gluePointsVisible() != show) s->showShapeGluePoints(show);
 }
 void createShapeGluePoints(ElementView* v) {
+  changed(v);
   if (auto* s = shape(v)) s->createShapeGluePoints();
 }
 void setGlueButtonCoordinates(ElementView* v, const std::vector<double>& points) {
+  changed(v);
   if (auto* s = shape(v)) s->setGlueButtonCoordinates(points);
 }
 
@@ -190,21 +210,26 @@ std::string getKVProperty(const ElementView* v, const std::string& name) {
   return base(v) ? base(v)->getKVProperty(name) : std::string();
 }
 void setKVProperty(ElementView* v, const std::string& name, const std::string& value) {
+  changed(v);
   if (auto* b = base(v)) b->setKVProperty(name, value);
 }
 void setKVTextProperty(ElementView* v, const std::string& name, const std::string& value) {
+  changed(v);
   if (auto* b = base(v)) b->setKVTextProperty(name, value);
 }
 void setKVFillProperty(ElementView* v, const std::string& name, const std::string& value,
                        const std::string& styleKind) {
+  changed(v);
   if (auto* b = base(v)) b->setKVFillProperty(name, value, styleKind);
 }
 void applyEditorSelectionStyles(ElementView* v, const Attributes& styles) {
+  changed(v);
   platform::Record r;
   for (const auto& [k, val] : styles) r[k] = val;
   if (auto* b = base(v)) b->applyEditorSelectionStyles(r);
 }
 void updateXMLChildren(ElementView* v, const std::vector<pugi::xml_node>& children) {
+  changed(v);
   if (auto* b = base(v)) b->updateXMLChildren(children);
 }
 void updateText(ElementView* v, const std::string& text) {
@@ -215,15 +240,19 @@ void removeAllItems(ElementView* v) {
 }
 
 void setStartShapeID(ElementView* v, const std::string& id) {
+  changed(v);
   if (auto* c = connector(v)) c->setStartShapeID(id);
 }
 void setEndShapeID(ElementView* v, const std::string& id) {
+  changed(v);
   if (auto* c = connector(v)) c->setEndShapeID(id);
 }
 void setGluePositionStart(ElementView* v, const std::string& side) {
+  changed(v);
   if (auto* c = connector(v)) c->setGluePositionStart(side);
 }
 void setGluePositionEnd(ElementView* v, const std::string& side) {
+  changed(v);
   if (auto* c = connector(v)) c->setGluePositionEnd(side);
 }
 void applyFilter(ElementView* v, bool on) {

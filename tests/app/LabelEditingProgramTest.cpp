@@ -6,6 +6,7 @@
 #include "support/ProgramFixture.h"
 
 #include "components/framework/Controls.h"
+#include "connectors/DrawConnector.h"
 #include "control/MainMenu.h"
 #include "control/OrinWebUtils.h"
 #include "model/namespaces/KVNamespace.h"
@@ -145,6 +146,51 @@ TEST_F(LabelEditingProgramTest, ALabelIsAnEditorOnlyWhileItIsEdited) {
   pugi::xml_node stored = saved.document_element().find_child_by_attribute("kv:id", id.c_str());
   ASSERT_TRUE(stored);
   EXPECT_EQ(std::string(stored.child_value("labeltext")), "Checked twice");
+}
+
+// A connector's label: a double tap on the line edits it, a tap elsewhere stores it; the
+// connector holds an editor only meanwhile.
+TEST_F(LabelEditingProgramTest, AConnectorLabelIsAnEditorOnlyWhileItIsEdited) {
+  start();
+  clickOn(row("Sample Diagram.kvg")->openButton());
+  ASSERT_TRUE(ui->waitUntil([this] { return docOpen(); }));
+  ui->settle(600);
+
+  // A level or upright connector of the sample: the middle of its box lies on its line.
+  std::string id;
+  for (pugi::xml_node n : model::KVDiagramModel::instance().xmlDocContent().children())
+    if (std::string(n.attribute("type").value()) == "connector" &&
+        (n.attribute("width").as_double() == 0 || n.attribute("height").as_double() == 0)) {
+      id = model::kv::id(n);
+      break;
+    }
+  ASSERT_FALSE(id.empty()) << "the sample has no straight connector";
+  const QRectF line = box(id);
+  const QPointF middle(line.x() + line.width() / 2, line.y() + line.height() / 2);
+  svg::DrawSVG* view = viewOf(id);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(textItems().empty());
+
+  ui->click(onPage(middle));
+  ui->settle(200);
+  ui->doubleClick(onPage(middle));
+  ui->settle(200);
+  ASSERT_TRUE(view->isTextSelected) << "the double tap did not reach the connector";
+  ASSERT_EQ(textItems().size(), 1u);
+  EXPECT_EQ(textItems()[0], view->labelEditor());
+  EXPECT_TRUE(view->labelEditor()->isVisible());
+  ui->type("on time");
+  ui->click(onPage({900, 180}));
+  ui->settle(300);
+  EXPECT_FALSE(view->isTextSelected);
+  EXPECT_EQ(std::string(elementOf(id).child_value("labeltext")), "on time");
+  EXPECT_TRUE(textItems().empty());
+  EXPECT_EQ(view->labelTextArea()->text(), "on time");
+  auto* connector = dynamic_cast<connectors::DrawConnector*>(view);
+  ASSERT_NE(connector, nullptr);
+  ASSERT_NE(connector->label(), nullptr);
+  EXPECT_TRUE(connector->label()->isVisible());
+  EXPECT_EQ(connector->label()->text(), "on time");
 }
 
 }  // namespace apptest

@@ -2,6 +2,7 @@
 // publishing while another user is present and not after the close, replay of additions,
 // moves and resizes, hostile messages, and a broker restart in the middle of a session.
 #include "CollabFixture.h"
+#include "view/PageIndexCheck.h"
 
 #include "components/UserAlerts.h"
 #include "components/framework/Controls.h"
@@ -275,6 +276,9 @@ TEST_F(CollaborationTest, ReplaysAdditionsMovesAndResizesWithoutRecordingThem) {
   EXPECT_EQ(undoSize(), before);
   EXPECT_FALSE(model::KVDiagramModel::instance().hasDocChanges());
   EXPECT_EQ(replayed, (std::vector<std::string>{"AddControlOperation", "MoveOperation", "ScaleOperation", "MoveOperation"}));
+  // What the replays changed is what the canvas's hit tests and glue look-ups see.
+  canvastest::expectIndexAgreesWithPage(editor(), "after the replays");
+  EXPECT_EQ(editor().checkConnectorGlueMatch(editor().toStage({511, 286})).control, viewOf("n1"));
 
   // Bob undoes a deletion he made (and that was not replayed here): the objects come again
   // as an addition, and the page keeps its one copy.

@@ -10,28 +10,23 @@ namespace {
 
 using view::ShapeBoxIndex;
 
-std::vector<int> orders(const std::vector<const ShapeBoxIndex::Entry*>& found) {
-  std::vector<int> out;
-  for (auto* e : found) out.push_back(e->order);
-  return out;
-}
+std::vector<int> orders(const std::vector<int>& found) { return found; }
 
 // Boxes chosen around cell edges (256) and below zero, where a cell look-up goes wrong first.
 class ShapeBoxIndexTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    index.reset();
-    index.add(nullptr, 240, 10, 30, 30);      // 0: straddles x = 256
-    index.add(nullptr, -40, -40, 20, 20);     // 1: below zero on both axes
-    index.add(nullptr, 600, 600, -100, -50);  // 2: negative size, box 500..600 x 550..600
-    index.add(nullptr, 250, 12, 5, 5);        // 3: inside the first, added later
-    index.add(nullptr, 0, 0, 1e9, 10);        // 4: wider than any cell range
-    index.add(nullptr, std::numeric_limits<double>::quiet_NaN(), 0, 10, 10);  // 5: damaged
+    index.place(0, 240, 10, 30, 30);      // straddles x = 256
+    index.place(1, -40, -40, 20, 20);     // below zero on both axes
+    index.place(2, 600, 600, -100, -50);  // negative size, box 500..600 x 550..600
+    index.place(3, 250, 12, 5, 5);        // inside the first
+    index.place(4, 0, 0, 1e9, 10);        // wider than any cell range
+    index.place(5, std::numeric_limits<double>::quiet_NaN(), 0, 10, 10);  // damaged
   }
   ShapeBoxIndex index;
 };
 
-TEST_F(ShapeBoxIndexTest, AnswersHoldEveryBoxNearThePointInPageOrder) {
+TEST_F(ShapeBoxIndexTest, AnswersHoldEveryBoxNearThePointAscending) {
   struct Case {
     double x, y, slack;
     std::vector<int> mustHold;
@@ -61,10 +56,25 @@ TEST_F(ShapeBoxIndexTest, ASlackAboveTheCellMarginOrAnOddPointGetsEveryBox) {
   EXPECT_EQ(index.near(1e300, 0, 10).size(), 6u);
 }
 
-TEST_F(ShapeBoxIndexTest, ClearedIndexIsInvalidAndEmpty) {
-  EXPECT_TRUE(index.valid());
+TEST_F(ShapeBoxIndexTest, APlacedAgainOrRemovedBoxLeavesItsOldCells) {
+  auto has = [&](double x, double y, int key) {
+    auto found = index.near(x, y, 0);
+    return std::find(found.begin(), found.end(), key) != found.end();
+  };
+  index.place(1, 2000, 2000, 20, 20);  // moved far away
+  EXPECT_FALSE(has(-30, -30, 1));
+  EXPECT_TRUE(has(2010, 2010, 1));
+  index.place(5, 700, 700, 10, 10);  // mended: now in cells like any other box
+  EXPECT_FALSE(has(3000, 3000, 5));
+  EXPECT_TRUE(has(705, 705, 5));
+  index.remove(0);
+  index.remove(0);  // twice is harmless
+  EXPECT_FALSE(has(262, 20, 0));
+  EXPECT_TRUE(has(252, 14, 3));
+  EXPECT_EQ(index.size(), 5u);
+  EXPECT_FALSE(index.holds(0));
   index.clear();
-  EXPECT_FALSE(index.valid());
+  EXPECT_EQ(index.size(), 0u);
   EXPECT_TRUE(index.near(250, 20, 0).empty());
 }
 

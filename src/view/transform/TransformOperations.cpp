@@ -5,6 +5,7 @@
 #include "platform/Xml.h"
 #include "view/Editor.h"
 #include "view/GlueGeometry.h"
+#include "view/PageIndex.h"
 #include "view/ViewAccess.h"
 #include "view/events/TouchEvent.h"
 #include "view/transform/ConnectorSelector.h"
@@ -113,8 +114,17 @@ void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
   bool oneConnector = arrTargets_.size() == 1 && va::isConnector(arrTargets_.front());
   if (!oneConnector) {
     if (!uiMoveShape_) {
-      uiMoveShape_ = new DrawItem("uiMoveShape");
-      uiMoveShape_->setTouchable(false);
+      // The box of an earlier drag comes back, drawn anew: taking an item out of the scene
+      // searches every item of the page.
+      if (spareGhost_ && spareGhost_->scene() == ed.canvasScene()) {
+        uiMoveShape_ = spareGhost_.data();
+        spareGhost_.clear();
+        uiMoveShape_->graphics().clear();
+        uiMoveShape_->setVisible(true);
+      } else {
+        uiMoveShape_ = new DrawItem("uiMoveShape");
+        uiMoveShape_->setTouchable(false);
+      }
       auto& g = uiMoveShape_->graphics();
       g.lineStyle(1, 0x000000, 0.2);
       g.beginFill(0xCCCCCC, 0.2);
@@ -154,8 +164,12 @@ void TransformOperations::mouseUpShapes() {
   ed.addTwoFingerResizeEvents();
   ed.resetLongClick();
   if (uiMoveShape_) {
-    if (uiMoveShape_->scene()) uiMoveShape_->scene()->removeItem(uiMoveShape_);
-    delete uiMoveShape_;
+    // Off the canvas: hidden and no longer one of its children, kept for the next drag.
+    uiMoveShape_->setVisible(false);
+    auto& own = ed.children_;
+    own.erase(std::remove(own.begin(), own.end(), QPointer<QGraphicsObject>(uiMoveShape_)), own.end());
+    delete spareGhost_.data();
+    spareGhost_ = uiMoveShape_;
     uiMoveShape_ = nullptr;
   }
   if (hasAfter_ && Operations::get()) {
@@ -350,17 +364,9 @@ void TransformOperations::checkIfShapeHasConnectors(ElementView* shape, bool rep
   std::string id = va::id(shape);
   if (id.empty()) return;
   pugi::xml_node se = va::xml(shape);
-  static const Views none;
-  const Views* glued = nullptr;
-  Views all;
-  if (batch_) {
-    auto it = batch_->find(id);
-    glued = it == batch_->end() ? &none : &it->second;
-  } else {
-    all = ed.pageViews();
-    glued = &all;
-  }
-  for (ElementView* c : *glued) {
+  // The page's index holds the connectors whose start or end names this shape, in page order.
+  const Views glued = ed.pageIndex().connectorsOf(id);
+  for (ElementView* c : glued) {
     if (!va::isConnector(c)) continue;
     pugi::xml_node ce = va::xml(c);
     bool start = attr(ce, "startShapeID") == id, end = attr(ce, "endShapeID") == id;
@@ -377,23 +383,6 @@ void TransformOperations::checkIfShapeHasConnectors(ElementView* shape, bool rep
     }
     resizeConnector(shape, c);
   }
-}
-
-TransformOperations::ConnectorBatch::ConnectorBatch(TransformOperations& engine) : engine_(engine) {
-  if (engine_.batchDepth_++ > 0) return;
-  auto table = std::make_unique<ConnectorsByShape>();
-  for (ElementView* c : engine_.editor().pageViews()) {
-    if (!va::isConnector(c)) continue;
-    pugi::xml_node ce = va::xml(c);
-    std::string start = attr(ce, "startShapeID"), end = attr(ce, "endShapeID");
-    if (!start.empty()) (*table)[start].push_back(c);
-    if (!end.empty() && end != start) (*table)[end].push_back(c);
-  }
-  engine_.batch_ = std::move(table);
-}
-
-TransformOperations::ConnectorBatch::~ConnectorBatch() {
-  if (--engine_.batchDepth_ == 0) engine_.batch_.reset();
 }
 
 void TransformOperations::reglueConnector(ElementView* connector) {

@@ -7,14 +7,15 @@
 #include "model/util/Singleton.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Matrix.h"
+#include "view/DrawItem.h"
 #include "view/services/EditorServices.h"
 
+#include <QPointer>
 #include <QRectF>
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace view {
@@ -33,19 +34,6 @@ class TransformOperations {
   void moveTargets(const Views& views);
   void scaleTargets(const Views& views, const std::string& scaleType, bool undoable = true);
   void checkIfShapeHasConnectors(ElementView* shape, bool repick = false);
-  // While one lives, checkIfShapeHasConnectors finds a shape's connectors in a table of the
-  // page's glued connectors read once when it began, rather than reading every view of the
-  // page for each shape. For an operation that re-glues many shapes and changes no glue ids.
-  class ConnectorBatch {
-   public:
-    explicit ConnectorBatch(TransformOperations& engine);
-    ~ConnectorBatch();
-    ConnectorBatch(const ConnectorBatch&) = delete;
-    ConnectorBatch& operator=(const ConnectorBatch&) = delete;
-
-   private:
-    TransformOperations& engine_;
-  };
   // Puts the glued ends of one connector back onto the glue points of their shapes (ends
   // glued to an id without a view stay where they are).
   void reglueConnector(ElementView* connector);
@@ -64,10 +52,6 @@ class TransformOperations {
   void clearMoveData();
   void clearScaleData();
   void resizeConnector(ElementView* shape, ElementView* connector);
-  // The connectors glued to each shape id, in page order, while a batch lives.
-  using ConnectorsByShape = std::unordered_map<std::string, Views>;
-  std::unique_ptr<ConnectorsByShape> batch_;
-  int batchDepth_ = 0;
 
   Views arrTargets_;
   bool isUndoable_ = true;
@@ -82,6 +66,7 @@ class TransformOperations {
   std::vector<std::optional<Box>> afterMove_;
   bool hasAfter_ = false;
   DrawItem* uiMoveShape_ = nullptr;
+  QPointer<DrawItem> spareGhost_;
   // Resize and end drag.
   QRectF rectBeforeScale_;
   platform::Point ptScaleOffset_;

@@ -1,0 +1,294 @@
+#include "view/PageIndex.h"
+
+#include "model/constants/Constants.h"
+#include "model/namespaces/KVNamespace.h"
+#include "platform/Clock.h"
+#include "platform/NumberText.h"
+#include "view/GlueGeometry.h"
+#include "view/ViewAccess.h"
+
+#include <QGraphicsObject>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace view {
+
+namespace {
+
+PageIndex* gCurrent = nullptr;
+
+std::string attr(pugi::xml_node e, const char* n) { return e.attribute(n).as_string(); }
+
+bool isConnectorKind(const char* name) {
+  return !std::strcmp(name, "Step") || !std::strcmp(name, "Curve") || !std::strcmp(name, "Straight");
+}
+
+// The glue dots' origins as a shape places them: its glue point list ("x,y" items separated
+// by single blanks; an item without a comma is an x whose y is the next item), each point
+// rounded.
+std::vector<QPointF> dotOrigins(const std::string& text) {
+  std::vector<std::string> pieces;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t blank = text.find(' ', from);
+    if (blank == std::string::npos) blank = text.size();
+    if (blank > from) pieces.push_back(text.substr(from, blank - from));
+    from = blank + 1;
+  }
+  std::vector<QPointF> out;
+  auto origin = [](double x, double y) {
+    double rx = platform::roundHalfUp(x), ry = platform::roundHalfUp(y);
+    // A point that is not a number leaves its dot where a new dot stands.
+    return std::isfinite(rx) && std::isfinite(ry) ? QPointF(rx, ry) : QPointF();
+  };
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const std::string& p = pieces[i];
+    size_t comma = p.find(',');
+    if (comma != std::string::npos) {
+      out.push_back(origin(platform::parseNumber(p.substr(0, comma)), platform::parseNumber(p.substr(comma + 1))));
+    } else if (i + 1 < pieces.size() && pieces[i + 1].find(',') == std::string::npos) {
+      out.push_back(origin(platform::parseNumber(p), platform::parseNumber(pieces[i + 1])));
+      ++i;
+    }
+  }
+  return out;
+}
+
+void eraseOne(std::vector<int>& list, int slot) {
+  auto it = std::find(list.begin(), list.end(), slot);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+PageIndex* PageIndex::current() { return gCurrent; }
+
+PageIndex::PageIndex() {
+  if (!gCurrent) gCurrent = this;
+}
+
+PageIndex::~PageIndex() {
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+void PageIndex::clear() {
+  slots_.clear();
+  free_.clear();
+  slotOf_.clear();
+  byId_.clear();
+  glued_.clear();
+  dirty_.clear();
+  grid_.clear();
+  viewlessRead_ = false;
+  viewless_.clear();
+}
+
+ElementView* PageIndex::live(int slot) const {
+  if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return nullptr;
+  return slots_[static_cast<size_t>(slot)].view.data();
+}
+
+void PageIndex::add(ElementView* v) {
+  if (!v) return;
+  remove(v);
+  int slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<int>(slots_.size());
+    slots_.emplace_back();
+  }
+  Entry& e = slots_[static_cast<size_t>(slot)];
+  e = Entry{};
+  e.view = v;
+  e.order = nextOrder_++;
+  e.id = va::id(v);
+  e.connector = va::isConnector(v);
+  e.shape = va::isShape(v);
+  slotOf_[v] = slot;
+  if (!e.id.empty()) byId_[e.id] = slot;
+  markDirty(slot);
+}
+
+void PageIndex::markDirty(int slot) {
+  slots_[static_cast<size_t>(slot)].dirty = true;
+  dirty_.push_back(slot);
+  // A page just built leaves every view to be read: that happens on the next frame rather
+  // than at the first touch, which would otherwise wait for the whole page.
+  if (!flushPending_) {
+    flushPending_ = true;
+    platform::Clock::instance().callLater([this] { flush(); });
+  }
+}
+
+void PageIndex::remove(const ElementView* v) {
+  auto it = slotOf_.find(v);
+  if (it == slotOf_.end()) return;
+  int slot = it->second;
+  slotOf_.erase(it);
+  Entry& e = slots_[static_cast<size_t>(slot)];
+  grid_.remove(slot);
+  unglue(slot);
+  if (auto found = byId_.find(e.id); found != byId_.end() && found->second == slot) byId_.erase(found);
+  e = Entry{};
+  e.dirty = false;
+  free_.push_back(slot);
+}
+
+void PageIndex::touch(const ElementView* v) {
+  if (!v) return;
+  auto it = slotOf_.find(v);
+  if (it == slotOf_.end()) return;
+  if (slots_[static_cast<size_t>(it->second)].dirty) return;
+  markDirty(it->second);
+}
+
+bool PageIndex::holdsViewlessId(pugi::xml_node page, const std::string& id) {
+  if (!viewlessRead_ || viewlessPage_ != page) {
+    viewless_.clear();
+    for (pugi::xml_node n = page.first_child(); n; n = n.next_sibling()) {
+      if (n.type() != pugi::node_element || n.first_child()) continue;
+      std::string own = model::kv::id(n);
+      if (!own.empty()) viewless_.insert(own);
+    }
+    viewlessPage_ = page;
+    viewlessRead_ = true;
+  }
+  return viewless_.count(id) != 0;
+}
+
+ElementView* PageIndex::byId(const std::string& id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : live(it->second);
+}
+
+void PageIndex::flush() {
+  flushPending_ = false;
+  if (dirty_.empty()) return;
+  std::vector<int> work;
+  work.swap(dirty_);
+  for (int slot : work)
+    if (slots_[static_cast<size_t>(slot)].dirty) refresh(slot);
+}
+
+void PageIndex::refresh(int slot) {
+  Entry& e = slots_[static_cast<size_t>(slot)];
+  e.dirty = false;
+  e.dotsRead = false;
+  e.dots.clear();
+  ElementView* v = live(slot);
+  pugi::xml_node el = v ? va::xml(v) : pugi::xml_node();
+  // One pass over the element's attributes picks out all that the index keeps.
+  const char *x = nullptr, *y = nullptr, *w = nullptr, *h = nullptr, *locked = nullptr, *name = nullptr,
+             *start = nullptr, *end = nullptr;
+  const char* lockedName = model::Constants::PROP_EDIT_LOCKED.c_str();
+  // As a look-up by name does, the first attribute of a name counts.
+  auto take = [](const char*& slot, pugi::xml_attribute a) {
+    if (!slot) slot = a.value();
+  };
+  for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+    const char* n = a.name();
+    if (n[0] == 'x' && !n[1]) take(x, a);
+    else if (n[0] == 'y' && !n[1]) take(y, a);
+    else if (!std::strcmp(n, "width")) take(w, a);
+    else if (!std::strcmp(n, "height")) take(h, a);
+    else if (!std::strcmp(n, "name")) take(name, a);
+    else if (!std::strcmp(n, "startShapeID")) take(start, a);
+    else if (!std::strcmp(n, "endShapeID")) take(end, a);
+    else if (!std::strcmp(n, lockedName)) take(locked, a);
+  }
+  auto text = [](const char* v) { return v ? v : ""; };
+  x = text(x), y = text(y), w = text(w), h = text(h), locked = text(locked), name = text(name);
+  start = text(start), end = text(end);
+  // The same shapes the glue hit tests have always skipped: no element, locked, connectors.
+  e.target = el && std::strcmp(locked, "true") != 0 && !isConnectorKind(name);
+  if (e.target) {
+    e.x = glue::num(x);
+    e.y = glue::num(y);
+    e.w = glue::num(w);
+    e.h = glue::num(h);
+    grid_.place(slot, e.x, e.y, e.w, e.h);
+  } else {
+    grid_.remove(slot);
+  }
+  if (e.connector && (e.start != start || e.end != end)) {
+    unglue(slot);
+    e.start = start;
+    e.end = end;
+    glue(slot);
+  }
+}
+
+const std::vector<QPointF>& PageIndex::dotsOf(Entry& e) {
+  if (!e.dotsRead) {
+    e.dotsRead = true;
+    pugi::xml_node el = e.view && e.shape ? va::xml(e.view.data()) : pugi::xml_node();
+    e.dots = el ? dotOrigins(attr(el, "gluepoints")) : std::vector<QPointF>();
+  }
+  return e.dots;
+}
+
+void PageIndex::glue(int slot) {
+  const Entry& e = slots_[static_cast<size_t>(slot)];
+  if (!e.start.empty()) glued_[e.start].push_back(slot);
+  if (!e.end.empty() && e.end != e.start) glued_[e.end].push_back(slot);
+}
+
+void PageIndex::unglue(int slot) {
+  Entry& e = slots_[static_cast<size_t>(slot)];
+  for (const std::string* id : {&e.start, &e.end}) {
+    if (id->empty()) continue;
+    auto it = glued_.find(*id);
+    if (it == glued_.end()) continue;
+    eraseOne(it->second, slot);
+    if (it->second.empty()) glued_.erase(it);
+  }
+  e.start.clear();
+  e.end.clear();
+}
+
+std::vector<PageIndex::Target> PageIndex::targetsNear(double px, double py, double slack) {
+  flush();
+  std::vector<Entry*> found;
+  for (int slot : grid_.near(px, py, slack)) {
+    Entry& e = slots_[static_cast<size_t>(slot)];
+    if (e.target && e.view) found.push_back(&e);
+  }
+  std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  std::vector<Target> out;
+  out.reserve(found.size());
+  for (Entry* e : found) out.push_back({e->view.data(), e->x, e->y, e->w, e->h, &dotsOf(*e)});
+  return out;
+}
+
+bool PageIndex::dotOrigin(const ElementView* v, int i, QPointF& out) {
+  flush();
+  auto it = slotOf_.find(v);
+  if (it == slotOf_.end()) return false;
+  Entry& e = slots_[static_cast<size_t>(it->second)];
+  const std::vector<QPointF>& dots = dotsOf(e);
+  if (!e.target || i < 0 || static_cast<size_t>(i) >= dots.size()) return false;
+  out = dots[static_cast<size_t>(i)];
+  return true;
+}
+
+Views PageIndex::connectorsOf(const std::string& shapeId) {
+  Views out;
+  if (shapeId.empty()) return out;
+  flush();
+  auto it = glued_.find(shapeId);
+  if (it == glued_.end()) return out;
+  std::vector<const Entry*> found;
+  for (int slot : it->second) {
+    const Entry& e = slots_[static_cast<size_t>(slot)];
+    if (e.view) found.push_back(&e);
+  }
+  std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  for (const Entry* e : found) out.push_back(e->view.data());
+  return out;
+}
+
+}  // namespace view

@@ -1,0 +1,100 @@
+#pragma once
+
+// What the canvas needs to find on the open page without visiting every view: a view by its
+// kv:id, the shapes whose boxes lie near a point (the glue hit tests) and the connectors glued
+// to a shape (re-gluing, deletion).
+//
+// The canvas adds each view as it enters the page and removes it as it leaves; every change
+// made to a view through the canvas's door to the views (ViewAccess), and every attribute an
+// operation writes by itself, marks the view as changed. A changed view is read again from
+// its page element (position, size, lock, kind, glue points, glued shape ids) at the next
+// question, so a touch costs only the views that changed since the last one.
+
+#include "view/ShapeBoxIndex.h"
+#include "view/services/EditorServices.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <pugixml.hpp>
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace view {
+
+class PageIndex {
+ public:
+  // The index of the canvas's page; null while no canvas exists.
+  static PageIndex* current();
+  PageIndex();
+  ~PageIndex();
+  PageIndex(const PageIndex&) = delete;
+  PageIndex& operator=(const PageIndex&) = delete;
+
+  void clear();
+  // A view that entered the page, above every view already there.
+  void add(ElementView* v);
+  void remove(const ElementView* v);
+  // The view's element may have changed; views that are not on the page are ignored.
+  void touch(const ElementView* v);
+  bool holds(const ElementView* v) const { return slotOf_.count(v) != 0; }
+  size_t size() const { return slotOf_.size(); }
+
+  ElementView* byId(const std::string& id) const;
+  // Whether the page tree holds, beside its views, an element of this id that never gets a
+  // view (one without content, such as the page layer). Read from the tree once per page:
+  // every element added later has content and so a view.
+  bool holdsViewlessId(pugi::xml_node page, const std::string& id);
+
+  // A shape a glue hit test considers: not locked, not a connector, with its element's box.
+  struct Target {
+    ElementView* view = nullptr;
+    double x = 0, y = 0, w = 0, h = 0;
+    // Origins of its glue dots relative to it: each glue point rounded.
+    const std::vector<QPointF>* dots = nullptr;
+  };
+  // The targets whose box widened by `slack` may hold (px, py), bottom first.
+  std::vector<Target> targetsNear(double px, double py, double slack);
+  // The origin of a shape's glue dot, or none when it has no such dot.
+  bool dotOrigin(const ElementView* v, int i, QPointF& out);
+  // The connectors whose start or end names this shape id, bottom first.
+  Views connectorsOf(const std::string& shapeId);
+
+ private:
+  struct Entry {
+    QPointer<QGraphicsObject> view;
+    long long order = 0;
+    std::string id;
+    bool connector = false, shape = false;
+    bool dirty = true;
+    bool target = false;
+    double x = 0, y = 0, w = 0, h = 0;
+    bool dotsRead = false;
+    std::vector<QPointF> dots;  // read from the glue point list when first asked for
+    std::string start, end;  // glued shape ids, as last read
+  };
+  void flush();
+  void markDirty(int slot);
+  const std::vector<QPointF>& dotsOf(Entry& e);
+  void refresh(int slot);
+  void unglue(int slot);
+  void glue(int slot);
+  ElementView* live(int slot) const;
+
+  std::vector<Entry> slots_;
+  std::vector<int> free_;
+  std::unordered_map<const ElementView*, int> slotOf_;
+  std::unordered_map<std::string, int> byId_;
+  std::unordered_map<std::string, std::vector<int>> glued_;
+  std::vector<int> dirty_;
+  ShapeBoxIndex grid_;
+  long long nextOrder_ = 0;
+  bool flushPending_ = false;
+  pugi::xml_node viewlessPage_;
+  bool viewlessRead_ = false;
+  std::unordered_set<std::string> viewless_;
+};
+
+}  // namespace view
