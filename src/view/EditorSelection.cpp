@@ -4,6 +4,7 @@
 
 #include "model/constants/Constants.h"
 #include "view/EditorSupport.h"
+#include "view/PageIndex.h"
 #include "view/ViewAccess.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformTool.h"
@@ -136,7 +137,18 @@ void Editor::updateToolProperties() {
 
 void Editor::showShapeGluePoints(bool show) {
   if (!uiPage_) return;
-  if (!show) dotsShown_.clear();
+  if (!show) {
+    dotsShown_.clear();
+    // Run at the end of every resize and end drag: only a shape whose children take touches
+    // or whose dots show has anything to change, and those are told apart without reading
+    // the page tree.
+    pageIndex_->forEachShape([this](ElementView* v) {
+      if (v->parentItem() != uiPage_) return;
+      if (va::childrenTouchable(v)) va::setChildrenTouchable(v, false);
+      if (va::shapeGluePointsShown(v) && !va::xml(v).attribute("hasText")) va::showShapeGluePoints(v, false);
+    });
+    return;
+  }
   for (ElementView* v : pageViews()) {
     if (!va::isShape(v)) continue;
     va::setChildrenTouchable(v, show);

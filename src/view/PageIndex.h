@@ -59,6 +59,12 @@ class PageIndex {
   std::vector<Target> targetsNear(double px, double py, double slack);
   // The origin of a shape's glue dot, or none when it has no such dot.
   bool dotOrigin(const ElementView* v, int i, QPointF& out);
+  // Calls fn with every shape view of the page, in no particular order.
+  template <class Fn>
+  void forEachShape(Fn fn) const {
+    for (const Entry& e : slots_)
+      if (e.shape && e.view) fn(e.view.data());
+  }
   // The connectors whose start or end names this shape id, bottom first.
   Views connectorsOf(const std::string& shapeId);
 

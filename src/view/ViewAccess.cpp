@@ -165,6 +165,7 @@ void setEditable(ElementView* v, bool editable) {
 void setChildrenTouchable(ElementView* v, bool touchable) {
   if (auto* b = base(v)) b->setMouseChildren(touchable);
 }
+bool childrenTouchable(const ElementView* v) { return base(v) && base(v)->mouseChildren(); }
 
 std::vector<double> gluePoints(const ElementView* v) {
   auto* s = shape(v);
@@ -194,6 +195,10 @@ void drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneArea) {
   svg::DrawSVG::drawPendingViews(scene, sceneArea);
 }
 
+bool shapeGluePointsShown(const ElementView* v) {
+  auto* s = shape(v);
+  return s && s->gluePointsVisible();
+}
 void showShapeGluePoints(ElementView* v, bool show) {
   if (auto* s = shape(v); s && s->gluePointsVisible() != show) s->showShapeGluePoints(show);
 }

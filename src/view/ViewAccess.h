@@ -69,12 +69,14 @@ void beginLabelEditing(ElementView* v);
 void setTextSelected(ElementView* v, bool selected);
 void setEditable(ElementView* v, bool editable);
 void setChildrenTouchable(ElementView* v, bool touchable);
+bool childrenTouchable(const ElementView* v);
 
 // Shape views: glue points (flat x0, y0, x1, y1 ... relative to the shape) and glue dots.
 std::vector<double> gluePoints(const ElementView* v);
 // The glue dots' boxes in the view's own coordinates (origin = the rounded glue point).
 std::vector<QRectF> glueDots(const ElementView* v);
 void showShapeGluePoints(ElementView* v, bool show);
+bool shapeGluePointsShown(const ElementView* v);
 void createShapeGluePoints(ElementView* v);
 void setGlueButtonCoordinates(ElementView* v, const std::vector<double>& points);
 

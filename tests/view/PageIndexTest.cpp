@@ -166,3 +166,22 @@ TEST_F(PageIndexTest, ConnectorsOfAShapeComeInPageOrderAndLookUpsByIdFindWhatThe
 }
 
 }  // namespace canvastest
+
+namespace canvastest {
+
+TEST_F(PageIndexTest, TheEndOfAnEndDragHidesTheDotsOfEveryShapeAndStopsItsChildren) {
+  open(fixturePage());
+  editor().showShapeGluePoints(true);
+  for (const char* id : {"a", "b", "d"}) {
+    ASSERT_TRUE(view::va::childrenTouchable(viewOf(id)));
+    ASSERT_TRUE(view::va::shapeGluePointsShown(viewOf(id)));
+  }
+  dragEnd("c2", at(700, 650));
+  for (const char* id : {"a", "b", "d"}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(view::va::childrenTouchable(viewOf(id)));
+    EXPECT_FALSE(view::va::shapeGluePointsShown(viewOf(id)));
+  }
+}
+
+}  // namespace canvastest
