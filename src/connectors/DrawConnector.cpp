@@ -308,21 +308,27 @@ void DrawConnector::updateOffset(const RouteDrawing& drawing) {
 
 // ---- Arrowheads -------------------------------------------------------------------------------
 
+ArrowheadPlan DrawConnector::arrowPlan() {
+  RouteInput in = routeInput();
+  ArrowheadInput a;
+  a.kind = in.kind;
+  a.w = in.w;
+  a.h = in.h;
+  a.arrowStart = arrowStart_;
+  a.arrowEnd = arrowEnd_;
+  a.gluePositionStart = gluePositionStart_;
+  a.gluePositionEnd = gluePositionEnd_;
+  a.startAngle = router_.startAngle;
+  a.endAngle = router_.endAngle;
+  return planArrowheads(a, router_.startArrowPosition, router_.endArrowPosition);
+}
+
 void DrawConnector::changeConnectorArrowStyles() {
   if (bindingForCreation_) return;  // done by the placing, with the route
   if (_xmlData && !arrowStart_.empty() && !arrowEnd_.empty()) {
-    RouteInput in = routeInput();
-    ArrowheadInput a;
-    a.kind = in.kind;
-    a.w = in.w;
-    a.h = in.h;
-    a.arrowStart = arrowStart_;
-    a.arrowEnd = arrowEnd_;
-    a.gluePositionStart = gluePositionStart_;
-    a.gluePositionEnd = gluePositionEnd_;
-    a.startAngle = router_.startAngle;
-    a.endAngle = router_.endAngle;
-    ArrowheadPlan plan = planArrowheads(a, router_.startArrowPosition, router_.endArrowPosition);
+    ArrowheadPlan plan = arrowPlan();
+    lastArrowPlan_ = plan;
+    hasArrowPlan_ = true;
     writeArrowheadGroups(_xmlData, plan, arrowStart_, arrowEnd_, _strokeColor, _strokeWidth, isArrowChanged_);
     drawArrowSprite(spArrowStart.data(), plan.start, arrowStart_);
     drawArrowSprite(spArrowEnd.data(), plan.end, arrowEnd_);
@@ -377,35 +383,48 @@ void DrawConnector::makeLayers() {
 
 void DrawConnector::drawShape() {
   if (deferDrawing_) return;
-  if (!layersMade_ || !shapeDrawing || !spHitArea) {
-    makeLayers();
+  if (displayDeferred_ && isDrawingOnDemand()) {
+    drawDeferred();
+    return;
+  }
+  const bool display = !displayDeferred_;
+  if (!layersMade_ || (display && (!shapeDrawing || !spHitArea))) {
+    if (display) makeLayers();
+    else layersMade_ = true;  // made when the connector is drawn
     updateOffset(RouteDrawing{});
   } else {
     const RouteInput in = routeInput();
     RouteDrawing dr = router_.drawing(in.kind, in.w, in.h);
-    platform::Graphics& route = shapeDrawing->graphics();
-    platform::Graphics& hit = spHitArea->graphics();
-    route.clear();
-    hit.clear();
-    if (dr.drawn && !dr.points.empty()) {
-      auto stroke = [&](platform::Graphics& g) {
-        g.moveTo(dr.points[0].x, dr.points[0].y);
-        for (size_t i = 1; i < dr.points.size(); ++i) g.lineTo(dr.points[i].x, dr.points[i].y);
-      };
-      route.lineStyle(_strokeWidth, _strokeColor, 1, false, "normal", "round", "round");
-      stroke(route);
-      // The touch line: wide and invisible, but touchable. Not while an end is dragged.
-      if (!isDragging_) {
-        hit.lineStyle(20, 0xFF0000, 0, false, "normal", "round", "round");
-        stroke(hit);
+    if (display) {
+      platform::Graphics& route = shapeDrawing->graphics();
+      platform::Graphics& hit = spHitArea->graphics();
+      route.clear();
+      hit.clear();
+      if (dr.drawn && !dr.points.empty()) {
+        auto stroke = [&](platform::Graphics& g) {
+          g.moveTo(dr.points[0].x, dr.points[0].y);
+          for (size_t i = 1; i < dr.points.size(); ++i) g.lineTo(dr.points[i].x, dr.points[i].y);
+        };
+        route.lineStyle(_strokeWidth, _strokeColor, 1, false, "normal", "round", "round");
+        stroke(route);
+        // The touch line: wide and invisible, but touchable. Not while an end is dragged.
+        if (!isDragging_) {
+          hit.lineStyle(20, 0xFF0000, 0, false, "normal", "round", "round");
+          stroke(hit);
+        }
       }
-      ptCenter_ = dr.labelCenter;
+      shapeDrawing->graphicsChanged();
+      spHitArea->graphicsChanged();
     }
-    shapeDrawing->graphicsChanged();
-    spHitArea->graphicsChanged();
+    if (dr.drawn && !dr.points.empty()) ptCenter_ = dr.labelCenter;
     updateOffset(dr);
   }
+  if (!display) return;  // the label is laid out when the connector draws
 
+  showStoredLabel();
+}
+
+void DrawConnector::showStoredLabel() {
   if (pugi::xml_node label = labelChild(_xmlData)) {
     addTextField();
     // A drawing while the user types leaves the edit area and its text alone.
@@ -424,6 +443,43 @@ void DrawConnector::drawShape() {
   if (userTextField) raiseChild(userTextField.data());
   if (userTextField) setTextSize();
   contentBoundsChanged();
+}
+
+bool DrawConnector::prepareDrawOnDemand() {
+  if (!displayDeferred_) return false;
+  drawShape();  // routes and writes as the layout's drawing does, without display
+  return true;
+}
+
+void DrawConnector::drawDeferred() {
+  displayDeferred_ = false;
+  // The route as the last drawing computed it; the document already holds what it wrote.
+  if (!shapeDrawing || !spHitArea) makeLayers();
+  const RouteInput in = routeInput();
+  RouteDrawing dr = router_.drawing(in.kind, in.w, in.h);
+  platform::Graphics& route = shapeDrawing->graphics();
+  platform::Graphics& hit = spHitArea->graphics();
+  route.clear();
+  hit.clear();
+  if (dr.drawn && !dr.points.empty()) {
+    auto stroke = [&](platform::Graphics& g) {
+      g.moveTo(dr.points[0].x, dr.points[0].y);
+      for (size_t i = 1; i < dr.points.size(); ++i) g.lineTo(dr.points[i].x, dr.points[i].y);
+    };
+    route.lineStyle(_strokeWidth, _strokeColor, 1, false, "normal", "round", "round");
+    stroke(route);
+    if (!isDragging_) {
+      hit.lineStyle(20, 0xFF0000, 0, false, "normal", "round", "round");
+      stroke(hit);
+    }
+  }
+  shapeDrawing->graphicsChanged();
+  spHitArea->graphicsChanged();
+  if (hasArrowPlan_) {
+    drawArrowSprite(spArrowStart.data(), lastArrowPlan_.start, arrowStart_);
+    drawArrowSprite(spArrowEnd.data(), lastArrowPlan_.end, arrowEnd_);
+  }
+  showStoredLabel();
 }
 
 void DrawConnector::updateDisplayList(double, double) {
@@ -460,6 +516,7 @@ void DrawConnector::labelUpdateComplete() {
 }
 
 void DrawConnector::addTextField() {
+  ensureDrawn();
   bool had = static_cast<bool>(userTextField);
   DrawSVG::addTextField();
   makeLabel();
@@ -474,6 +531,7 @@ void DrawConnector::addTextField() {
 }
 
 void DrawConnector::updateText(const std::string& text) {
+  ensureDrawn();
   DrawSVG::updateText(text);
   if (lblText) lblText->setText(text);
   setTextSize();
@@ -534,6 +592,11 @@ void DrawConnector::focusOutText() {
 }
 
 void DrawConnector::setCoordinatesForCreation(const platform::Record& box) {
+  if (drawsOnDemand() && !isCreated() && !layersMade_) {
+    // Routed and written now, drawn at the first paint (or when its drawing is read).
+    displayDeferred_ = true;
+    deferDrawing();
+  }
   setCoordinates(box);
   drawnForCreation_ = !isCreated() && layersMade_;
 }
@@ -551,6 +614,7 @@ void DrawConnector::createChildren() {
 void DrawConnector::removeAllItems() {
   DrawSVG::removeAllItems();
   layersMade_ = false;
+  displayDeferred_ = false;
 }
 
 }  // namespace connectors

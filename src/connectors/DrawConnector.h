@@ -95,16 +95,18 @@ class DrawConnector : public svg::DrawSVG {
   Point ptEnd() const { return ptEnd_; }
   // Offsets of the drawn box at the last drawing (0 where nothing was pushed out).
   const BoxOffsets& boxOffsets() const { return offsets_; }
-  svg::DisplayNode* routeLayer() const { return shapeDrawing.data(); }
-  svg::DisplayNode* labelBackground() const { return shBG.data(); }
-  svg::DisplayNode* hitArea() const { return spHitArea.data(); }
-  svg::DisplayNode* arrowStartSprite() const { return spArrowStart.data(); }
-  svg::DisplayNode* arrowEndSprite() const { return spArrowEnd.data(); }
-  svg::LabelItem* label() const { return lblText.data(); }
+  // The display layers (a connector that draws on demand draws when one is asked for).
+  svg::DisplayNode* routeLayer() const { return drawn()->shapeDrawing.data(); }
+  svg::DisplayNode* labelBackground() const { return drawn()->shBG.data(); }
+  svg::DisplayNode* hitArea() const { return drawn()->spHitArea.data(); }
+  svg::DisplayNode* arrowStartSprite() const { return drawn()->spArrowStart.data(); }
+  svg::DisplayNode* arrowEndSprite() const { return drawn()->spArrowEnd.data(); }
+  svg::LabelItem* label() const { return drawn()->lblText.data(); }
 
  protected:
   void createChildren() override;
   void drawShape() override;
+  bool prepareDrawOnDemand() override;
   void updateDisplayList(double w, double h) override;
   void mouseDoubleClickHandler() override;
   void changeTextInput() override;
@@ -127,6 +129,19 @@ class DrawConnector : public svg::DrawSVG {
   void setTextSize();
   void labelUpdateComplete();
   void ensureRouteGroup();
+  // The arrowheads as the route and the styles place them (updates the router's arrow
+  // directions).
+  ArrowheadPlan arrowPlan();
+  // Makes the display of a connector that routed without drawing: layers, route, label and
+  // arrowheads as its last drawing would have left them, writing nothing.
+  void drawDeferred();
+  // The label from the element's labeltext, above the other layers.
+  void showStoredLabel();
+  DrawConnector* drawn() const {
+    auto* self = const_cast<DrawConnector*>(this);
+    self->ensureDrawn();
+    return self;
+  }
 
   ConnectorRouter router_;
   std::string startShapeID_;
@@ -147,6 +162,12 @@ class DrawConnector : public svg::DrawSVG {
   bool deferDrawing_ = false;
   bool drawnForCreation_ = false;
   bool bindingForCreation_ = false;
+  // Placed by the canvas to draw on demand: every drawing until the first paint routes and
+  // writes the document but makes no display.
+  bool displayDeferred_ = false;
+  // The arrowheads placed by the last arrowhead update, for a drawing on demand.
+  ArrowheadPlan lastArrowPlan_;
+  bool hasArrowPlan_ = false;
 
   QPointer<svg::DisplayNode> shBG;
   QPointer<svg::DisplayNode> spHitArea;

@@ -149,6 +149,12 @@ void DrawSVG::drawStarted() {
   setPending(false);
 }
 
+void DrawSVG::deferDrawing() {
+  if (drawPending_) return;
+  prepareGeometryChange();
+  setPending(true);
+}
+
 void DrawSVG::ensureDrawn() {
   if (!drawPending_) return;
   drawStarted();
@@ -171,7 +177,8 @@ void DrawSVG::drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneA
 
 QRectF DrawSVG::pendingBounds() const {
   // Strokes, arrowheads and a label taller than the box reach out of the element box.
-  QRectF box = QRectF(0, 0, width_, height_).normalized();
+  auto finiteOr0 = [](double v) { return std::isfinite(v) ? v : 0.0; };
+  QRectF box = QRectF(0, 0, finiteOr0(width_), finiteOr0(height_)).normalized();
   double margin = 40 + std::max(box.width(), box.height()) / 2;
   return box.adjusted(-margin, -margin, margin, margin);
 }
@@ -394,8 +401,7 @@ void DrawSVG::createChildren() {
   if (drawsOnDemand_) {
     layout(box);
     if (prepareDrawOnDemand()) {
-      setPending(true);
-      prepareGeometryChange();
+      deferDrawing();
     } else {
       drawShape();
     }

@@ -174,6 +174,8 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   virtual bool prepareDrawOnDemand() { return false; }
   // Every drawing starts here: the view is no longer waiting for its first paint.
   void drawStarted();
+  // Puts the view on the list of views waiting for their first paint.
+  void deferDrawing();
   // True while the first drawing runs because the view is painted or read, not because a
   // change asked for it.
   bool isDrawingOnDemand() const { return drawingOnDemand_; }

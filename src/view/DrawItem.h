@@ -37,6 +37,7 @@ class PageContainer : public QGraphicsObject {
  public:
   static constexpr double SIZE = 4095;
   PageContainer();
+  ~PageContainer() override;
   QRectF boundingRect() const override { return QRectF(0, 0, SIZE, SIZE); }
   QPainterPath shape() const override { return {}; }
   bool contains(const QPointF&) const override { return false; }

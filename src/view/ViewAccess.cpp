@@ -132,8 +132,10 @@ void setCoordinatesForCreation(ElementView* v, const Box& box) {
     if (!s->isCreated()) s->setDrawsOnDemand(true);
     s->setCoordinatesForCreation(toRecord(box));
   }
-  else if (auto* c = connector(v)) c->setCoordinatesForCreation(toRecord(box));
-  else setCoordinates(v, box);
+  else if (auto* c = connector(v)) {
+    if (!c->isCreated()) c->setDrawsOnDemand(true);
+    c->setCoordinatesForCreation(toRecord(box));
+  } else setCoordinates(v, box);
 }
 
 void onCreationComplete(ElementView* v, std::function<void()> fn) {

@@ -10,6 +10,7 @@
 #include "control/MainMenu.h"
 #include "control/OrinWebUtils.h"
 #include "model/namespaces/KVNamespace.h"
+#include "operations/UndoRedoManager.h"
 #include "properties/PropertiesToolBar.h"
 #include "svg/DrawSVG.h"
 #include "view/Editor.h"
@@ -95,6 +96,21 @@ TEST_F(LabelEditingProgramTest, ALabelIsAnEditorOnlyWhileItIsEdited) {
   EXPECT_TRUE(textItems().empty()) << "labels that nobody edits hold text editors";
   const QPointF empty(900, 180);
   const QImage before = inside(id);
+
+  // A double tap and a tap elsewhere without typing: nothing is recorded and the label looks
+  // as before (its text is not left highlighted as selected).
+  const size_t undoBefore = operations::UndoRedoManager::instance().undoStack().size();
+  ui->click(onPage(box(id).center()));
+  ui->settle(200);
+  ui->doubleClick(onPage(box(id).center()));
+  ui->settle(200);
+  ASSERT_TRUE(view->isTextSelected);
+  ui->click(onPage(empty));
+  ui->settle(300);
+  EXPECT_FALSE(view->isTextSelected);
+  EXPECT_EQ(operations::UndoRedoManager::instance().undoStack().size(), undoBefore);
+  EXPECT_TRUE(inside(id) == before) << "an edit without typing changed how the label looks";
+  EXPECT_TRUE(textItems().empty());
 
   // Double tap: this label, and only it, becomes an editor with the keyboard focus.
   ui->click(onPage(box(id).center()));

@@ -135,4 +135,49 @@ TEST_F(LargePageTest, ClosingAPageKeepsTheCanvasOwnLayersWorking) {
   EXPECT_EQ(scene->items().size(), items);
 }
 
+// A view's bounds hold everything it draws: the paint and the scene's queries skip a view
+// whose bounds miss the area, so anything outside them would be lost.
+TEST_F(LargePageTest, DrawnBoundsHoldTheLabelAndTheGlueDotsMadeOrNot) {
+  std::string label = "<labeltext>A label of many words that wraps over several lines, taller than its shape</labeltext>";
+  std::string el = shapeElement("a", 200, 200, 80, 20, sideGluePoints(80, 20));
+  el.insert(el.size() - std::string("</svg>").size(), label);
+  open(el);
+  auto* v = dynamic_cast<svg::DrawSVGShapes*>(viewOf("a"));
+  ASSERT_NE(v, nullptr);
+  // Waiting to draw, the view reports a box around its element box.
+  view::va::drawPendingViews(v->scene(), QRectF(0, 0, 1, 1));
+  if (v->isDrawPending()) EXPECT_TRUE(v->boundingRect().contains(QRectF(0, 0, 80, 20)));
+  ASSERT_NE(v->labelTextArea(), nullptr);  // reading the label draws the view
+  EXPECT_FALSE(v->isDrawPending());
+  v->validateNow();
+  QRectF bounds = v->boundingRect();
+  QRectF labelBox = v->mapRectFromItem(v->labelTextArea(), v->labelTextArea()->boundingRect());
+  EXPECT_GT(labelBox.height(), 20);  // the label reaches out of the shape
+  EXPECT_TRUE(bounds.contains(labelBox)) << labelBox.y() << " " << bounds.y();
+  // The glue dots count before their buttons exist and after.
+  for (const QPointF& p : v->glueDotPositions()) EXPECT_TRUE(bounds.contains(QRectF(p - QPointF(6, 6), QSizeF(12, 12))));
+  view::va::showShapeGluePoints(v, true);
+  ASSERT_EQ(v->arrGlueButtons().size(), 4u);
+  for (auto* b : v->arrGlueButtons()) EXPECT_TRUE(v->boundingRect().contains(v->mapRectFromItem(b, b->boundingRect())));
+  EXPECT_EQ(v->boundingRect(), bounds);
+  // A label typed longer grows the bounds with it.
+  view::va::updateText(v, label.substr(11, 60) + " and more words again and again to wrap further down");
+  QRectF grown = v->mapRectFromItem(v->labelTextArea(), v->labelTextArea()->boundingRect());
+  EXPECT_TRUE(v->boundingRect().contains(grown));
+}
+
+// A rectangle selection finds views that were never painted, and draws only those near it.
+TEST_F(LargePageTest, ViewsNeverPaintedAreFoundByARectangle) {
+  open(shapeElement("a", 100, 2000, 100, 100, sideGluePoints(100, 100)) +
+       shapeElement("b", 600, 2000, 100, 100, sideGluePoints(100, 100)));
+  ASSERT_TRUE(view::va::isDrawPending(viewOf("a")));
+  auto under = editor().getObjectsUnderRectangle(QRectF(50, 1950, 200, 200));
+  ASSERT_EQ(under.size(), 1u);
+  EXPECT_EQ(view::va::id(under.front()), "a");
+  EXPECT_FALSE(view::va::isDrawPending(viewOf("a")));
+  EXPECT_TRUE(view::va::isDrawPending(viewOf("b")));
+  under = editor().getObjectsUnderRectangle(QRectF(50, 1950, 700, 200));
+  EXPECT_EQ(under.size(), 2u);
+}
+
 }  // namespace canvastest
