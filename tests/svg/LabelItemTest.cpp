@@ -214,10 +214,25 @@ TEST(LabelEditor, IsMadeForEditingAndGoesAfterwards) {
   EXPECT_EQ(label.text(), "before and after");
   EXPECT_EQ(label.measuredHeight(), e->measuredHeight());
 
+  // Styles, sizes and texts given to the label meanwhile reach its editor, as they reached
+  // the editor that every label used to be.
+  label.setStyle("fontSize", "20");
+  label.setWidth(80);
+  EXPECT_EQ(e->getStyle("fontSize"), "20");
+  EXPECT_EQ(e->font().pixelSize(), 20);
+  EXPECT_EQ(e->width(), 80);
+  EXPECT_EQ(label.measuredSize(), e->document()->size());
+  label.setText("from elsewhere");
+  EXPECT_EQ(e->text(), "from elsewhere");
+  cur = QTextCursor(e->document());
+  cur.movePosition(QTextCursor::End);
+  cur.insertText(" and after");
+
   QPointer<LabelTextArea> gone(e);
   label.endEditing();
   EXPECT_EQ(label.editor(), nullptr);
-  EXPECT_EQ(label.text(), "before and after");
+  EXPECT_EQ(label.text(), "from elsewhere and after");
+  EXPECT_EQ(label.font().pixelSize(), 20);
   EXPECT_EQ(label.acceptedMouseButtons(), buttons);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(gone.isNull());
