@@ -19,6 +19,8 @@ namespace {
 
 PageIndex* gCurrent = nullptr;
 
+constexpr size_t kViewsPerFrame = 2000;
+
 std::string attr(pugi::xml_node e, const char* n) { return e.attribute(n).as_string(); }
 
 bool isConnectorKind(const char* name) {
@@ -118,10 +120,18 @@ void PageIndex::markDirty(int slot) {
   dirty_.push_back(slot);
   // A page just built leaves every view to be read: that happens on the next frame rather
   // than at the first touch, which would otherwise wait for the whole page.
-  if (!flushPending_) {
-    flushPending_ = true;
-    platform::Clock::instance().callLater([this] { flush(); });
-  }
+  if (!flushPending_) scheduleFlush();
+}
+
+void PageIndex::scheduleFlush() {
+  flushPending_ = true;
+  platform::Clock::instance().callLater([this] {
+    flushPending_ = false;
+    // A few thousand views a frame, so that no frame waits for a whole large page; a
+    // question asked before the last of them is read reads the rest at once.
+    flush(kViewsPerFrame);
+    if (!dirty_.empty()) scheduleFlush();
+  });
 }
 
 void PageIndex::remove(const ElementView* v) {
@@ -165,13 +175,12 @@ ElementView* PageIndex::byId(const std::string& id) const {
   return it == byId_.end() ? nullptr : live(it->second);
 }
 
-void PageIndex::flush() {
-  flushPending_ = false;
-  if (dirty_.empty()) return;
-  std::vector<int> work;
-  work.swap(dirty_);
-  for (int slot : work)
+void PageIndex::flush(size_t limit) {
+  for (size_t n = 0; n < limit && !dirty_.empty(); ++n) {
+    int slot = dirty_.back();
+    dirty_.pop_back();
     if (slots_[static_cast<size_t>(slot)].dirty) refresh(slot);
+  }
 }
 
 void PageIndex::refresh(int slot) {

@@ -81,8 +81,10 @@ class PageIndex {
     std::vector<QPointF> dots;  // read from the glue point list when first asked for
     std::string start, end;  // glued shape ids, as last read
   };
-  void flush();
+  // Reads the changed views again, at most `limit` of them.
+  void flush(size_t limit = static_cast<size_t>(-1));
   void markDirty(int slot);
+  void scheduleFlush();
   const std::vector<QPointF>& dotsOf(Entry& e);
   void refresh(int slot);
   void unglue(int slot);
