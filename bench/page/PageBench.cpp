@@ -4,6 +4,9 @@
 // release of a 100-shape selection, one move of a connector end, and open against
 // rsvg-convert rendering the same content part to PNG.
 //
+// Open runs from the document list's deferred call to the first paint of the page by the
+// event loop; page build is the canvas's share of it, as the shell times it.
+//
 // Each size runs in five fresh child processes (the program started as main() starts it),
 // so that peak memory belongs to one page; the table gives the medians.
 //
@@ -169,37 +172,49 @@ int runOnce(int n) {
   wait.start();
   while (!shell.docListView() && wait.elapsed() < 20000) QApplication::processEvents();
 
-  std::string content = pageXml(n);
-  QString docs = QString::fromStdString(model::ManageModel::instance().docsStorageDirectory());
-  QString work = home.path() + "/pack";
-  control::OrinWebUtils::writeFileToDisk(work, "content.xml", QByteArray::fromStdString(content));
-  control::OrinWebUtils::writeFileToDisk(work, "meta.xml", QByteArray("<metadocument/>"));
-  control::OrinWebUtils::writeFileAtomically(docs + "/Big.kvg", control::OrinWebUtils::doFileZip(work));
+  {
+    // The page's text lives only while its archive is made: the program never holds it, so
+    // it must not count in the peak memory.
+    std::string content = pageXml(n);
+    QString docs = QString::fromStdString(model::ManageModel::instance().docsStorageDirectory());
+    QString work = home.path() + "/pack";
+    control::OrinWebUtils::writeFileToDisk(work, "content.xml", QByteArray::fromStdString(content));
+    control::OrinWebUtils::writeFileToDisk(work, "meta.xml", QByteArray("<metadocument/>"));
+    control::OrinWebUtils::writeFileAtomically(docs + "/Big.kvg", control::OrinWebUtils::doFileZip(work));
+  }
 
   std::map<std::string, double> r;
   control::OrinWebController& c = program->controller();
   c.getRecentDocumentsList();
-
-  // Open: the archive, the parse, the page build and the first paint, as the shell runs them.
-  QElapsedTimer open;
-  open.start();
-  std::string text;
-  c.addEventListener("docXMLLoaded", [&](platform::Event& e) { text = e.data().get("xmlData").get("/content.xml").toText(); }, &text);
-  c.initOpenLocalFile("Big.kvg");
-  c.removeEventListeners(&text);
-  model::KVDiagramModel& doc = model::KVDiagramModel::instance();
-  doc.loadDocContent(text);
-  doc.isDocOpen = true;
-  shell.enforcePermissions();
-  QElapsedTimer build;
-  build.start();
-  shell.showEditorView(true);
-  r["build"] = since(build);
-  program->root().grab();
-  r["open"] = since(open);
-
   view::Editor& ed = view::Editor::instance();
   QWidget* vp = ed.viewport();
+
+  // Open: what the document list's deferred call starts (the shell's open of a listed file:
+  // archive, rights, parts, the shell's parse, the page build), until the event loop has
+  // painted the page in the canvas once, as a user sees it.
+  struct PaintSeen : QObject {
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) seen = true;
+      return false;
+    }
+  } painted;
+  QElapsedTimer open;
+  open.start();
+  shell.openLocalFile("Big.kvg", "");
+  vp->installEventFilter(&painted);
+  QElapsedTimer limit;
+  limit.start();
+  while (!painted.seen && limit.elapsed() < 60000) QApplication::processEvents();
+  vp->removeEventFilter(&painted);
+  r["open"] = since(open);
+  // The canvas's share of it, as the shell timed it.
+  r["build"] = shell.lastPageBuildMs();
+  if (!painted.seen || !model::KVDiagramModel::instance().isDocOpen) {
+    std::fprintf(stderr, "the page did not open\n");
+    return 1;
+  }
+
   Grid g(n);
 
   // Repaints of the whole viewport, panned to fresh parts of the page.

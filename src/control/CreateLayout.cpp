@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -74,6 +75,18 @@ platform::ui::UIComponent* emptyLayer(const char* name) {
 }
 
 Value fn(std::function<void(const platform::Array&)> f) { return Value(platform::Function(std::move(f))); }
+
+// A part's text in a part map, where the map holds it (a value of another kind is read as
+// text into `other`); empty for a missing part.
+std::string_view partText(const Value& parts, const std::string& path, std::string& other) {
+  platform::Record* map = parts.record();
+  if (!map) return {};
+  auto it = map->find(path);
+  if (it == map->end()) return {};
+  if (const std::string* text = it->second.textIf()) return *text;
+  other = it->second.toText();
+  return other;
+}
 
 // The sign-up screen's way back to the login panel.
 class ShellAccountScreens : public server::host::AccountScreens {
@@ -419,7 +432,11 @@ void CreateLayout::showEditorView(bool render) {
   revealEditorScreen();
   if (appStage) appStage->removeBG();
   hideProgressBar();
-  if (render) canvas().initDocumentRendering();
+  if (!render) return;
+  QElapsedTimer build;
+  build.start();
+  canvas().initDocumentRendering();
+  lastPageBuildMs_ = build.nsecsElapsed() / 1e6;
 }
 
 void CreateLayout::enforcePermissions() {
@@ -609,17 +626,24 @@ void CreateLayout::onDocXMLLoaded(platform::Event& e) {
   }
   showProgressBar("Loading...");
   Value parts = r.get("xmlData");
-  std::string content = parts.get("/content.xml").toText();
-  std::string manifest = parts.get("/META-INF/manifest.xml").toText();
-  // Parts downloaded from the server meet the same bounds as a local file.
-  model::ContentCheck parsed = model::checkContent(content);
-  if (!parsed) {
-    hideProgressBar();
-    notices().addNewTip("Document", "The document could not be opened: " + parsed.reason + ".");
-    if (!docList_) menu_SplashPage();
-    return;
+  // The texts are read where the record holds them: a page's text can be tens of megabytes.
+  std::string otherContent, otherManifest;
+  std::string_view content = partText(parts, "/content.xml", otherContent);
+  std::string_view manifest = partText(parts, "/META-INF/manifest.xml", otherManifest);
+  // The tree the open parsed when it checked the archive serves when the text is the same;
+  // parts downloaded from the server are parsed here and meet the same bounds as a local file.
+  std::unique_ptr<pugi::xml_document> tree = orinWebController->takeCheckedContent(content);
+  if (!tree) {
+    model::ContentCheck parsed = model::checkContent(content);
+    if (!parsed) {
+      hideProgressBar();
+      notices().addNewTip("Document", "The document could not be opened: " + parsed.reason + ".");
+      if (!docList_) menu_SplashPage();
+      return;
+    }
+    tree = std::move(parsed.doc);
   }
-  doc.setDocContent(std::move(parsed.doc));
+  doc.setDocContent(std::move(tree));
   auto m = platform::xml::parse(manifest);
   doc.setDocManifest(m ? std::move(m.doc) : std::make_unique<pugi::xml_document>());
   doc.isDocOpen = true;

@@ -93,6 +93,9 @@ class CreateLayout {
   void createDocListView();
   void removeDocListView();
   void showEditorView(bool render = false);
+  // How long the canvas took to build the page of the last document shown, in ms (a
+  // diagnostic for the benchmarks).
+  double lastPageBuildMs() const { return lastPageBuildMs_; }
   void enforcePermissions();
   void drawLayout();
 
@@ -181,6 +184,7 @@ class CreateLayout {
   void resetForTests();
 
  private:
+  double lastPageBuildMs_ = 0;
   void onLanguageLoaded(platform::Event& e);
   void onApplicationInitComplete(platform::Event& e);
   void listenDocLoaded();

@@ -47,7 +47,7 @@ void DocumentXMLLoader::loadLocalFiles() {
     } catch (const FileError&) {
       text.reset();
     }
-    map[p.partPath()] = text ? platform::Value(*text) : platform::Value();
+    map[p.partPath()] = text ? platform::Value(std::move(*text)) : platform::Value();
   }
   dispatchEvent(model::OrinWebConstants::EVENT_DOC_XML_LOADED, platform::Value(std::move(map)));
 }
@@ -77,7 +77,7 @@ void DocumentXMLLoader::loadAll(const std::string& docId) {
       for (const OrinWebUtils::Entry& e : entries) {
         OrinWebUtils::writeFileToDisk(OrinWebController::workingFolderPath(), e.name, e.data);
         if (e.name.back() == '/') continue;  // a folder entry
-        map["/" + e.name] = platform::Value(e.data.toStdString());
+        map["/" + e.name] = platform::Value(std::string(e.data.constData(), static_cast<size_t>(e.data.size())));
       }
     } catch (const FileError&) {
       // Not an archive (the server's failure envelope, a damaged transfer): the open fails.

@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 
 namespace control {
 
@@ -407,6 +408,7 @@ void OrinWebController::removeFileEntry(const std::string& fileName) {
 // ---- Opening -------------------------------------------------------------------------
 
 void OrinWebController::openFault(const std::string& msg, const std::string& detail, const std::string& docId) {
+  dropCheckedContent();
   platform::Record r;
   r["result"] = ManageConstants::STR_FAULT;
   r["msg"] = msg;
@@ -464,10 +466,11 @@ void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bo
   // changes and the working folder as they were.
   QString work = workingFolderPath();
   QString staged;
+  dropCheckedContent();
   if (unpack) {
     std::string shown = fromQString(QFileInfo(source).fileName());
     try {
-      staged = stageArchive(source);
+      staged = stageArchive(source, /*keepContent=*/true);
     } catch (const FileError& e) {
       openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE, "Could not open \"" + shown + "\": " + e.what());
       return;
@@ -518,17 +521,21 @@ void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bo
 bool OrinWebController::isUsableDocument(const QString& file) {
   if (fromQString(QFileInfo(file).suffix()) != ManageModel::instance().appFileExtension()) return false;
   try {
-    QDir(stageArchive(file)).removeRecursively();
+    QDir(stageArchive(file, /*keepContent=*/false)).removeRecursively();
     return true;
   } catch (const FileError&) {
     return false;
   }
 }
 
-QString OrinWebController::stageArchive(const QString& source) {
-  QFile f(source);
-  if (!f.open(QIODevice::ReadOnly)) throw FileError("the file could not be read");
-  std::vector<OrinWebUtils::Entry> entries = OrinWebUtils::readArchive(f.readAll());
+QString OrinWebController::stageArchive(const QString& source, bool keepContent) {
+  std::vector<OrinWebUtils::Entry> entries;
+  {
+    QFile f(source);
+    if (!f.open(QIODevice::ReadOnly)) throw FileError("the file could not be read");
+    // The archive's bytes go as soon as they are unpacked.
+    entries = OrinWebUtils::readArchive(f.readAll());
+  }
   auto content = std::find_if(entries.begin(), entries.end(), [](const OrinWebUtils::Entry& e) { return e.name == "content.xml"; });
   if (content == entries.end()) throw FileError("it holds no diagram content");
   model::ContentCheck check =
@@ -541,12 +548,29 @@ QString OrinWebController::stageArchive(const QString& source) {
   QDir(staged).removeRecursively();
   if (!QDir().mkpath(staged)) throw FileError("the folder to unpack it into could not be created");
   try {
-    for (const OrinWebUtils::Entry& e : entries) OrinWebUtils::writeFileToDisk(staged, e.name, e.data);
+    OrinWebUtils::writeIntoNewFolder(staged, entries);
   } catch (const FileError&) {
     QDir(staged).removeRecursively();
     throw;
   }
+  if (keepContent) {
+    checkedText_ = content->data;
+    checkedContent_ = std::move(check.doc);
+  }
   return staged;
+}
+
+void OrinWebController::dropCheckedContent() {
+  checkedText_.clear();
+  checkedContent_.reset();
+}
+
+std::unique_ptr<pugi::xml_document> OrinWebController::takeCheckedContent(std::string_view text) {
+  std::unique_ptr<pugi::xml_document> tree = std::move(checkedContent_);
+  bool same = tree && static_cast<size_t>(checkedText_.size()) == text.size() &&
+              std::memcmp(checkedText_.constData(), text.data(), text.size()) == 0;
+  dropCheckedContent();
+  return same ? std::move(tree) : nullptr;
 }
 
 void OrinWebController::loadParts(const std::string& docId, bool serverUpdate) {
@@ -564,6 +588,8 @@ void OrinWebController::loadParts(const std::string& docId, bool serverUpdate) {
         r["result"] = ManageConstants::STR_SUCCESS;
         r["xmlData"] = e.data();
         dispatchEvent(OrinWebConstants::EVENT_DOC_XML_LOADED, Value(std::move(r)));
+        // Whoever parses the texts has had the checked tree by now; it is not kept beyond.
+        dropCheckedContent();
       },
       this);
   loader.initLoad(docId.empty() ? std::nullopt : std::optional<std::string>(docId), parts_, serverUpdate);

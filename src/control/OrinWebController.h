@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -91,6 +92,11 @@ class OrinWebController : public platform::EventDispatcher {
   static QString workingFolderPath();
   QString currentFile() const { return currentFile_; }
   bool forceLocalSave() const { return forceLocalSave_; }
+  // The content tree parsed when the open checked its archive, handed over once to whoever
+  // parses the same text next (the shell, from the "docXMLLoaded" record), so that a
+  // document is parsed once. Null, and dropped, when `text` is not byte for byte the text
+  // that was checked (parts downloaded from the server, a file changed in between).
+  std::unique_ptr<pugi::xml_document> takeCheckedContent(std::string_view text);
 
   // ---- Saving ------------------------------------------------------------------------
   void initFileSave(bool saveAs, bool toWeb, const std::string& docName, const std::vector<PartRecord>& parts,
@@ -128,8 +134,10 @@ class OrinWebController : public platform::EventDispatcher {
   void openFault(const std::string& msg, const std::string& detail = {}, const std::string& docId = {});
   void loadParts(const std::string& docId, bool serverUpdate);
   // Reads and checks a document archive and unpacks it into a fresh folder beside the
-  // working folder; returns that folder. Throws FileError with the reason.
-  QString stageArchive(const QString& source);
+  // working folder; returns that folder. Throws FileError with the reason. With
+  // `keepContent` the checked content tree and its text are kept for takeCheckedContent.
+  QString stageArchive(const QString& source, bool keepContent);
+  void dropCheckedContent();
   void removeUploadCopy();
   void saveComplete();
   void saveFailed(platform::Value payload);
@@ -157,6 +165,10 @@ class OrinWebController : public platform::EventDispatcher {
   platform::Value funcCallBack_;
   platform::Array arrCallBackArgs_;
   std::unique_ptr<pugi::xml_document> partDocs_;
+  // The content checked by the open under way: its text (shared with the unpacked entry,
+  // not a copy) and its tree.
+  QByteArray checkedText_;
+  std::unique_ptr<pugi::xml_document> checkedContent_;
 };
 
 }  // namespace control

@@ -60,8 +60,24 @@ std::optional<std::string> OrinWebUtils::readFile(const QString& path) {
   QFile f(path);
   if (!QFileInfo(path).isFile()) return std::nullopt;
   if (!f.open(QIODevice::ReadOnly)) throw FileError("The file \"" + platform::fromQString(path) + "\" could not be read");
-  QByteArray b = f.readAll();
-  return std::string(b.constData(), static_cast<size_t>(b.size()));
+  // Straight into the text: a part can be tens of megabytes, and every copy of it counts.
+  std::string text;
+  qint64 size = f.size();
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    qint64 got = 0;
+    while (got < size) {
+      qint64 n = f.read(text.data() + got, size - got);
+      if (n < 0) throw FileError("The file \"" + platform::fromQString(path) + "\" could not be read");
+      if (n == 0) break;
+      got += n;
+    }
+    text.resize(static_cast<size_t>(got));
+  }
+  // A file that grew since its size was taken (or reports none, as some special files do).
+  char more[16 * 1024];
+  for (qint64 n; (n = f.read(more, sizeof more)) > 0;) text.append(more, static_cast<size_t>(n));
+  return text;
 }
 
 std::unique_ptr<pugi::xml_document> OrinWebUtils::readXMLFile(const QString& path) {
@@ -103,8 +119,37 @@ QString OrinWebUtils::writeFileToDisk(const QString& folder, const std::string& 
   return path;
 }
 
+namespace {
+// Serialises straight into the file being written, so that saving a large page makes no
+// text copy of it in memory.
+struct FileXmlWriter : pugi::xml_writer {
+  QSaveFile& file;
+  bool failed = false;
+  explicit FileXmlWriter(QSaveFile& f) : file(f) {}
+  void write(const void* data, size_t size) override {
+    if (!failed && file.write(static_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+      failed = true;
+  }
+};
+}  // namespace
+
 QString OrinWebUtils::writeFileToDisk(const QString& folder, const std::string& name, const pugi::xml_node& xml) {
-  return writeFileToDisk(folder, name, xml ? xmlBytes(xml) : QByteArray());
+  if (!xml || (!name.empty() && name.back() == '/')) return writeFileToDisk(folder, name, QByteArray());
+  checkRelativeName(name);
+  QString path = joinPath(folder, name);
+  QFileInfo info(path);
+  if (!QDir().mkpath(info.absolutePath()))
+    throw FileError("The folder \"" + platform::fromQString(info.absolutePath()) + "\" could not be created");
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly))
+    throw FileError("The file \"" + platform::fromQString(info.fileName()) + "\" could not be written: " +
+                    platform::fromQString(f.errorString()));
+  FileXmlWriter out(f);
+  xml.print(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  if (out.failed || !f.commit())
+    throw FileError("The file \"" + platform::fromQString(info.fileName()) + "\" could not be written: " +
+                    platform::fromQString(f.errorString()));
+  return path;
 }
 
 QString OrinWebUtils::writeFileToDisk(const QString& folder, const std::string& name, std::nullptr_t) {
@@ -180,16 +225,15 @@ QByteArray OrinWebUtils::doFileZip(const QString& folder) {
     std::string name = platform::fromQString(dir.relativeFilePath(path));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) fail("The file \"" + name + "\" could not be read");
-    QByteArray bytes = f.readAll();
-    if (bytes.isEmpty()) bytes = EMPTY_ENTRY;
-    void* copy = std::malloc(static_cast<size_t>(bytes.size()));
-    if (!copy) fail("Out of memory while packing the document");
-    std::memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
-    zip_source_t* src = zip_source_buffer(zip, copy, static_cast<zip_uint64_t>(bytes.size()), 1);
-    if (!src) {
-      std::free(copy);
-      fail("The file \"" + name + "\" could not be packed");
+    // A file with content is read by the archive itself while it compresses, so that no copy
+    // of a large part is held in memory; an empty one is stored as the marker.
+    zip_source_t* src = nullptr;
+    if (f.size() > 0) {
+      src = zip_source_file(zip, QFile::encodeName(path).constData(), 0, 0);
+    } else {
+      src = zip_source_buffer(zip, EMPTY_ENTRY.constData(), static_cast<zip_uint64_t>(EMPTY_ENTRY.size()), 0);
     }
+    if (!src) fail("The file \"" + name + "\" could not be packed");
     zip_int64_t index = zip_file_add(zip, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
       zip_source_free(src);
@@ -293,38 +337,63 @@ std::vector<OrinWebUtils::Entry> OrinWebUtils::readArchive(const QByteArray& arc
       throw FileError("The document holds \"" + f + "\" both as a file and as a folder; it was not opened");
 
   // Inflate, counting the bytes really produced: a header may lie about the size, so each
-  // entry stops at its declared size and the whole at the archive bound.
+  // entry stops at its declared size and the whole at the archive bound. Each entry is
+  // inflated straight into a buffer of its declared size (the declared sizes together are
+  // within the bound already), so a large part is not copied while it grows.
   total = 0;
-  char buffer[64 * 1024];
   for (zip_int64_t i = 0; i < count; ++i) {
     Entry& e = entries[static_cast<size_t>(i)];
     if (e.name.empty()) continue;
     if (!e.name.empty() && e.name.back() == '/') continue;
     zip_file_t* file = zip_fopen_index(za.zip, static_cast<zip_uint64_t>(i), 0);
     if (!file) throw FileError("The file \"" + e.name + "\" of the document could not be read: " + zip_strerror(za.zip));
+    const std::uint64_t size = declared[static_cast<size_t>(i)];
+    e.data.resize(static_cast<qsizetype>(size));
+    std::uint64_t got = 0;
+    auto damaged = [&](const std::string& message) {
+      zip_fclose(file);
+      throw FileError(message);
+    };
     for (;;) {
-      zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-      if (n < 0) {
-        std::string message = "The document is damaged: \"" + e.name + "\" could not be unpacked";
-        zip_fclose(file);
-        throw FileError(message);
-      }
+      char probe[1];
+      const bool full = got == size;
+      // Once the declared size is reached, one byte more would mean the header lied.
+      zip_int64_t n = full ? zip_fread(file, probe, 1)
+                           : zip_fread(file, e.data.data() + got, std::min<std::uint64_t>(size - got, 1u << 20));
+      if (n < 0) damaged("The document is damaged: \"" + e.name + "\" could not be unpacked");
       if (n == 0) break;
-      if (static_cast<std::uint64_t>(e.data.size()) + static_cast<std::uint64_t>(n) > declared[static_cast<size_t>(i)]) {
-        zip_fclose(file);
-        throw FileError("The document is damaged: \"" + e.name + "\" holds more than its recorded size; it was not opened");
-      }
+      if (full) damaged("The document is damaged: \"" + e.name + "\" holds more than its recorded size; it was not opened");
+      got += static_cast<std::uint64_t>(n);
       total += static_cast<std::uint64_t>(n);
-      if (total > limits.maxUnpackedBytes) {
-        zip_fclose(file);
-        throw FileError("The document unpacks to more than " + std::to_string(limits.maxUnpackedBytes / (1024 * 1024)) +
-                        " MB and was not opened");
-      }
-      e.data.append(buffer, static_cast<qsizetype>(n));
+      if (total > limits.maxUnpackedBytes)
+        damaged("The document unpacks to more than " + std::to_string(limits.maxUnpackedBytes / (1024 * 1024)) +
+                " MB and was not opened");
+    }
+    if (got < size) {
+      e.data.truncate(static_cast<qsizetype>(got));
+      e.data.squeeze();
     }
     if (zip_fclose(file) != 0) throw FileError("The document is damaged: \"" + e.name + "\" failed its check");
   }
   return entries;
+}
+
+void OrinWebUtils::writeIntoNewFolder(const QString& folder, const std::vector<Entry>& entries) {
+  for (const Entry& e : entries) {
+    checkRelativeName(e.name);
+    QString path = joinPath(folder, e.name);
+    if (e.name.back() == '/') {
+      if (!QDir().mkpath(path)) throw FileError("The folder \"" + e.name + "\" could not be created");
+      continue;
+    }
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+      throw FileError("The folder of \"" + e.name + "\" could not be created");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+      throw FileError("The file \"" + e.name + "\" could not be written: " + platform::fromQString(f.errorString()));
+    if ((!e.data.isEmpty() && f.write(e.data) != e.data.size()) || !f.flush())
+      throw FileError("The file \"" + e.name + "\" could not be written: " + platform::fromQString(f.errorString()));
+  }
 }
 
 void OrinWebUtils::unzipBytes(const QByteArray& archive, const QString& target) {

@@ -76,6 +76,11 @@ class OrinWebUtils {
   };
   static std::vector<Entry> readArchive(const QByteArray& archive, bool partPaths = false);
 
+  // Writes checked entries into a folder made for them, which the caller renames into place
+  // as a whole: no file there is replaced, so each is written directly, without the
+  // temporary file and disk sync that replacing a file takes. Throws FileError (the caller
+  // drops the folder) when a file cannot be written or already exists.
+  static void writeIntoNewFolder(const QString& folder, const std::vector<Entry>& entries);
   // True when an entry name stays below the folder it is unpacked into.
   static bool isSafeEntryName(const std::string& name);
   // A name typed by a user or sent by the server made into one safe file-name part: path

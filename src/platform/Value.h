@@ -65,6 +65,8 @@ class Value {
   double toNumber() const;
   std::string toText() const;
   pugi::xml_node toXml() const;
+  // The text itself, without a copy; null when the value is no text.
+  const std::string* textIf() const { return std::get_if<std::string>(&v_); }
 
   template <typename T>
   T as() const {

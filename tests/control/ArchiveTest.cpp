@@ -1,6 +1,7 @@
 // The document archive: packing and unpacking the working folder, and refusing archives
 // that would write outside it or unpack without bound.
 #include "control/OrinWebUtils.h"
+#include "platform/Xml.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <zip.h>
 
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -320,4 +322,94 @@ TEST_F(ArchiveTest, AnEntryLargerThanItSaysStopsAtItsSaidSize) {
   // The same archive telling the truth opens.
   QByteArray honest = makeArchive({{"content.xml", QByteArray(4 * 1024 * 1024, 'a')}});
   EXPECT_EQ(OrinWebUtils::readArchive(honest).at(0).data.size(), 4 * 1024 * 1024);
+}
+
+namespace {
+
+// Bytes that do not compress away, so that large entries really are large in the archive.
+QByteArray noise(qsizetype size, quint32 seed) {
+  QByteArray out(size, '\0');
+  for (qsizetype i = 0; i < size; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    out[i] = static_cast<char>(seed >> 24);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Files of every size pack and unpack unchanged: the packer reads files from disk as it
+// compresses, the reader inflates each entry into a buffer of its recorded size.
+TEST_F(ArchiveTest, FilesOfEverySizeRoundTripUnchanged) {
+  const std::vector<std::pair<std::string, QByteArray>> files = {
+      {"empty.xml", {}},
+      {"one.txt", "x"},
+      {"content.xml", noise(64 * 1024 - 1, 1)},
+      {"a/chunk.bin", noise(64 * 1024, 2)},
+      {"a/b/over-a-chunk.bin", noise(1024 * 1024 + 7, 3)},
+      {"META-INF/large.bin", noise(3 * 1024 * 1024 + 1, 4)},
+      {"text.xml", QByteArray(2 * 1024 * 1024, 'a')},
+  };
+  for (const auto& [name, data] : files) writeRaw(work + "/" + QString::fromStdString(name), data);
+  QByteArray zip = OrinWebUtils::doFileZip(work);
+  std::map<std::string, QByteArray> read;
+  for (auto& e : OrinWebUtils::readArchive(zip)) read[e.name] = e.data;
+  ASSERT_EQ(read.size(), files.size());
+  for (const auto& [name, data] : files) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(read[name] == (data.isEmpty() ? OrinWebUtils::EMPTY_ENTRY : data));
+  }
+  QString out = root.filePath("out");
+  OrinWebUtils::unzipBytes(zip, out);
+  EXPECT_EQ(readAll(out + "/META-INF/large.bin"), files[5].second);
+  EXPECT_EQ(OrinWebUtils::readFile(out + "/a/b/over-a-chunk.bin"), files[4].second.toStdString());
+  EXPECT_EQ(OrinWebUtils::readFile(out + "/empty.xml"), std::string("<EMPTY/>"));
+  writeRaw(out + "/really-empty", {});
+  EXPECT_EQ(OrinWebUtils::readFile(out + "/really-empty"), std::string()) << "an empty file is text, not nothing";
+}
+
+// A part written from its tree is the same text the tree serialises to (no declaration, no
+// indentation, escapes as the serialiser writes them), and a write that cannot happen leaves
+// the previous file.
+TEST_F(ArchiveTest, PartsWrittenFromTreesAreTheirSerialisedText) {
+  const std::vector<std::string> texts = {
+      "<svg/>",
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:kv=\"urn:kv\"><g kv:id=\"0\" kv:name=\"page\"/></svg>",
+      "<svg a=\"&lt;&amp;&gt;&quot;'\" b=\"tab\tand&#10;line\"><t>&lt;x&gt; &amp; \xE4\xB8\xAD \xF0\x9F\x98\x80</t></svg>",
+      "<svg><labeltext>  two  spaces  </labeltext><![CDATA[a<b]]><!--note--><?pi data?></svg>",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg>\r\n  <g>\r\n    <rect/>\r\n  </g>\r\n</svg>",
+  };
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i]);
+    for (bool keepWhitespace : {false, true}) {
+      auto parsed = platform::xml::parse(texts[i], keepWhitespace);
+      ASSERT_TRUE(parsed) << parsed.error;
+      QString path = OrinWebUtils::writeFileToDisk(work, "part" + std::to_string(i) + ".xml", parsed.root());
+      EXPECT_EQ(readAll(path), OrinWebUtils::xmlBytes(parsed.root()));
+      EXPECT_EQ(readAll(path).toStdString(), platform::xml::serialize(parsed.root()));
+    }
+  }
+  writeRaw(work + "/kept.xml", "<old/>");
+  QDir().mkpath(work + "/kept.xml.d");
+  auto parsed = platform::xml::parse("<new/>");
+  EXPECT_THROW(OrinWebUtils::writeFileToDisk(work, "kept.xml.d", parsed.root()), FileError) << "a folder is in the way";
+  EXPECT_THROW(OrinWebUtils::writeFileToDisk(work, "../outside.xml", parsed.root()), FileError);
+  EXPECT_FALSE(QFileInfo::exists(root.filePath("outside.xml")));
+  EXPECT_EQ(readAll(work + "/kept.xml"), QByteArray("<old/>"));
+}
+
+TEST_F(ArchiveTest, EntriesGoIntoANewFolderAsTheyAre) {
+  std::vector<OrinWebUtils::Entry> entries = {
+      {"content.xml", "<svg/>"}, {"META-INF/", {}}, {"META-INF/manifest.xml", "<m/>"}, {"a/b/empty", {}}};
+  QString fresh = root.filePath("fresh");
+  QDir().mkpath(fresh);
+  OrinWebUtils::writeIntoNewFolder(fresh, entries);
+  EXPECT_EQ(filesBelow(fresh), (QStringList{"META-INF/manifest.xml", "a/b/empty", "content.xml"}));
+  EXPECT_EQ(readAll(fresh + "/META-INF/manifest.xml"), QByteArray("<m/>"));
+  EXPECT_EQ(QFileInfo(fresh + "/a/b/empty").size(), 0);
+  // Nothing is replaced and nothing leaves the folder.
+  EXPECT_THROW(OrinWebUtils::writeIntoNewFolder(fresh, {{"content.xml", "<other/>"}}), FileError);
+  EXPECT_EQ(readAll(fresh + "/content.xml"), QByteArray("<svg/>"));
+  EXPECT_THROW(OrinWebUtils::writeIntoNewFolder(fresh, {{"../escaped.xml", "x"}}), FileError);
+  EXPECT_FALSE(QFileInfo::exists(root.filePath("escaped.xml")));
 }

@@ -2,10 +2,14 @@
 #include "ControllerFixture.h"
 
 #include "control/OrinWebUtils.h"
+#include "model/DocumentLimits.h"
 #include "platform/Xml.h"
 
 #include <QFileInfo>
 #include <QUrl>
+
+#include <functional>
+#include <memory>
 
 using control::OrinWebController;
 using control::OrinWebUtils;
@@ -82,6 +86,45 @@ TEST_F(ControllerTest, OpeningTheSampleReadsItsPartsAndNamesTheDocument) {
   EXPECT_EQ(ManageModel::instance().strDocName, "Sample Diagram.kvg");
   EXPECT_TRUE(ManageModel::instance().strDocId.empty());
   EXPECT_TRUE(QFileInfo::exists(OrinWebController::workingFolderPath() + "/meta.xml"));
+}
+
+// The open parses the content once, when it checks the archive; that tree is handed to
+// whoever parses the record's text, but only for exactly that text and only once.
+TEST_F(ControllerTest, TheTreeCheckedAtOpenServesOnlyItsOwnTextAndOnlyOnce) {
+  copySample();
+  controller->getRecentDocumentsList();
+  struct Case {
+    const char* what;
+    std::function<std::string(std::string)> asked;
+    bool served;
+  };
+  const std::vector<Case> cases = {
+      {"its own text", [](std::string t) { return t; }, true},
+      {"one blank more", [](std::string t) { return t + " "; }, false},
+      {"as long, one letter other", [](std::string t) { t[t.find("Collect data")] = 'K'; return t; }, false},
+      {"nothing", [](std::string) { return std::string(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    std::unique_ptr<pugi::xml_document> first, again;
+    controller->addEventListener("docXMLLoaded", [&](platform::Event& e) {
+      text = e.data().get("xmlData").get("/content.xml").toText();
+      first = controller->takeCheckedContent(c.asked(text));
+      again = controller->takeCheckedContent(text);
+    }, &text);
+    controller->initOpenLocalFile("Sample Diagram.kvg");
+    controller->removeEventListeners(&text);
+    ASSERT_EQ(log.lastOf("docXMLLoaded").get("result").toText(), "Success");
+    EXPECT_EQ(first != nullptr, c.served);
+    if (first) {
+      model::ContentCheck parsed = model::checkContent(text);
+      ASSERT_TRUE(parsed);
+      EXPECT_EQ(platform::xml::serialize(*first), platform::xml::serialize(*parsed.doc)) << "the same tree as a parse";
+    }
+    EXPECT_EQ(again, nullptr) << "handed over once at most";
+    EXPECT_EQ(controller->takeCheckedContent(text), nullptr) << "not kept after the open";
+  }
 }
 
 TEST_F(ControllerTest, NewDocumentComesFromTheTemplateUnderTheTypedName) {

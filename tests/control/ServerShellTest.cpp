@@ -156,9 +156,16 @@ TEST_F(OnlineControllerTest, LocalCopyOpensFromItselfUnlessTheServerIsNewer) {
     server().clearLog();
     log.names.clear();
     log.payloads.clear();
+    // The tree checked from the local copy serves only when the parts are the local copy's.
+    bool checkedTreeServed = false;
+    controller->addEventListener("docXMLLoaded", [&](platform::Event& e) {
+      checkedTreeServed = controller->takeCheckedContent(e.data()["xmlData"]["/content.xml"].toText()) != nullptr;
+    }, &checkedTreeServed);
     controller->initOpenFile(id, false);
     platform::Value r = waitForOpen();
+    controller->removeEventListeners(&checkedTreeServed);
     ASSERT_EQ(r["result"].toText(), "Success") << r["msg"].toText();
+    EXPECT_EQ(checkedTreeServed, !newer);
     EXPECT_EQ(requestCount("downloadDocumentResourceZip.do"), newer ? 1 : 0);
     EXPECT_EQ(controller->forceLocalSave(), newer);
     EXPECT_EQ(r["xmlData"]["/content.xml"].toText().find("rev2") != std::string::npos, newer);

@@ -2,6 +2,7 @@
 // save-changes question, the name dialog, the row options, the view menu and export.
 #include "ShellFixture.h"
 #include "view/Editor.h"
+#include "operations/Operations.h"
 
 #include "control/OrinWebController.h"
 #include "control/OrinWebUtils.h"
@@ -14,6 +15,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
 
 using control::Notices;
 using model::KVDiagramModel;
@@ -368,4 +372,54 @@ TEST_F(ShellTest, TheListLeadsToTheLoginPanel) {
   root->grab().save(QDir::tempPath() + "/diagrams-login-panel.png");
   shell().closeLoginScreen();
   EXPECT_EQ(shell().loginPanel(), nullptr);
+}
+
+// Documents opened from the list and saved come back as the text recorded for them: the
+// parsed tree, the page's own rewrites of it and the packing are the same as ever, byte for
+// byte, and the parts nobody edits travel unchanged. (DIAGRAMS_WRITE_EXPECTED=1 records the
+// expected texts anew.)
+TEST_F(ShellTest, DocumentsOpenAndSaveToTheirRecordedText) {
+  const QDir samples(OPEN_SAVE_SAMPLES);
+  const QByteArray meta = "<metadocument>\n  <pathmeta><creator>i1 i2</creator></pathmeta>\n</metadocument>";
+  const QByteArray manifest =
+      "<manifest:manifest xmlns:manifest=\"urn:m\">\r\n <manifest:file-entry manifest:full-path=\"/\"/>\r\n</manifest:manifest>";
+  const bool record = qEnvironmentVariableIsSet("DIAGRAMS_WRITE_EXPECTED");
+  // The page is built through the edit operations, which the program registers at start.
+  operations::registerOperations();
+  for (const char* name : {"sample", "template", "escapes", "connected"}) {
+    SCOPED_TRACE(name);
+    QFile in(samples.filePath(QString(name) + ".xml"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QTemporaryDir pack;
+    control::OrinWebUtils::writeFileToDisk(pack.path(), "content.xml", in.readAll());
+    control::OrinWebUtils::writeFileToDisk(pack.path(), "meta.xml", meta);
+    control::OrinWebUtils::writeFileToDisk(pack.path(), "META-INF/manifest.xml", manifest);
+    const QString file = QString(name) + ".kvg";
+    control::OrinWebUtils::writeFileAtomically(docPath(file), control::OrinWebUtils::doFileZip(pack.path()));
+    root->orinWebController().getRecentDocumentsList();
+
+    shell().openLocalFile(file.toStdString(), "");
+    settle();
+    ASSERT_TRUE(KVDiagramModel::instance().isDocOpen);
+    ASSERT_EQ(ManageModel::instance().strDocName, file.toStdString());
+    shell().menu_Save();
+    settle();
+    EXPECT_EQ(tip(), "Save: Document saved successfully");
+
+    QFile saved(docPath(file));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    std::map<std::string, QByteArray> parts;
+    for (auto& e : control::OrinWebUtils::readArchive(saved.readAll())) parts[e.name] = e.data;
+    EXPECT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts["meta.xml"], meta);
+    EXPECT_EQ(parts["META-INF/manifest.xml"], manifest);
+    QFile expected(samples.filePath(QString(name) + ".saved.xml"));
+    if (record) {
+      ASSERT_TRUE(expected.open(QIODevice::WriteOnly));
+      expected.write(parts["content.xml"]);
+      continue;
+    }
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(parts["content.xml"] == expected.readAll());
+  }
 }
