@@ -62,9 +62,18 @@ std::string get(const StyleMap& m, const char* key) {
   return it == m.end() ? std::string() : it->second;
 }
 
-// The views that wait for their first paint, each knowing its slot.
-std::vector<DrawSVG*>& pendingViews() {
-  static std::vector<DrawSVG*> views;
+// The views that wait for their first paint, each knowing its slot. Each entry keeps where
+// the view's waiting box lies in its parent, read again only after the view moved, changed
+// size or changed parent, so that finding the views a paint meets is a walk of a flat list.
+struct PendingEntry {
+  DrawSVG* view = nullptr;
+  const QGraphicsItem* parent = nullptr;
+  const QGraphicsScene* scene = nullptr;
+  QRectF box;  // in the parent's coordinates (the scene's for a view without parent)
+  bool stale = true;
+};
+std::vector<PendingEntry>& pendingViews() {
+  static std::vector<PendingEntry> views;
   return views;
 }
 
@@ -131,14 +140,17 @@ void DrawSVG::setPending(bool pending) {
   auto& list = pendingViews();
   if (pending && pendingSlot_ < 0) {
     pendingSlot_ = static_cast<int>(list.size());
-    list.push_back(this);
+    list.push_back({this});
   } else if (!pending && pendingSlot_ >= 0) {
-    DrawSVG* last = list.back();
-    list[static_cast<size_t>(pendingSlot_)] = last;
-    last->pendingSlot_ = pendingSlot_;
+    list[static_cast<size_t>(pendingSlot_)] = list.back();
+    list[static_cast<size_t>(pendingSlot_)].view->pendingSlot_ = pendingSlot_;
     list.pop_back();
     pendingSlot_ = -1;
   }
+}
+
+void DrawSVG::pendingPlaceChanged() {
+  if (pendingSlot_ >= 0) pendingViews()[static_cast<size_t>(pendingSlot_)].stale = true;
 }
 
 void DrawSVG::drawStarted() {
@@ -165,13 +177,32 @@ void DrawSVG::ensureDrawn() {
 
 void DrawSVG::drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneArea) {
   auto& list = pendingViews();
+  // The area in each parent's coordinates (nearly always the one page), mapped once.
+  const QGraphicsItem* lastParent = nullptr;
+  QRectF inLastParent = sceneArea;
+  bool mapped = false;
   // Drawing a view takes it off the list (the last one moves into its slot): walk backwards.
   for (size_t i = list.size(); i-- > 0;) {
     if (i >= list.size()) continue;
-    DrawSVG* v = list[i];
-    if (v->scene() != scene || !v->isVisible()) continue;
-    if (!sceneArea.isNull() && !v->sceneBoundingRect().intersects(sceneArea)) continue;
-    v->ensureDrawn();
+    PendingEntry& e = list[i];
+    if (e.stale) {
+      DrawSVG* v = e.view;
+      e.parent = v->parentItem();
+      e.scene = v->scene();
+      e.box = e.parent ? v->mapRectToParent(v->pendingBounds()) : v->mapRectToScene(v->pendingBounds());
+      e.stale = false;
+    }
+    if (e.scene != scene) continue;
+    if (!sceneArea.isNull()) {
+      if (!mapped || e.parent != lastParent) {
+        lastParent = e.parent;
+        inLastParent = e.parent ? e.parent->mapRectFromScene(sceneArea) : sceneArea;
+        mapped = true;
+      }
+      if (!e.box.intersects(inLastParent)) continue;
+    }
+    if (!e.view->isVisible()) continue;
+    e.view->ensureDrawn();
   }
 }
 
@@ -303,6 +334,7 @@ void DrawSVG::setWidth(double w) {
   if (w == width_) return;
   prepareGeometryChange();
   width_ = w;
+  pendingPlaceChanged();
   invalidateDisplayList();
 }
 
@@ -310,6 +342,7 @@ void DrawSVG::setHeight(double h) {
   if (h == height_) return;
   prepareGeometryChange();
   height_ = h;
+  pendingPlaceChanged();
   invalidateDisplayList();
 }
 
@@ -375,6 +408,18 @@ void DrawSVG::drawShape() {}
 // ---- Life cycle ------------------------------------------------------------------------------
 
 QVariant DrawSVG::itemChange(GraphicsItemChange change, const QVariant& value) {
+  switch (change) {
+    case ItemPositionHasChanged:
+    case ItemTransformHasChanged:
+    case ItemRotationHasChanged:
+    case ItemScaleHasChanged:
+    case ItemTransformOriginPointHasChanged:
+    case ItemParentHasChanged:
+    case ItemSceneHasChanged:
+      pendingPlaceChanged();
+      break;
+    default: break;
+  }
   if (change == ItemSceneHasChanged && scene() && !created_) {
     created_ = true;
     createChildren();

@@ -238,6 +238,8 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   void startListening();
 
   void setPending(bool pending);
+  // The view moved, changed size or changed parent while it waits for its first paint.
+  void pendingPlaceChanged();
   QRectF pendingBounds() const;
   QRectF computeContentBounds() const;
 

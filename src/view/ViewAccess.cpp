@@ -156,7 +156,10 @@ void onLabelUpdated(ElementView* v, std::function<void(const std::string&)> fn) 
 
 bool isTextSelected(const ElementView* v) { return base(v) && base(v)->isTextSelected; }
 void beginLabelEditing(ElementView* v) {
-  if (auto* b = base(v); b && b->isCreated()) b->beginLabelEditing();
+  if (auto* b = base(v); b && b->isCreated()) {
+    b->ensureDrawn();  // the label is edited where the view draws it
+    b->beginLabelEditing();
+  }
 }
 void setTextSelected(ElementView* v, bool selected) {
   if (auto* b = base(v)) b->isTextSelected = selected;

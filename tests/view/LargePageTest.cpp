@@ -180,4 +180,19 @@ TEST_F(LargePageTest, ViewsNeverPaintedAreFoundByARectangle) {
   EXPECT_EQ(under.size(), 2u);
 }
 
+// A view that moves before its first paint is drawn where it then stands.
+TEST_F(LargePageTest, AViewMovedIntoSightBeforeItsFirstPaintDrawsThere) {
+  open(shapeElement("a", 100, 3000, 100, 100, sideGluePoints(100, 100)));
+  view::ElementView* v = viewOf("a");
+  ASSERT_TRUE(view::va::isDrawPending(v));
+  QImage before = vp()->grab().toImage();
+  EXPECT_TRUE(view::va::isDrawPending(v)) << "a view out of sight was drawn by a paint";
+  view::va::setY(v, 100);
+  QImage after = vp()->grab().toImage();
+  EXPECT_FALSE(view::va::isDrawPending(v));
+  QPoint inside = editor().toStage({150, 150}).toQt().toPoint();
+  EXPECT_EQ(before.pixel(inside), qRgb(0xF2, 0xF2, 0xF2));
+  EXPECT_EQ(after.pixel(inside), qRgb(0xFF, 0xFF, 0xFF));
+}
+
 }  // namespace canvastest
