@@ -169,10 +169,10 @@ void OrinWebController::onNetStatus(bool available) {
   if (available && !capabilitiesAsked_) {
     capabilitiesAsked_ = true;
     capabilitiesPending_ = true;
-    serverBridge().loadCapabilities([this] {
+    serverBridge().loadCapabilities(whileAlive([this] {
       capabilitiesPending_ = false;
       afterStatus();
-    });
+    }));
     return;
   }
   afterStatus();
@@ -441,7 +441,7 @@ void OrinWebController::openLocalFile(const QString& file) {
     return;
   }
   const std::string name = fromQString(info.completeBaseName());
-  serverBridge().importFile(info.absoluteFilePath(), name, [this](std::optional<std::string> id, Value failure) {
+  serverBridge().importFile(info.absoluteFilePath(), name, whileAlive([this](std::optional<std::string> id, Value failure) {
     if (!id || id->empty()) {
       auto r = failure.as<services::RequestResultPtr>();
       std::string text = r ? r->message : failure.toText();
@@ -450,7 +450,7 @@ void OrinWebController::openLocalFile(const QString& file) {
     }
     ManageModel::instance().strDocName.clear();
     initOpenFile(*id, false);
-  });
+  }));
 }
 
 void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bool isLocal, const QString& file,
@@ -671,32 +671,32 @@ void OrinWebController::initFileSave(bool saveAs, bool toWeb, const std::string&
     return;
   }
   if (m.strDocId.empty()) {
-    serverBridge().uploadNewDocument(currentFile_, docName, [this](std::optional<std::string> id, Value failure) {
+    serverBridge().uploadNewDocument(currentFile_, docName, whileAlive([this](std::optional<std::string> id, Value failure) {
       removeUploadCopy();
       if (!id) {
         saveFailed(failure);
         return;
       }
       ManageModel::instance().strDocId = *id;
-      serverBridge().getDocumentPermissions(*id, temporaryFolder_, [this](const PermissionAnswer& answer) {
+      serverBridge().getDocumentPermissions(*id, temporaryFolder_, whileAlive([this](const PermissionAnswer& answer) {
         if (answer.success) {
           saveComplete();
         } else {
           saveFailed(Value(answer.failureMessage));
         }
-      });
-    });
+      }));
+    }));
     return;
   }
   // A server save sends the parts themselves, not the packed copy.
   removeUploadCopy();
-  serverBridge().saveAllChanges(m.strDocId, parts, [this](bool ok, Value failure) {
+  serverBridge().saveAllChanges(m.strDocId, parts, whileAlive([this](bool ok, Value failure) {
     if (ok) {
       saveComplete();
     } else {
       saveFailed(failure);
     }
-  });
+  }));
 }
 
 void OrinWebController::renameLocalFile(const std::string& newName) {

@@ -142,7 +142,17 @@ class OrinWebController : public platform::EventDispatcher {
   void saveComplete();
   void saveFailed(platform::Value payload);
   static void fillEntry(pugi::xml_node doc, const QString& path);
+  // Wraps a server answer's handler so that it does nothing once this controller is gone: the
+  // server bridge outlives the controller, and a save or import may still be answered after the
+  // program that asked has closed.
+  template <class F>
+  auto whileAlive(F f) {
+    return [alive = std::weak_ptr<int>(alive_), f = std::move(f)](auto&&... args) {
+      if (alive.lock()) f(std::forward<decltype(args)>(args)...);
+    };
+  }
 
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::vector<RegisteredPart> parts_;
   std::string localization_;
   std::unique_ptr<pugi::xml_document> languageDoc_;

@@ -8,7 +8,8 @@
 // made to a view through the canvas's door to the views (ViewAccess), and every attribute an
 // operation writes by itself, marks the view as changed. A changed view is read again from
 // its page element (position, size, lock, kind, glue points, glued shape ids) at the next
-// question, so a touch costs only the views that changed since the last one.
+// question, so a touch costs only the views that changed since the last one. A page just
+// built is read a few thousand views a frame until it is all read.
 
 #include "view/ShapeBoxIndex.h"
 #include "view/services/EditorServices.h"
@@ -39,8 +40,6 @@ class PageIndex {
   void remove(const ElementView* v);
   // The view's element may have changed; views that are not on the page are ignored.
   void touch(const ElementView* v);
-  bool holds(const ElementView* v) const { return slotOf_.count(v) != 0; }
-  size_t size() const { return slotOf_.size(); }
 
   ElementView* byId(const std::string& id) const;
   // Whether the page tree holds, beside its views, an element of this id that never gets a

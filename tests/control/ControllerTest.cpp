@@ -249,3 +249,47 @@ TEST_F(ControllerTest, RenameLeavesOtherDocumentsContentsAlone) {
   EXPECT_EQ(contentOf(docPath("Second.kvg")), secondBefore);
   EXPECT_EQ(contentOf(docPath("Renamed.kvg")), contentOf(testsupport::sampleSource()));
 }
+
+// The server bridge outlives the controller (it is a service of the whole process): a server
+// save or new-document upload answered after the controller has gone must not reach it.
+TEST_F(ControllerTest, ServerAnswersAfterTheControllerHasGoneAreDropped) {
+  struct LateBridge : control::OfflineServerBridge {
+    void saveAllChanges(const std::string&, const std::vector<PartRecord>&,
+                        std::function<void(bool, platform::Value)> done) override {
+      saves.push_back(std::move(done));
+    }
+    void uploadNewDocument(const QString&, const std::string&,
+                           std::function<void(std::optional<std::string>, platform::Value)> done) override {
+      uploads.push_back(std::move(done));
+    }
+    std::vector<std::function<void(bool, platform::Value)>> saves;
+    std::vector<std::function<void(std::optional<std::string>, platform::Value)>> uploads;
+  };
+  auto bridge = std::make_shared<LateBridge>();
+  control::setServerBridge(bridge);
+  struct Restore {
+    ~Restore() { control::setServerBridge(std::make_shared<control::OfflineServerBridge>()); }
+  } restore;
+  ManageModel& m = ManageModel::instance();
+  m.isNetStatus = true;
+  for (const char* docId : {"doc-7", ""}) {
+    controller->initOpenFile(std::nullopt, true, {}, std::string("Plan"));
+    auto content = platform::xml::parse(log.lastOf("docXMLLoaded").get("xmlData").get("/content.xml").toText());
+    ASSERT_TRUE(content);
+    m.strDocId = docId;
+    controller->initFileSave(false, true, "Plan", {PartRecord{"content.xml", content.root()}}, {}, {});
+  }
+  ASSERT_EQ(bridge->saves.size(), 1u);
+  ASSERT_EQ(bridge->uploads.size(), 1u);
+  // While the controller lives, an answer reaches it.
+  size_t before = log.names.size();
+  bridge->saves.front()(true, {});
+  EXPECT_EQ(log.names.size(), before + 1);
+  EXPECT_EQ(log.names.back(), "saveComplete");
+  controller.reset();
+  bridge->saves.front()(false, platform::Value("late"));
+  bridge->uploads.front()(std::string("doc-8"), {});
+  EXPECT_EQ(log.names.size(), before + 1);
+  m.isNetStatus = false;
+  m.strDocId.clear();
+}
