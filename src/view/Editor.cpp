@@ -316,7 +316,13 @@ void Editor::clearObjects() {
     own.push_back(sketch);
   for (QGraphicsItem* item : own) scene_->removeItem(item);
   pageIndex_->clear();
+  // Each item leaving the scene would add the area it was last painted in to the viewport's
+  // dirty region, a union that grows with every item; the viewport is repainted whole once
+  // instead.
+  const ViewportUpdateMode mode = viewportUpdateMode();
+  setViewportUpdateMode(FullViewportUpdate);
   scene_->clear();
+  setViewportUpdateMode(mode);
   uiPage_ = nullptr;
   for (QGraphicsItem* item : own) scene_->addItem(item);
 }
