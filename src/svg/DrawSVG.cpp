@@ -207,11 +207,14 @@ void DrawSVG::drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneA
 }
 
 QRectF DrawSVG::pendingBounds() const {
+  if (!pendingBoxStale_) return pendingBox_;
   // Strokes, arrowheads and a label taller than the box reach out of the element box.
   auto finiteOr0 = [](double v) { return std::isfinite(v) ? v : 0.0; };
   QRectF box = QRectF(0, 0, finiteOr0(width_), finiteOr0(height_)).normalized();
   double margin = 40 + std::max(box.width(), box.height()) / 2;
-  return box.adjusted(-margin, -margin, margin, margin);
+  pendingBox_ = box.adjusted(-margin, -margin, margin, margin);
+  pendingBoxStale_ = false;
+  return pendingBox_;
 }
 
 QRectF DrawSVG::computeContentBounds() const {
@@ -334,6 +337,7 @@ void DrawSVG::setWidth(double w) {
   if (w == width_) return;
   prepareGeometryChange();
   width_ = w;
+  pendingBoxStale_ = true;
   pendingPlaceChanged();
   invalidateDisplayList();
 }
@@ -342,6 +346,7 @@ void DrawSVG::setHeight(double h) {
   if (h == height_) return;
   prepareGeometryChange();
   height_ = h;
+  pendingBoxStale_ = true;
   pendingPlaceChanged();
   invalidateDisplayList();
 }

@@ -246,6 +246,8 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   double width_ = 0;
   double height_ = 0;
   mutable QRectF contentBounds_;
+  mutable QRectF pendingBox_;
+  mutable bool pendingBoxStale_ = true;
   mutable bool contentBoundsStale_ = true;
   bool drawsOnDemand_ = false;
   bool drawPending_ = false;
