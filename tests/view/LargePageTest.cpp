@@ -156,8 +156,14 @@ TEST_F(LargePageTest, DrawnBoundsHoldTheLabelAndTheGlueDotsMadeOrNot) {
   EXPECT_TRUE(bounds.contains(labelBox)) << labelBox.y() << " " << bounds.y();
   // The glue dots count before their buttons exist and after.
   for (const QPointF& p : v->glueDotPositions()) EXPECT_TRUE(bounds.contains(QRectF(p - QPointF(6, 6), QSizeF(12, 12))));
+  // Hidden glue buttons are not made while nothing shows or asks for them.
+  const int drawnChildren = static_cast<int>(v->childItems().size());
+  EXPECT_EQ(view::va::glueDots(v).size(), 4u);
+  EXPECT_EQ(static_cast<int>(v->childItems().size()), drawnChildren);
   view::va::showShapeGluePoints(v, true);
+  EXPECT_EQ(static_cast<int>(v->childItems().size()), drawnChildren + 1);
   ASSERT_EQ(v->arrGlueButtons().size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(v->arrGlueButtons()[i]->pos(), view::va::glueDots(v)[i].topLeft());
   for (auto* b : v->arrGlueButtons()) EXPECT_TRUE(v->boundingRect().contains(v->mapRectFromItem(b, b->boundingRect())));
   EXPECT_EQ(v->boundingRect(), bounds);
   // A label typed longer grows the bounds with it.
