@@ -6,18 +6,29 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <map>
+#include <utility>
+
 namespace properties {
 
 QImage panelIcon(const std::string& name, int size) {
+  // The panels are rebuilt whenever a document closes; each icon is read and rendered from
+  // its file once and then handed out as a shared copy.
+  static std::map<std::pair<std::string, int>, QImage> rendered;
+  auto key = std::make_pair(name, size);
+  if (auto it = rendered.find(key); it != rendered.end()) return it->second;
   const QString path = model::IconDeclaration::uiIconPath(name);
   if (path.isEmpty()) return {};
   QSvgRenderer svg(path);
   if (!svg.isValid()) return {};
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  svg.render(&p);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p);
+  }
+  rendered.emplace(std::move(key), image);
   return image;
 }
 
