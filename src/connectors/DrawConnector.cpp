@@ -395,33 +395,35 @@ void DrawConnector::drawShape() {
   } else {
     const RouteInput in = routeInput();
     RouteDrawing dr = router_.drawing(in.kind, in.w, in.h);
-    if (display) {
-      platform::Graphics& route = shapeDrawing->graphics();
-      platform::Graphics& hit = spHitArea->graphics();
-      route.clear();
-      hit.clear();
-      if (dr.drawn && !dr.points.empty()) {
-        auto stroke = [&](platform::Graphics& g) {
-          g.moveTo(dr.points[0].x, dr.points[0].y);
-          for (size_t i = 1; i < dr.points.size(); ++i) g.lineTo(dr.points[i].x, dr.points[i].y);
-        };
-        route.lineStyle(_strokeWidth, _strokeColor, 1, false, "normal", "round", "round");
-        stroke(route);
-        // The touch line: wide and invisible, but touchable. Not while an end is dragged.
-        if (!isDragging_) {
-          hit.lineStyle(20, 0xFF0000, 0, false, "normal", "round", "round");
-          stroke(hit);
-        }
-      }
-      shapeDrawing->graphicsChanged();
-      spHitArea->graphicsChanged();
-    }
+    if (display) paintRoute(dr);
     if (dr.drawn && !dr.points.empty()) ptCenter_ = dr.labelCenter;
     updateOffset(dr);
   }
   if (!display) return;  // the label is laid out when the connector draws
 
   showStoredLabel();
+}
+
+void DrawConnector::paintRoute(const RouteDrawing& dr) {
+  platform::Graphics& route = shapeDrawing->graphics();
+  platform::Graphics& hit = spHitArea->graphics();
+  route.clear();
+  hit.clear();
+  if (dr.drawn && !dr.points.empty()) {
+    auto stroke = [&](platform::Graphics& g) {
+      g.moveTo(dr.points[0].x, dr.points[0].y);
+      for (size_t i = 1; i < dr.points.size(); ++i) g.lineTo(dr.points[i].x, dr.points[i].y);
+    };
+    route.lineStyle(_strokeWidth, _strokeColor, 1, false, "normal", "round", "round");
+    stroke(route);
+    // The touch line: wide and invisible, but touchable. Not while an end is dragged.
+    if (!isDragging_) {
+      hit.lineStyle(20, 0xFF0000, 0, false, "normal", "round", "round");
+      stroke(hit);
+    }
+  }
+  shapeDrawing->graphicsChanged();
+  spHitArea->graphicsChanged();
 }
 
 void DrawConnector::showStoredLabel() {
@@ -456,25 +458,7 @@ void DrawConnector::drawDeferred() {
   // The route as the last drawing computed it; the document already holds what it wrote.
   if (!shapeDrawing || !spHitArea) makeLayers();
   const RouteInput in = routeInput();
-  RouteDrawing dr = router_.drawing(in.kind, in.w, in.h);
-  platform::Graphics& route = shapeDrawing->graphics();
-  platform::Graphics& hit = spHitArea->graphics();
-  route.clear();
-  hit.clear();
-  if (dr.drawn && !dr.points.empty()) {
-    auto stroke = [&](platform::Graphics& g) {
-      g.moveTo(dr.points[0].x, dr.points[0].y);
-      for (size_t i = 1; i < dr.points.size(); ++i) g.lineTo(dr.points[i].x, dr.points[i].y);
-    };
-    route.lineStyle(_strokeWidth, _strokeColor, 1, false, "normal", "round", "round");
-    stroke(route);
-    if (!isDragging_) {
-      hit.lineStyle(20, 0xFF0000, 0, false, "normal", "round", "round");
-      stroke(hit);
-    }
-  }
-  shapeDrawing->graphicsChanged();
-  spHitArea->graphicsChanged();
+  paintRoute(router_.drawing(in.kind, in.w, in.h));
   if (hasArrowPlan_) {
     drawArrowSprite(spArrowStart.data(), lastArrowPlan_.start, arrowStart_);
     drawArrowSprite(spArrowEnd.data(), lastArrowPlan_.end, arrowEnd_);

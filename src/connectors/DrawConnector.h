@@ -137,6 +137,8 @@ class DrawConnector : public svg::DrawSVG {
   void drawDeferred();
   // The label from the element's labeltext, above the other layers.
   void showStoredLabel();
+  // Draws the route line and its wide invisible touch line into their layers.
+  void paintRoute(const RouteDrawing& dr);
   DrawConnector* drawn() const {
     auto* self = const_cast<DrawConnector*>(this);
     self->ensureDrawn();

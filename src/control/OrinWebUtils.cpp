@@ -93,18 +93,27 @@ QByteArray OrinWebUtils::xmlBytes(const pugi::xml_node& xml) {
   return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void OrinWebUtils::writeFileAtomically(const QString& path, const QByteArray& data) {
+namespace {
+// The failure of writing a file, with the name of the file and the system's reason.
+FileError notWritten(const QString& path, const QSaveFile& f) {
+  return FileError("The file \"" + platform::fromQString(QFileInfo(path).fileName()) + "\" could not be written: " +
+                   platform::fromQString(f.errorString()));
+}
+
+// Makes the file's folder and opens the file for an all-or-nothing write.
+void openForAtomicWrite(const QString& path, QSaveFile& f) {
   QFileInfo info(path);
   if (!QDir().mkpath(info.absolutePath()))
     throw FileError("The folder \"" + platform::fromQString(info.absolutePath()) + "\" could not be created");
+  if (!f.open(QIODevice::WriteOnly)) throw notWritten(path, f);
+}
+}  // namespace
+
+void OrinWebUtils::writeFileAtomically(const QString& path, const QByteArray& data) {
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly))
-    throw FileError("The file \"" + platform::fromQString(info.fileName()) + "\" could not be written: " +
-                    platform::fromQString(f.errorString()));
+  openForAtomicWrite(path, f);
   qint64 written = data.isEmpty() ? 0 : f.write(data);
-  if (written != data.size() || !f.commit())
-    throw FileError("The file \"" + platform::fromQString(info.fileName()) + "\" could not be written: " +
-                    platform::fromQString(f.errorString()));
+  if (written != data.size() || !f.commit()) throw notWritten(path, f);
 }
 
 QString OrinWebUtils::writeFileToDisk(const QString& folder, const std::string& name, const QByteArray& data) {
@@ -137,18 +146,11 @@ QString OrinWebUtils::writeFileToDisk(const QString& folder, const std::string& 
   if (!xml || (!name.empty() && name.back() == '/')) return writeFileToDisk(folder, name, QByteArray());
   checkRelativeName(name);
   QString path = joinPath(folder, name);
-  QFileInfo info(path);
-  if (!QDir().mkpath(info.absolutePath()))
-    throw FileError("The folder \"" + platform::fromQString(info.absolutePath()) + "\" could not be created");
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly))
-    throw FileError("The file \"" + platform::fromQString(info.fileName()) + "\" could not be written: " +
-                    platform::fromQString(f.errorString()));
+  openForAtomicWrite(path, f);
   FileXmlWriter out(f);
   xml.print(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  if (out.failed || !f.commit())
-    throw FileError("The file \"" + platform::fromQString(info.fileName()) + "\" could not be written: " +
-                    platform::fromQString(f.errorString()));
+  if (out.failed || !f.commit()) throw notWritten(path, f);
   return path;
 }
 
