@@ -129,6 +129,7 @@ DrawSVG::DrawSVG(platform::Record creationProperties, QGraphicsItem* parent)
 }
 
 DrawSVG::~DrawSVG() {
+  if (geometryObserver) geometryObserver(this, true);
   setPending(false);
   detachLabelHooks();
 }
@@ -151,10 +152,12 @@ void DrawSVG::setPending(bool pending) {
 
 void DrawSVG::pendingPlaceChanged() {
   if (pendingSlot_ >= 0) pendingViews()[static_cast<size_t>(pendingSlot_)].stale = true;
+  if (geometryObserver) geometryObserver(this, false);
 }
 
 void DrawSVG::drawStarted() {
   if (!drawPending_) return;
+  if (geometryObserver) geometryObserver(this, false);
   // The bounds change from the waiting box to the drawing's own.
   prepareGeometryChange();
   contentBoundsStale_ = true;
@@ -235,8 +238,10 @@ QRectF DrawSVG::boundingRect() const {
 }
 
 void DrawSVG::contentBoundsChanged() {
-  // Once stale, the scene has heard of the change: it reads the new bounds next time.
+  // Once stale, the scene and the canvas have heard of the change: they read the new bounds
+  // next time.
   if (contentBoundsStale_) return;
+  if (geometryObserver) geometryObserver(this, false);
   prepareGeometryChange();
   contentBoundsStale_ = true;
 }

@@ -26,6 +26,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <functional>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -99,6 +100,9 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // Draws the views waiting in this scene whose boxes meet the scene area (or all of them
   // for a null area), so that a paint or a render of that area finds them drawn.
   static void drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneArea = QRectF());
+  // Told of every change of where a view stands or how far its drawing may reach, and of its
+  // destruction (`gone`): the canvas leaves the views far from its viewport out of its paints.
+  static inline std::function<void(DrawSVG*, bool gone)> geometryObserver;
   // The union of the view's own drawing and every descendant's, cached: a change of any of
   // them calls contentBoundsChanged(). A view still to draw reports its element box grown
   // by a margin for strokes, arrowheads and the label.

@@ -11,6 +11,8 @@
 #include "view/PopupListMenu.h"
 #include "view/PageIndex.h"
 #include "view/ViewAccess.h"
+#include "view/ViewCulling.h"
+#include "svg/DrawSVG.h"
 #include "view/components/EditorHelpBubble.h"
 #include "view/components/editmode/controls/UILibrary.h"
 #include "view/events/LongClick.h"
@@ -98,11 +100,14 @@ Editor::Editor(const model::SingletonKey& k) {
   grabGesture(Qt::PinchGesture);
   setSceneRect(0, 0, 1, 1);
   longClickHelper_ = std::make_unique<LongClick>();
+  culling_ = std::make_unique<ViewCulling>();
+  svg::DrawSVG::geometryObserver = [this](svg::DrawSVG* v, bool gone) { culling_->changed(v, gone); };
   registerCanvasServices();
   createChildren();
 }
 
 Editor::~Editor() {
+  svg::DrawSVG::geometryObserver = nullptr;
   removeListPopup();
   gesture_.reset();
   if (gEditor == this) gEditor = nullptr;
@@ -174,6 +179,21 @@ void Editor::layoutPass() {
   }
   if (uiGestureIndicator_) uiGestureIndicator_->setPos(w / 2 - 150, 0);
 }
+
+void Editor::paintEvent(QPaintEvent* event) {
+  cullFarViews();
+  QGraphicsView::paintEvent(event);
+}
+
+void Editor::cullFarViews() {
+  if (!uiPage_) return;
+  // Canvas pixels kept around the viewport, so that a view reaching just inside is never left out.
+  constexpr int margin = 32;
+  const QRect around = viewport()->rect().adjusted(-margin, -margin, margin, margin);
+  culling_->apply(uiPage_, uiPage_->mapRectFromScene(mapToScene(around).boundingRect()));
+}
+
+void Editor::revealAllViews() { culling_->revealAll(); }
 
 void Editor::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->fillRect(rect, QColor(0xF2, 0xF2, 0xF2));
@@ -316,6 +336,7 @@ void Editor::clearObjects() {
     own.push_back(sketch);
   for (QGraphicsItem* item : own) scene_->removeItem(item);
   pageIndex_->clear();
+  culling_->clear();
   // Each item leaving the scene would add the area it was last painted in to the viewport's
   // dirty region, a union that grows with every item; the viewport is repainted whole once
   // instead.
@@ -663,6 +684,7 @@ void Editor::pointerDown(QPointF pos) {
   rolledOut_ = false;
   mouse_ = {pos.x(), pos.y()};
   std::string name;
+  cullFarViews();  // a view moved next to the finger since the last paint takes the touch
   QGraphicsItem* target = touchTargetAt(pos, name);
   dispatchTouch(TouchEventTypes::MOUSE_DOWN, pos, target, name);
 }
@@ -688,6 +710,7 @@ void Editor::pointerUp(QPointF pos) {
     return;
   }
   std::string name;
+  cullFarViews();
   QGraphicsItem* target = touchTargetAt(pos, name);
   dispatchTouch(TouchEventTypes::MOUSE_UP, pos, target, name);
 }
@@ -722,6 +745,7 @@ void Editor::mouseDoubleClickEvent(QMouseEvent* event) {
   // reaches far over the shapes it joins.
   if (isInteractive()) {
     std::string name;
+    cullFarViews();
     ElementView* v = va::asElementView(touchTargetAt(event->position(), name));
     if (v && !va::isTextSelected(v)) {
       va::beginLabelEditing(v);

@@ -39,6 +39,7 @@ class TransformTool;
 class ConnectorSelector;
 class TransformOperations;
 class PageIndex;
+class ViewCulling;
 class Gesture;
 class LongClick;
 class PopupListMenu;
@@ -73,6 +74,12 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   pugi::xml_node xmlPage() const { return xmlPage_; }
   void setXmlPage(pugi::xml_node page) { xmlPage_ = page; }
   PageContainer* getCurrentPage() const { return uiPage_; }
+  // Views far outside the viewport are left out of the canvas's paints (ViewCulling); a
+  // render of the whole page, such as an export, brings them all back first.
+  void revealAllViews();
+  // Leaves the views that lie wholly outside the viewport out of the coming paint, and brings
+  // back those near it.
+  void cullFarViews();
   Views getChildrenByID(const Ids& ids) const;
   ElementView* viewById(const std::string& id) const;
   // Whether the page tree holds an element of this id (with a view or without one).
@@ -227,6 +234,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void drawBackground(QPainter* painter, const QRectF& rect) override;
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -307,6 +315,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   // Shapes whose glue dots an end drag has shown.
   std::vector<QPointer<QGraphicsObject>> dotsShown_;
   std::unique_ptr<PageIndex> pageIndex_;
+  std::unique_ptr<ViewCulling> culling_;
 
   // Touch state.
   platform::Point mouse_;

@@ -201,4 +201,29 @@ TEST_F(LargePageTest, AViewMovedIntoSightBeforeItsFirstPaintDrawsThere) {
   EXPECT_EQ(after.pixel(inside), qRgb(0xFF, 0xFF, 0xFF));
 }
 
+// Views far outside the viewport are left out of paints; one brought next to the viewport by
+// an edit rather than a pan is painted there, and takes a touch there before any paint.
+TEST_F(LargePageTest, AViewFarOutOfSightIsPaintedAndTouchedWhereverAnEditBringsIt) {
+  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
+       shapeElement("b", 400, 3000, 100, 100, sideGluePoints(100, 100)));
+  const QPoint aInside = editor().toStage({150, 150}).toQt().toPoint();
+  ASSERT_EQ(vp()->grab().toImage().pixel(aInside), qRgb(0xFF, 0xFF, 0xFF));
+  // Panned down to b: a is far above the viewport.
+  editor().setPageBounds({0, -2900});
+  frames();
+  QImage there = vp()->grab().toImage();
+  const QPoint bInside = editor().toStage({450, 3050}).toQt().toPoint();
+  EXPECT_EQ(there.pixel(bInside), qRgb(0xFF, 0xFF, 0xFF));
+  // An edit moves a next to b, with no pan and no paint in between: a touch finds it at once.
+  view::va::setCoordinates(viewOf("a"), view::Box::full(100, 3000, 100, 100));
+  const QPoint aNow = editor().toStage({150, 3050}).toQt().toPoint();
+  tap(aNow);
+  EXPECT_EQ(editor().getSelectedShapeID(), view::Ids{"a"});
+  EXPECT_EQ(vp()->grab().toImage().pixel(aNow), qRgb(0xFF, 0xFF, 0xFF));
+  // Back to the top: b is out of sight and a's old place is empty.
+  editor().setPageBounds({0, 0});
+  frames();
+  EXPECT_EQ(vp()->grab().toImage().pixel(aInside), qRgb(0xF2, 0xF2, 0xF2));
+}
+
 }  // namespace canvastest

@@ -42,7 +42,9 @@ bool renderPage(view::Editor& editor, QPainter& painter, const QRectF& area, con
   view::PageContainer* page = editor.getCurrentPage();
   if (!page || !editor.scene()) return false;
   const QRectF whole(0, 0, view::PageContainer::SIZE, view::PageContainer::SIZE);
-  // Views not painted on the canvas yet draw before the render reads them.
+  // Views the canvas leaves out of its paints come back, and views not painted on the canvas
+  // yet draw, before the render reads them.
+  editor.revealAllViews();
   view::va::drawPendingViews(editor.scene(), page->mapRectToScene(area));
   painter.save();
   painter.setClipRect(area);
