@@ -29,14 +29,6 @@ pugi::xml_node elementOf(const std::string& id) {
   return model::kv::childById(model::KVDiagramModel::instance().xmlDocContent(), id);
 }
 
-std::string contentOf(const QString& kvg) {
-  QFile f(kvg);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  for (auto& e : control::OrinWebUtils::readArchive(f.readAll()))
-    if (e.name == "content.xml") return e.data.toStdString();
-  return {};
-}
-
 }  // namespace
 
 class LabelEditingProgramTest : public ProgramTest {
@@ -158,7 +150,7 @@ TEST_F(LabelEditingProgramTest, ALabelIsAnEditorOnlyWhileItIsEdited) {
   clickOn(shell().viewMenu()->button("Save"));
   ASSERT_TRUE(ui->waitUntil([] { return !model::KVDiagramModel::instance().hasDocChanges(); }));
   pugi::xml_document saved;
-  ASSERT_TRUE(saved.load_string(contentOf(QDir(docsFolder()).filePath("Sample Diagram.kvg")).c_str()));
+  ASSERT_TRUE(saved.load_string(apptest::archivedContent(QDir(docsFolder()).filePath("Sample Diagram.kvg")).c_str()));
   pugi::xml_node stored = saved.document_element().find_child_by_attribute("kv:id", id.c_str());
   ASSERT_TRUE(stored);
   EXPECT_EQ(std::string(stored.child_value("labeltext")), "Checked twice");

@@ -64,14 +64,6 @@ std::string pageText() {
          els + "</svg>";
 }
 
-std::string contentOf(const QString& kvg) {
-  QFile f(kvg);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  for (auto& e : control::OrinWebUtils::readArchive(f.readAll()))
-    if (e.name == "content.xml") return e.data.toStdString();
-  return {};
-}
-
 bool near(QRgb a, QRgb b, int slack = 24) {
   return std::abs(qRed(a) - qRed(b)) <= slack && std::abs(qGreen(a) - qGreen(b)) <= slack &&
          std::abs(qBlue(a) - qBlue(b)) <= slack;
@@ -171,7 +163,7 @@ TEST_F(LargePageProgram, SavedBeforeAnythingBelowWasPaintedTheDocumentIsAsTheEdi
   clickOn(shell().viewMenu()->button("Save"));
   ui->settle(400);
   ASSERT_TRUE(va::isDrawPending(viewOf("used"))) << "the save drew the page";
-  std::string saved = contentOf(path());
+  std::string saved = apptest::archivedContent(path());
   // Written by the editor that drew every shape as it entered the page: the inner drawings
   // rewritten at their size, the `use` expanded, hasText cleared.
   const std::string expected =

@@ -34,14 +34,6 @@ namespace va = view::va;
 
 namespace {
 
-std::string contentOf(const QString& kvg) {
-  QFile f(kvg);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  for (auto& e : control::OrinWebUtils::readArchive(f.readAll()))
-    if (e.name == "content.xml") return e.data.toStdString();
-  return {};
-}
-
 QString diagramsBinary() { return QDir(QCoreApplication::applicationDirPath()).filePath("diagrams"); }
 
 bool near(QRgb a, QRgb b, int slack = 40) {
@@ -206,7 +198,7 @@ TEST_F(DayOfUse, LocalDocumentFromListToSavedArchive) {
 
   // The saved archive holds every change.
   pugi::xml_document saved;
-  ASSERT_TRUE(saved.load_string(contentOf(QDir(apptest::docsFolder()).filePath("Sample Diagram.kvg")).c_str()));
+  ASSERT_TRUE(saved.load_string(apptest::archivedContent(QDir(apptest::docsFolder()).filePath("Sample Diagram.kvg")).c_str()));
   auto savedElement = [&](const std::string& id) { return saved.document_element().find_child_by_attribute("kv:id", id.c_str()); };
   ASSERT_TRUE(savedElement(a));
   ASSERT_TRUE(savedElement(b));

@@ -14,6 +14,7 @@
 #include "support/WindowDriver.h"
 #include "app/Program.h"
 #include "control/CreateLayout.h"
+#include "control/OrinWebUtils.h"
 #include "control/views/DocListView.h"
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
@@ -22,12 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTcpServer>
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace apptest {
 
@@ -41,6 +44,15 @@ inline QString closedAddress() {
 }
 
 // Where the program keeps the user's documents (known before the program has started).
+// The content part of a document archive on disk (empty when it cannot be read).
+inline std::string archivedContent(const QString& kvg) {
+  QFile f(kvg);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  for (auto& e : control::OrinWebUtils::readArchive(f.readAll()))
+    if (e.name == "content.xml") return e.data.toStdString();
+  return {};
+}
+
 inline QString docsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Diagrams";
 }
