@@ -3,6 +3,7 @@
 // change. Each is refused with a message that names the file and the reason, and leaves the
 // open document, its change and every file on disk as they were.
 #include "support/ProgramFixture.h"
+#include "support/ZipBytes.h"
 
 #include "control/Notices.h"
 #include "model/DocumentLimits.h"
@@ -17,8 +18,6 @@
 #include <QStandardPaths>
 #include <QUuid>
 
-#include <zip.h>
-
 #include <sys/stat.h>
 
 #include <atomic>
@@ -31,35 +30,9 @@ using apptest::ProgramTest;
 
 namespace {
 
-struct Part {
-  std::string name;
-  QByteArray data;
-  zip_uint32_t unixMode = 0;  // 0: the archive's default
-};
+using Part = testsupport::ZipEntry;
 
-QByteArray zipOf(const std::vector<Part>& parts) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, &error);
-  zip_source_keep(out);
-  for (const Part& p : parts) {
-    zip_source_t* s = zip_source_buffer(zip, p.data.constData(), static_cast<zip_uint64_t>(p.data.size()), 0);
-    zip_int64_t i = zip_file_add(zip, p.name.c_str(), s, ZIP_FL_ENC_UTF_8);
-    EXPECT_GE(i, 0) << p.name;
-    zip_set_file_compression(zip, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 9);
-    if (p.unixMode) zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, p.unixMode << 16);
-  }
-  EXPECT_EQ(zip_close(zip), 0);
-  zip_stat_t st;
-  zip_source_stat(out, &st);
-  QByteArray result(static_cast<qsizetype>(st.size), '\0');
-  zip_source_open(out);
-  zip_source_read(out, result.data(), st.size);
-  zip_source_close(out);
-  zip_source_free(out);
-  return result;
-}
+QByteArray zipOf(const std::vector<Part>& parts) { return testsupport::zipBytes(parts); }
 
 // An archive of one entry whose local and central headers both claim `claimed` bytes.
 QByteArray lyingAbout(const QByteArray& data, quint32 claimed) {

@@ -1,5 +1,6 @@
 // The document archive: packing and unpacking the working folder, and refusing archives
 // that would write outside it or unpack without bound.
+#include "support/ZipBytes.h"
 #include "control/OrinWebUtils.h"
 #include "platform/Xml.h"
 
@@ -35,30 +36,9 @@ void writeRaw(const QString& path, const QByteArray& data) {
   f.write(data);
 }
 
-// Builds archive bytes with libzip directly, so that names the packer never writes can be tried.
-QByteArray makeArchive(const std::vector<std::pair<std::string, QByteArray>>& entries) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, &error);
-  zip_source_keep(out);
-  std::vector<QByteArray> keep;
-  for (const auto& [name, data] : entries) {
-    keep.push_back(data);
-    zip_source_t* s = zip_source_buffer(zip, keep.back().constData(), static_cast<zip_uint64_t>(data.size()), 0);
-    zip_int64_t i = zip_file_add(zip, name.c_str(), s, ZIP_FL_ENC_RAW);
-    EXPECT_GE(i, 0) << name;
-    zip_set_file_compression(zip, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 9);
-  }
-  EXPECT_EQ(zip_close(zip), 0);
-  zip_stat_t st;
-  zip_source_stat(out, &st);
-  QByteArray result(static_cast<qsizetype>(st.size), '\0');
-  zip_source_open(out);
-  zip_source_read(out, result.data(), st.size);
-  zip_source_close(out);
-  zip_source_free(out);
-  return result;
+// Archive bytes with names stored as given, so that names the packer never writes can be tried.
+QByteArray makeArchive(const std::vector<testsupport::ZipEntry>& entries) {
+  return testsupport::zipBytes(entries, ZIP_FL_ENC_RAW);
 }
 
 QStringList filesBelow(const QString& folder) {
@@ -113,7 +93,7 @@ TEST_F(ArchiveTest, EmptyFolderPacksIntoValidArchiveWithoutEntries) {
 
 TEST_F(ArchiveTest, FolderEntryAndFileEntryBothYieldTheFolder) {
   for (bool withFolderEntry : {true, false}) {
-    std::vector<std::pair<std::string, QByteArray>> entries;
+    std::vector<testsupport::ZipEntry> entries;
     if (withFolderEntry) entries.push_back({"META-INF/", {}});
     entries.push_back({"META-INF/manifest.xml", "<m/>"});
     QString out = root.filePath(withFolderEntry ? "with" : "without");
