@@ -6,9 +6,11 @@
 
 #include "operations/Operations.h"
 #include "platform/Clock.h"
+#include "view/Editor.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QWidget>
 
 #include <sys/resource.h>
 
@@ -29,6 +31,22 @@ class BenchProgram {
     return argc;
   }
   QApplication app_;
+};
+
+// The canvas alone in a window of the editor's size, shown and laid out.
+class CanvasHost {
+ public:
+  CanvasHost() {
+    host_.resize(1240, 841);
+    editor().setParent(&host_);
+    editor().setGeometry(40, 41, 1200, 800);
+    host_.show();
+    QApplication::processEvents();
+  }
+  view::Editor& editor() { return view::Editor::instance(); }
+
+ private:
+  QWidget host_;
 };
 
 // The process's peak resident memory so far, in kilobytes.

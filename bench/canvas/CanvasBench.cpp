@@ -78,13 +78,8 @@ void send(QWidget* w, QEvent::Type type, QPointF p, Qt::MouseButtons buttons) {
 
 int main(int argc, char** argv) {
   bench::BenchProgram program(argc, argv);
-  QWidget host;
-  host.resize(1240, 841);
-  view::Editor& editor = view::Editor::instance();
-  editor.setParent(&host);
-  editor.setGeometry(40, 41, 1200, 800);
-  host.show();
-  QApplication::processEvents();
+  bench::CanvasHost canvas;
+  view::Editor& editor = canvas.editor();
 
   auto& m = model::KVDiagramModel::instance();
   if (!m.loadDocContent(page())) {

@@ -46,13 +46,8 @@ std::string page(int points) {
 
 int main(int argc, char** argv) {
   bench::BenchProgram program(argc, argv);
-  QWidget host;
-  host.resize(1240, 841);
-  view::Editor& editor = view::Editor::instance();
-  editor.setParent(&host);
-  editor.setGeometry(40, 41, 1200, 800);
-  host.show();
-  QApplication::processEvents();
+  bench::CanvasHost canvas;
+  view::Editor& editor = canvas.editor();
   auto& m = model::KVDiagramModel::instance();
 
   for (int points : {1000, 10000, 100000}) {
