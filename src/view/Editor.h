@@ -39,6 +39,7 @@ class TransformTool;
 class ConnectorSelector;
 class TransformOperations;
 class PageIndex;
+class PageDisposal;
 class ViewCulling;
 class Gesture;
 class LongClick;
@@ -225,7 +226,12 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void addCanvasChild(QGraphicsItem* item);
   void raiseToTop(QGraphicsItem* item);
   void exchangeWithTopmost(QGraphicsItem* item);
+  // The scene the canvas shows; a close moves the canvas to a fresh one.
   QGraphicsScene* canvasScene() const { return scene_; }
+  // The pages a close let go of are freed on later turns of the event loop; this frees what
+  // is left of them now (the program ends).
+  void freeReleasedPages();
+  const PageDisposal& pageDisposal() const { return *disposal_; }
 
   // Drops every reference the canvas and its selections hold to a view that is being
   // removed from the page.
@@ -247,6 +253,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   friend class TransformOperations;
   static const model::SingletonKey& key();
   void createChildren();
+  QGraphicsScene* makeScene();
   void layoutPass();
   // Shows the shape selection with its current targets, fitted to the page as it is now.
   void showShapeSelectionAgain();
@@ -316,6 +323,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::vector<QPointer<QGraphicsObject>> dotsShown_;
   std::unique_ptr<PageIndex> pageIndex_;
   std::unique_ptr<ViewCulling> culling_;
+  std::unique_ptr<PageDisposal> disposal_;
 
   // Touch state.
   platform::Point mouse_;

@@ -141,6 +141,22 @@ void ViewCulling::clear() {
   dirty_.clear();
 }
 
+std::unique_ptr<Leftovers> ViewCulling::takeContents() {
+  struct Held : Leftovers {
+    std::unordered_map<QGraphicsItem*, Entry> entries;
+    std::unordered_map<long long, std::vector<QGraphicsItem*>> cells;
+    std::unordered_set<QGraphicsItem*> shown, unbounded, dirty;
+    bool freeSome(size_t count) override { return releaseInTurn(count, entries, cells, shown, unbounded, dirty); }
+  };
+  auto held = std::make_unique<Held>();
+  held->entries.swap(entries_);
+  held->cells.swap(cells_);
+  held->shown.swap(shown_);
+  held->unbounded.swap(unbounded_);
+  held->dirty.swap(dirty_);
+  return held;
+}
+
 bool ViewCulling::isLeftOut(const QGraphicsItem* view) const {
   auto it = entries_.find(const_cast<QGraphicsItem*>(view));
   return it != entries_.end() && it->second.leftOut;

@@ -10,8 +10,11 @@
 // page. Nothing else in the program sets a view's opacity, and touches land only inside the
 // viewport, so hit tests and a view's own state are unaffected.
 
+#include "view/Leftovers.h"
+
 #include <QRectF>
 
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -30,6 +33,8 @@ class ViewCulling {
   void revealAll();
   // Forgets every view (the page goes); their opacity is left as it is.
   void clear();
+  // Forgets every view as clear() does and hands over what it held, to be freed later.
+  std::unique_ptr<Leftovers> takeContents();
   bool isLeftOut(const QGraphicsItem* view) const;
 
  private:

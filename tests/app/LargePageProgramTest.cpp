@@ -4,16 +4,20 @@
 #include "support/ProgramFixture.h"
 
 #include "components/framework/Controls.h"
+#include "components/CustomAlert.h"
 #include "control/MainMenu.h"
+#include "control/Notices.h"
 #include "control/OrinWebUtils.h"
 #include "control/export/RQExport.h"
 #include "model/KVDiagramModel.h"
 #include "model/namespaces/KVNamespace.h"
 #include "platform/NumberText.h"
 #include "view/Editor.h"
+#include "view/PageDisposal.h"
 #include "view/ViewAccess.h"
 
 #include <QFile>
+#include <QPointer>
 
 #include <string>
 
@@ -186,3 +190,68 @@ TEST_F(LargePageProgram, SavedBeforeAnythingBelowWasPaintedTheDocumentIsAsTheEdi
 }
 
 }  // namespace
+
+// Back to the document list: the canvas lets go of the page at once and frees its views on
+// later turns. The document opened again meanwhile is drawn and edited as usual, and the
+// program may end while a page is still to be freed.
+TEST_F(LargePageProgram, TheListShowsAtOnceAndThePageIsFreedWhileTheNextIsOpenedAndEdited) {
+  openTall();
+  QPointer<QGraphicsObject> oldShape = viewOf("near"), oldConnector = viewOf("c1");
+  // The list's command from the view menu; with changes, "No" to saving them.
+  auto backToTheList = [this] {
+    ui->key(Qt::Key_Menu);
+    ui->settle(100);
+    ASSERT_NE(shell().viewMenu(), nullptr);
+    ui->click(ui->at(shell().viewMenu()->button("Doc List")));
+    if (!control::notices().currentQuestion().empty()) {
+      ui->settle(100);
+      components::Button* no = nullptr;
+      for (auto* alert : program->root().findChildren<components::CustomAlert*>())
+        if (alert->isVisible())
+          for (components::Button* b : alert->buttons())
+            if (b->label() == "No") no = b;
+      ASSERT_NE(no, nullptr);
+      ui->click(ui->at(no));
+    }
+    ui->settle(20);  // one turn of the event loop
+  };
+  backToTheList();
+  ASSERT_FALSE(docOpen());
+  ASSERT_NE(row("Tall.kvg"), nullptr);
+  ASSERT_TRUE(oldShape && oldConnector) << "the page was freed in the close itself";
+  EXPECT_GT(ed().pageDisposal().viewsLeft(), 0u);
+  EXPECT_EQ(ed().getCurrentPage(), nullptr);
+  EXPECT_EQ(ed().viewById("near"), nullptr);
+  EXPECT_NE(oldShape->scene(), ed().canvasScene());
+
+  // Opened again before the old page is freed.
+  ui->click(ui->at(row("Tall.kvg")->openButton()));
+  ASSERT_TRUE(ui->waitUntil([this] { return docOpen() && model::KVDiagramModel::instance().isDocumentRendered; }));
+  ui->settle(400);
+  EXPECT_FALSE(oldShape);
+  EXPECT_FALSE(oldConnector);
+  EXPECT_TRUE(ed().pageDisposal().isEmpty());
+  ASSERT_NE(viewOf("near"), nullptr);
+  QImage page = ui->grab();
+  EXPECT_TRUE(near(page.pixel(win({110, 110})), qRgb(0xCC, 0x22, 0x22))) << std::hex << page.pixel(win({110, 110}));
+
+  // A drag of the shape takes its glued connector along.
+  pugi::xml_node c1 = model::kv::childById(ed().xmlPage(), "c1");
+  const double connectorX = c1.attribute("x").as_double();
+  ui->click(win({180, 140}));
+  ui->settle(200);
+  ui->drag(win({180, 140}), win({380, 140}));
+  ui->settle(300);
+  const double moved = model::kv::childById(ed().xmlPage(), "near").attribute("x").as_double() - 100;
+  EXPECT_GT(moved, 100);
+  EXPECT_EQ(c1.attribute("x").as_double(), connectorX + moved);
+
+  // Back to the list once more, and the program ends before the page is freed.
+  ui->click(win({600, 250}));
+  ui->settle(200);
+  backToTheList();
+  ASSERT_FALSE(docOpen());
+  EXPECT_GT(ed().pageDisposal().viewsLeft(), 0u);
+  stop();
+  EXPECT_TRUE(ed().pageDisposal().isEmpty());
+}
