@@ -450,6 +450,14 @@ void Graphics::paint(QPainter& painter) const {
   }
 }
 
+bool Graphics::paintsNothing() const {
+  auto clear = [](const QBrush& b) { return b.style() == Qt::NoBrush || (b.style() == Qt::SolidPattern && b.color().rgba64().alpha() == 0); };
+  for (const Layer& l : layers()) {
+    if (l.fill ? !clear(l.brush) : l.pen.style() != Qt::NoPen && !clear(l.pen.brush())) return false;
+  }
+  return true;
+}
+
 QRectF Graphics::bounds() const {
   QRectF r;
   for (const Layer& l : layers()) {

@@ -126,6 +126,9 @@ class Graphics {
   bool empty() const { return commands_.empty(); }
 
   void paint(QPainter& painter) const;
+  // True when a paint of the recording leaves every pixel as it was: nothing is drawn, or
+  // every figure is filled and stroked with fully transparent solid colours (touch areas).
+  bool paintsNothing() const;
   // Bounds of everything drawn, strokes included; empty when nothing is drawn.
   QRectF bounds() const;
   // Inside a filled figure, or on a stroke (at least one unit wide).

@@ -11,17 +11,38 @@
 namespace svg {
 
 DisplayNode::DisplayNode(QGraphicsItem* parent) : QGraphicsObject(parent) {
-  // Moves and transforms of a node are news for the element view that holds it.
-  setFlag(ItemSendsGeometryChanges);
+  // Moves and transforms of a node are news for the element view that holds it. A new
+  // node has drawn nothing yet.
+  setFlags(flags() | ItemSendsGeometryChanges | ItemHasNoContents);
 }
 
 DisplayNode::~DisplayNode() = default;
 
 void DisplayNode::graphicsChanged() {
   prepareGeometryChange();
+  const QRectF old = bounds_;
+  const bool drew = !(flags() & ItemHasNoContents);
   bounds_ = graphics_.bounds();
+  updatePaintsNothing();
+  // A node that stops drawing leaves the paint walk, which then no longer repaints where it
+  // was drawn: that area is repainted here.
+  if (drew && (flags() & ItemHasNoContents) && scene() && !old.isEmpty())
+    scene()->update(sceneTransform().mapRect(old));
   update();
   subtreeGeometryChanged();
+}
+
+void DisplayNode::setAlwaysPainted() {
+  alwaysPainted_ = true;
+  updatePaintsNothing();
+}
+
+void DisplayNode::updatePaintsNothing() {
+  const bool nothing = !alwaysPainted_ && graphics_.paintsNothing();
+  if (nothing == bool(flags() & ItemHasNoContents)) return;
+  changingContentsFlag_ = true;
+  setFlag(ItemHasNoContents, nothing);
+  changingContentsFlag_ = false;
 }
 
 void DisplayNode::subtreeGeometryChanged() {
@@ -103,8 +124,11 @@ QVariant DisplayNode::itemChange(GraphicsItemChange change, const QVariant& valu
     case ItemVisibleHasChanged:
       if (auto* parent = dynamic_cast<DisplayNode*>(parentItem())) parent->subtreeGeometryChanged();
       break;
-    case ItemZValueHasChanged:
     case ItemFlagsHaveChanged:
+      // Whether the node paints leaves its place alone.
+      if (changingContentsFlag_) break;
+      [[fallthrough]];
+    case ItemZValueHasChanged:
       // This node's place among its siblings may have moved.
       if (auto* parent = dynamic_cast<DisplayNode*>(parentItem())) parent->markKidsStale();
       break;

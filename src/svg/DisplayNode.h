@@ -60,14 +60,23 @@ class DisplayNode : public QGraphicsObject {
   virtual void subtreeGeometryChanged();
   // Runs before the display list is read: an element view that has not drawn yet draws here.
   virtual void ensureContent() const {}
+  // A node always takes part in the paint walk, drawing or not (an element view: the walk
+  // skips a view's whole subtree outside the painted area only after looking at the view).
+  void setAlwaysPainted();
 
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
   // While children take no touches, their mouse events are handled by this node instead.
   bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
 
  private:
+  // A node whose recording paints no pixel is left out of the paint walk (its children are
+  // still painted; hit tests and scene queries still find it).
+  void updatePaintsNothing();
+
   platform::Graphics graphics_;
   QRectF bounds_;
+  bool alwaysPainted_ = false;
+  bool changingContentsFlag_ = false;
   bool mouseEnabled_ = true;
   bool mouseChildren_ = true;
 

@@ -126,6 +126,7 @@ DrawSVG::DrawSVG(platform::Record creationProperties, QGraphicsItem* parent)
   // Everything a view draws lies within its bounds (they are the union of its subtree), so
   // a paint or a query of an area outside them skips the whole view.
   setFlag(ItemContainsChildrenInShape);
+  setAlwaysPainted();
 }
 
 DrawSVG::~DrawSVG() {

@@ -3,7 +3,12 @@
 
 #include "svg/DisplayNode.h"
 
+#include <QApplication>
 #include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +120,136 @@ TEST(DisplayNode, ManyChildrenAddedBetweenReadsStayInOrder) {
   while (node->numChildren() > 100) delete node->childAt(node->numChildren() - 1);
   expectInStep(*node);
   EXPECT_EQ(node->childAt(99), made[99]);
+}
+
+// ---- Nodes that draw nothing ---------------------------------------------------------------
+
+// A node that counts its paints.
+class CountingNode : public DisplayNode {
+ public:
+  int paints = 0;
+  void paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w) override {
+    ++paints;
+    DisplayNode::paint(p, o, w);
+  }
+};
+
+using Drawing = std::function<void(platform::Graphics&)>;
+
+void redRect(platform::Graphics& g) {
+  g.lineStyle(2, 0x0000FF, 1);
+  g.beginFill(0xFF0000, 1);
+  g.drawRect(20, 30, 60, 40);
+  g.endFill();
+}
+void touchArea(platform::Graphics& g) {
+  g.lineStyle(20, 0xFF0000, 0);
+  g.beginFill(0xCCCCCC, 0);
+  g.drawRect(20, 30, 60, 40);
+  g.endFill();
+}
+void movedRect(platform::Graphics& g) {
+  g.beginFill(0x00FF00, 1);
+  g.drawRect(50, 10, 30, 30);
+  g.endFill();
+}
+void nothing(platform::Graphics&) {}
+
+// A scene shown in a view, with one node drawn by `d` under a parent that draws nothing.
+struct Shown {
+  QGraphicsScene scene{0, 0, 160, 120};
+  QGraphicsView view{&scene};
+  DisplayNode* parent = new DisplayNode();
+  CountingNode* node = new CountingNode();
+  explicit Shown(const Drawing& d) {
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.resize(160, 120);
+    scene.addItem(parent);
+    parent->setPos(10, 5);
+    parent->addChild(node);
+    draw(d);
+    view.show();
+    settle();
+  }
+  void draw(const Drawing& d) {
+    node->graphics().clear();
+    d(node->graphics());
+    node->graphicsChanged();
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  QImage shot() { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+// What the viewport paints while it is watched.
+struct PaintWatch : QObject {
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+TEST(DisplayNode, ANodeThatDrawsNothingIsLeftOutOfPaintsAndRepaintsWhereItDrew) {
+  struct Case {
+    const char* name;
+    Drawing from, to;
+  };
+  const std::vector<Case> cases = {
+      {"drawn, then cleared", redRect, nothing},
+      {"drawn, then only a touch area", redRect, touchArea},
+      {"nothing, then drawn", nothing, redRect},
+      {"a touch area, then drawn", touchArea, redRect},
+      {"drawn, then drawn elsewhere", redRect, movedRect},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shown s(c.from);
+    const QImage before = s.shot();
+    PaintWatch watch;
+    s.view.viewport()->installEventFilter(&watch);
+    s.draw(c.to);
+    s.settle();
+    s.view.viewport()->removeEventFilter(&watch);
+    const QImage after = s.shot();
+    // The screen keeps its old pixels outside what was repainted: every pixel that changed
+    // must lie in the repainted area.
+    int changed = 0, missed = 0;
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x)
+        if (before.pixel(x, y) != after.pixel(x, y)) {
+          ++changed;
+          if (!watch.painted.contains(QPoint(x, y))) ++missed;
+        }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(missed, 0);
+    // And the view shows what a node made with the final drawing shows.
+    Shown fresh(c.to);
+    EXPECT_EQ(after, fresh.shot());
+    // A node painting no pixel is not painted at all; one that draws is.
+    platform::Graphics probe;
+    c.to(probe);
+    s.node->paints = 0;
+    s.shot();
+    EXPECT_EQ(s.node->paints > 0, !probe.paintsNothing());
+  }
+}
+
+TEST(DisplayNode, ATouchAreaThatDrawsNothingStillTakesTouches) {
+  Shown s(touchArea);
+  s.node->paints = 0;
+  s.shot();
+  EXPECT_EQ(s.node->paints, 0);
+  // In the parent's coordinates the area is at (20, 30) to (80, 70), the parent at (10, 5).
+  const QList<QGraphicsItem*> hit = s.scene.items(QPointF(10 + 50, 5 + 50));
+  EXPECT_TRUE(hit.contains(s.node));
+  EXPECT_FALSE(s.scene.items(QPointF(10 + 5, 5 + 5)).contains(s.node));
+  // On the stroke of the touch line, outside the filled box.
+  EXPECT_TRUE(s.scene.items(QPointF(10 + 20 - 6, 5 + 50)).contains(s.node));
 }
 
 }  // namespace
