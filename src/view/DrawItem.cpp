@@ -29,8 +29,11 @@ QPainterPath DrawItem::shape() const {
 bool DrawItem::contains(const QPointF& point) const { return graphics_.hitTest(point); }
 
 void DrawItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  // The canvas does not save the painter around each item: what is set here is set back.
+  const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
   painter->setRenderHint(QPainter::Antialiasing, true);
   graphics_.paint(*painter);
+  painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 PageContainer::PageContainer() {

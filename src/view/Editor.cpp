@@ -94,6 +94,10 @@ Editor::Editor(const model::SingletonKey& k) {
   setTransformationAnchor(QGraphicsView::NoAnchor);
   setResizeAnchor(QGraphicsView::NoAnchor);
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+  // The canvas's items set what they draw with (pens and brushes come with each figure, a
+  // label saves and restores its clip, an antialiased item sets the hint back): saving the
+  // whole painter state around each of the thousands of items painted would only cost.
+  setOptimizationFlag(QGraphicsView::DontSavePainterState);
   viewport()->setAttribute(Qt::WA_AcceptTouchEvents, true);
   viewport()->setMouseTracking(false);
   grabGesture(Qt::PinchGesture);

@@ -8,12 +8,14 @@
 
 #include "connectors/DrawConnector.h"
 #include "platform/Xml.h"
+#include "view/DrawItem.h"
 
 #include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
 
 #include <functional>
+#include <set>
 
 namespace canvastest {
 
@@ -204,6 +206,33 @@ TEST_F(RepaintTest, AConnectorEndDraggedToAnotherPlaceDrawsItsNewRoute) {
     drag(end, {700, 500}, 6);
   });
   EXPECT_EQ(a("d", "endShapeID"), "");
+}
+
+TEST_F(RepaintTest, AnItemPaintedBeforeThePageLeavesThePainterAsItFoundIt) {
+  // The canvas paints its items without saving the painter around each. Its own items draw
+  // antialiased, the views do not: an item of its own painted below the page must leave the
+  // views as they are, a diagonal line of the stroke colour only.
+  open(gradientShape("a", 100, 100, "Step 1") + connectorElement("x", 300, 420, 400, 200));
+  auto* under = new view::DrawItem("under");
+  under->graphics().lineStyle(3, 0x3366CC, 1);
+  under->graphics().moveTo(20, 600);
+  under->graphics().lineTo(200, 690);
+  under->graphicsChanged();
+  under->setZValue(editor().getCurrentPage()->zValue() - 0.5);
+  editor().canvasScene()->addItem(under);
+  const QImage shown = screen();
+  const QPoint from = editor().mapFromScene(QPointF(350, 445)), to = editor().mapFromScene(QPointF(650, 595));
+  std::set<QRgb> colours;
+  for (int y = from.y() - 10; y <= to.y() + 10; ++y)
+    for (int x = from.x(); x <= to.x(); ++x) colours.insert(shown.pixel(x, y));
+  EXPECT_EQ(colours, (std::set<QRgb>{qRgb(0xF2, 0xF2, 0xF2), qRgb(0, 0, 0)}));
+  // The item itself is antialiased.
+  std::set<QRgb> own;
+  const QPoint u0 = editor().mapFromScene(QPointF(40, 610)), u1 = editor().mapFromScene(QPointF(180, 680));
+  for (int y = u0.y() - 5; y <= u1.y() + 5; ++y)
+    for (int x = u0.x(); x <= u1.x(); ++x) own.insert(shown.pixel(x, y));
+  EXPECT_GT(own.size(), 2u);
+  delete under;
 }
 
 }  // namespace canvastest
