@@ -45,7 +45,9 @@ Clock::TimerId Clock::add(double due, double interval, bool frame, std::function
   TimerId id = nextId_++;
   timers_[id] = Timer{due, interval, frame, std::move(fn)};
   queue_.emplace(due, id);
-  if (!firing_) rearm();
+  // A page build schedules thousands of calls for the same frame: the wake-up is moved only
+  // when this deadline comes before the one it waits for.
+  if (!firing_ && (!wake_.isActive() || due < armedDue_)) rearm();
   return id;
 }
 
@@ -119,13 +121,16 @@ void Clock::fireDue(double until) {
     if (bestDue > until) break;
     queue_.erase(queue_.begin());
     if (manual_ && bestDue > manualNow_) manualNow_ = bestDue;
-    Timer& t = timers_[best];
-    std::function<void()> fn = t.fn;
+    auto at = timers_.find(best);
+    Timer& t = at->second;
+    std::function<void()> fn;
     if (t.interval > 0) {
+      fn = t.fn;
       t.due += t.interval;
       queue_.emplace(t.due, best);
     } else {
-      timers_.erase(best);
+      fn = std::move(t.fn);
+      timers_.erase(at);
     }
     fn();
   }
@@ -139,6 +144,7 @@ void Clock::rearm() {
     wake_.stop();
     return;
   }
+  armedDue_ = earliest;
   double wait = earliest - now();
   wake_.start(wait > 0 ? static_cast<int>(std::ceil(wait)) : 0);
 }

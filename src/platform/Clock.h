@@ -74,6 +74,8 @@ class Clock : public QObject {
   // next timer does not visit every pending one.
   std::set<std::pair<double, TimerId>> queue_;
   QTimer wake_;
+  // The deadline wake_ was last started for.
+  double armedDue_ = 0;
   bool firing_ = false;
 };
 

@@ -5,6 +5,10 @@
 
 #include "platform/Clock.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
 using platform::Clock;
 
 namespace {
@@ -93,4 +97,30 @@ TEST_F(ClockTest, CallLaterRunsAtTheNextFrame) {
   clock().advance(200);
   EXPECT_EQ(calls, 1);
   clock().setFrameRate(24);
+}
+
+// Real time: the clock's one wake-up must not be started again by every timer scheduled for
+// later, or work scheduled at every pass of the event loop keeps it from ever going off and
+// no due callback runs (the program did not finish opening a page).
+TEST(ClockRealTimeTest, DueCallbacksRunWhileLaterTimersKeepComing) {
+  Clock& clock = Clock::instance();
+  const bool wasManual = clock.isManual();
+  clock.reset();
+  clock.setManual(false);
+  bool ran = false;
+  clock.callLater([&] { ran = true; });
+  // Something else running at every pass of the event loop schedules later work each time.
+  std::vector<Clock::TimerId> later;
+  QTimer everyPass;
+  QObject::connect(&everyPass, &QTimer::timeout, [&] { later.push_back(clock.setTimeout(60000, [] {})); });
+  everyPass.start(0);
+  QElapsedTimer waited;
+  waited.start();
+  // A frame is 42 ms; a clock that keeps its deadline runs the call well within the limit.
+  while (!ran && waited.elapsed() < 3000) QCoreApplication::processEvents();
+  EXPECT_TRUE(ran);
+  everyPass.stop();
+  for (Clock::TimerId id : later) clock.clear(id);
+  clock.reset();
+  clock.setManual(wasManual);
 }
