@@ -19,6 +19,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Matrix.h"
 #include "view/DrawItem.h"
+#include "view/PageContainer.h"
 #include "view/events/TouchEvent.h"
 #include "view/services/EditorServices.h"
 
@@ -40,7 +41,6 @@ class ConnectorSelector;
 class TransformOperations;
 class PageIndex;
 class PageDisposal;
-class ViewCulling;
 class Gesture;
 class LongClick;
 class PopupListMenu;
@@ -81,6 +81,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   // Leaves the views that lie wholly outside the viewport out of the coming paint, and brings
   // back those near it.
   void cullFarViews();
+  // Whether the item is one of the open page's views.
+  bool isOnPage(const QGraphicsItem* item) const { return uiPage_ && uiPage_->holds(item); }
   Views getChildrenByID(const Ids& ids) const;
   ElementView* viewById(const std::string& id) const;
   // Whether the page tree holds an element of this id (with a view or without one).
@@ -322,7 +324,6 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   // Shapes whose glue dots an end drag has shown.
   std::vector<QPointer<QGraphicsObject>> dotsShown_;
   std::unique_ptr<PageIndex> pageIndex_;
-  std::unique_ptr<ViewCulling> culling_;
   std::unique_ptr<PageDisposal> disposal_;
 
   // Touch state.

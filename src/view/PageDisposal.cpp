@@ -1,5 +1,6 @@
 #include "view/PageDisposal.h"
 
+#include "view/PageContainer.h"
 #include "view/ViewAccess.h"
 
 #include <QGraphicsItem>
@@ -22,7 +23,7 @@ PageDisposal::~PageDisposal() {
   freeAll();
 }
 
-void PageDisposal::take(QGraphicsScene* scene, QGraphicsItem* page, std::vector<std::unique_ptr<Leftovers>> leftovers) {
+void PageDisposal::take(QGraphicsScene* scene, PageContainer* page, std::vector<std::unique_ptr<Leftovers>> leftovers) {
   if (!scene) return;
   Retired r;
   scene->setParent(nullptr);
@@ -30,10 +31,9 @@ void PageDisposal::take(QGraphicsScene* scene, QGraphicsItem* page, std::vector<
   r.page = page;
   r.leftovers = std::move(leftovers);
   if (page) {
-    const QList<QGraphicsItem*> children = page->childItems();
-    r.views.assign(children.begin(), children.end());
-    for (QGraphicsItem* child : r.views)
-      if (ElementView* v = va::asElementView(child)) va::retire(v);
+    r.views = page->views();
+    for (QGraphicsItem* item : r.views)
+      if (ElementView* v = va::asElementView(item)) va::retire(v);
   }
   pages_.push_back(std::move(r));
   // The first slice waits for what the close shows to be painted.

@@ -23,6 +23,8 @@ class QGraphicsScene;
 
 namespace view {
 
+class PageContainer;
+
 class PageDisposal {
  public:
   // Milliseconds of freeing per turn of the event loop.
@@ -38,7 +40,7 @@ class PageDisposal {
   // Takes `scene`, which holds nothing but `page` any more (and which no view shows), with
   // what the canvas's indexes held for that page, and frees them all on later turns. The
   // page's element views are retired first: nothing they still had queued runs.
-  void take(QGraphicsScene* scene, QGraphicsItem* page, std::vector<std::unique_ptr<Leftovers>> leftovers = {});
+  void take(QGraphicsScene* scene, PageContainer* page, std::vector<std::unique_ptr<Leftovers>> leftovers = {});
   // Frees for about `budgetMs` (at least one view); true while something is left.
   bool freeSome(double budgetMs);
   // Frees everything now (the program ends).
@@ -50,8 +52,8 @@ class PageDisposal {
  private:
   struct Retired {
     std::unique_ptr<QGraphicsScene> scene;
-    QGraphicsItem* page = nullptr;
-    // The page's children, freed from the last: each then leaves the end of the page's list.
+    PageContainer* page = nullptr;
+    // The page's views, freed from the last: each then leaves the end of its run's list.
     std::vector<QGraphicsItem*> views;
     std::vector<std::unique_ptr<Leftovers>> leftovers;
   };

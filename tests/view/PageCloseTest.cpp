@@ -6,7 +6,7 @@
 #include "CanvasFixture.h"
 
 #include "model/constants/KVDiagramEventConstants.h"
-#include "view/DrawItem.h"
+#include "view/PageContainer.h"
 #include "view/PageDisposal.h"
 #include "view/PageIndex.h"
 
@@ -154,7 +154,8 @@ TEST_F(PageCloseTest, TheDisposalFreesAViewAtATimeFromTheLast) {
   scene->addItem(page);
   std::vector<QPointer<QGraphicsObject>> kids;
   for (int i = 0; i < 5; ++i) {
-    auto* kid = new svg::DisplayNode(page);
+    auto* kid = new svg::DisplayNode();
+    page->addView(kid);
     kids.emplace_back(kid);
   }
   QPointer<QGraphicsScene> held(scene);
