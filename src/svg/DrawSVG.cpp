@@ -143,12 +143,25 @@ void DrawSVG::setPending(bool pending) {
   if (pending && pendingSlot_ < 0) {
     pendingSlot_ = static_cast<int>(list.size());
     list.push_back({this});
-  } else if (!pending && pendingSlot_ >= 0) {
-    list[static_cast<size_t>(pendingSlot_)] = list.back();
-    list[static_cast<size_t>(pendingSlot_)].view->pendingSlot_ = pendingSlot_;
-    list.pop_back();
-    pendingSlot_ = -1;
+  } else if (!pending) {
+    unlistPending();
   }
+}
+
+void DrawSVG::unlistPending() {
+  if (pendingSlot_ < 0) return;
+  auto& list = pendingViews();
+  list[static_cast<size_t>(pendingSlot_)] = list.back();
+  list[static_cast<size_t>(pendingSlot_)].view->pendingSlot_ = pendingSlot_;
+  list.pop_back();
+  pendingSlot_ = -1;
+}
+
+void DrawSVG::retire() {
+  retired_ = true;
+  listening_ = false;
+  detachLabelHooks();
+  unlistPending();
 }
 
 void DrawSVG::pendingPlaceChanged() {
@@ -166,13 +179,14 @@ void DrawSVG::drawStarted() {
 }
 
 void DrawSVG::deferDrawing() {
-  if (drawPending_) return;
+  if (drawPending_ || retired_) return;
   prepareGeometryChange();
   setPending(true);
 }
 
 void DrawSVG::ensureDrawn() {
-  if (!drawPending_) return;
+  // A retired view's element is gone with its document.
+  if (!drawPending_ || retired_) return;
   drawStarted();
   drawingOnDemand_ = true;
   drawShape();
@@ -362,7 +376,7 @@ void DrawSVG::invalidateDisplayList() {
   layoutPending_ = true;
   QPointer<DrawSVG> self(this);
   platform::Clock::instance().callLater([self] {
-    if (self) self->validateNow();
+    if (self && !self->retired_) self->validateNow();
   });
 }
 
@@ -436,7 +450,7 @@ QVariant DrawSVG::itemChange(GraphicsItemChange change, const QVariant& value) {
     createChildren();
     QPointer<DrawSVG> self(this);
     platform::Clock::instance().callLater([self] {
-      if (!self) return;
+      if (!self || self->retired_) return;
       self->validateNow();
       self->dispatchEvent(model::UIEvent(EVENT_CREATION_COMPLETE));
     });
