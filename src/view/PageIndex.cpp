@@ -87,6 +87,13 @@ void PageIndex::clear() {
   viewless_.clear();
 }
 
+void PageIndex::reserve(size_t views) {
+  const size_t n = slotOf_.size() + views;
+  slots_.reserve(n);
+  slotOf_.reserve(n);
+  byId_.reserve(n);
+}
+
 ElementView* PageIndex::live(int slot) const {
   if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return nullptr;
   return slots_[static_cast<size_t>(slot)].view.data();

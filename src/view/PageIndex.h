@@ -35,6 +35,8 @@ class PageIndex {
   PageIndex& operator=(const PageIndex&) = delete;
 
   void clear();
+  // Room for this many views more, made before a page of them is built.
+  void reserve(size_t views);
   // A view that entered the page, above every view already there.
   void add(ElementView* v);
   void remove(const ElementView* v);
