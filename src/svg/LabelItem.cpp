@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace svg {
 
@@ -53,6 +54,17 @@ Qt::LayoutDirection directionOf(const QString& paragraph) {
     }
   }
   return Qt::LeftToRight;
+}
+
+// The pen text of a colour is drawn with; labels of one colour share one.
+QPen penOf(const QColor& colour) {
+  static std::unordered_map<QRgb, QPen> pens;
+  auto it = pens.find(colour.rgba());
+  if (it == pens.end()) {
+    if (pens.size() >= 256) pens.clear();
+    it = pens.emplace(colour.rgba(), QPen(QBrush(colour), 0)).first;
+  }
+  return it->second;
 }
 
 }  // namespace
@@ -131,8 +143,9 @@ void LabelItem::restyle() {
   font_ = f;
   alignment_ = a;
   if (relayout) textChanged();
-  if (c != colour_) {
+  if (c != colour_ || pen_.style() == Qt::NoPen) {
     colour_ = c;
+    pen_ = penOf(colour_);
     update();
   }
 }
@@ -287,7 +300,7 @@ void LabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
   const QRectF frame(QPointF(0, 0), size_);
   painter->save();
   if (clip.isValid()) painter->setClipRect(clip, Qt::IntersectClip);
-  painter->setPen(QPen(QBrush(colour_), 0));
+  painter->setPen(pen_);
   const QRectF lines = clip.isValid() ? clip & frame : frame;
   for (const auto& p : paragraphs_) {
     const QRectF r = p->boundingRect().translated(p->position());

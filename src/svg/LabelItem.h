@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGraphicsObject>
+#include <QPen>
 #include <QPointer>
 
 #include <array>
@@ -104,6 +105,8 @@ class LabelItem : public QGraphicsObject {
   QPointer<LabelTextArea> editor_;
   Qt::MouseButtons buttonsBeforeEditing_ = Qt::AllButtons;
 
+  // The pen the text is drawn with, made when the colour changes rather than at each paint.
+  QPen pen_{Qt::NoPen};
   // The laid-out text: one layout per paragraph, made when first needed.
   mutable std::vector<std::unique_ptr<QTextLayout>> paragraphs_;
   mutable QSizeF size_;

@@ -36,18 +36,4 @@ void DrawItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
   painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
-PageContainer::PageContainer() {
-  setObjectName("Page");
-  setAcceptedMouseButtons(Qt::NoButton);
-  setFlag(QGraphicsItem::ItemHasNoContents, true);
-}
-
-PageContainer::~PageContainer() {
-  // The views go from the last: each then leaves the end of the page's list of children, so
-  // letting go of a page of thousands of views stays linear (the first one would move all
-  // the others up).
-  const QList<QGraphicsItem*> views = childItems();
-  for (auto it = views.rbegin(); it != views.rend(); ++it) delete *it;
-}
-
 }  // namespace view

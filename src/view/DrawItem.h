@@ -1,8 +1,8 @@
 #pragma once
 
-// A plain display object of the canvas (page container, frame outline, handles, box
-// drawings): it paints its Graphics recording and carries a display name. Whether it takes
-// touches is its accepted mouse buttons: Qt::NoButton means it takes none.
+// A plain display object of the canvas (frame outline, handles, box drawings): it paints
+// its Graphics recording and carries a display name. Whether it takes touches is its
+// accepted mouse buttons: Qt::NoButton means it takes none.
 
 #include "platform/Graphics.h"
 
@@ -29,19 +29,6 @@ class DrawItem : public QGraphicsObject {
  private:
   platform::Graphics graphics_;
   QRectF bounds_;
-};
-
-// The page container: no drawing of its own and no touches, 4095 x 4095 page units.
-class PageContainer : public QGraphicsObject {
-  Q_OBJECT
- public:
-  static constexpr double SIZE = 4095;
-  PageContainer();
-  ~PageContainer() override;
-  QRectF boundingRect() const override { return QRectF(0, 0, SIZE, SIZE); }
-  QPainterPath shape() const override { return {}; }
-  bool contains(const QPointF&) const override { return false; }
-  void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 };
 
 }  // namespace view

@@ -104,8 +104,7 @@ Editor::Editor(const model::SingletonKey& k) {
   grabGesture(Qt::PinchGesture);
   setSceneRect(0, 0, 1, 1);
   longClickHelper_ = std::make_unique<LongClick>();
-  culling_ = std::make_unique<ViewCulling>();
-  svg::DrawSVG::geometryObserver = [this](svg::DrawSVG* v, bool gone) { culling_->changed(v, gone); };
+  svg::DrawSVG::geometryObserver = [](svg::DrawSVG* v, bool gone) { ViewCulling::changed(v, gone); };
   registerCanvasServices();
   createChildren();
 }
@@ -194,16 +193,16 @@ void Editor::cullFarViews() {
   // Canvas pixels kept around the viewport, so that a view reaching just inside is never left out.
   constexpr int margin = 32;
   const QRect around = viewport()->rect().adjusted(-margin, -margin, margin, margin);
-  culling_->apply(uiPage_, uiPage_->mapRectFromScene(mapToScene(around).boundingRect()));
+  ViewCulling::apply(uiPage_, uiPage_->mapRectFromScene(mapToScene(around).boundingRect()));
 }
 
-void Editor::revealAllViews() { culling_->revealAll(); }
+void Editor::revealAllViews() { ViewCulling::revealAll(uiPage_); }
 
 void Editor::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->fillRect(rect, QColor(0xF2, 0xF2, 0xF2));
   // The items are painted right after the background: views about to be painted for the
   // first time draw now (a paint of the viewport and a render of the canvas both come here).
-  va::drawPendingViews(scene_, rect);
+  if (uiPage_) ViewCulling::drawPendingViews(uiPage_, uiPage_->mapRectFromScene(rect));
 }
 
 // ---- Page and views ----------------------------------------------------------------
@@ -245,7 +244,7 @@ void Editor::createPage(pugi::xml_node pageTree) {
 Views Editor::pageViews() const {
   Views out;
   if (!uiPage_) return out;
-  for (QGraphicsItem* child : uiPage_->childItems())
+  for (QGraphicsItem* child : uiPage_->views())
     if (auto* v = va::asElementView(child)) out.push_back(v);
   return out;
 }
@@ -254,7 +253,7 @@ ElementView* Editor::viewById(const std::string& id) const {
   if (!uiPage_ || id.empty()) return nullptr;
   // Every view of the page is in the index from the moment it enters the page.
   ElementView* v = pageIndex_->byId(id);
-  return v && v->parentItem() == uiPage_ ? v : nullptr;
+  return isOnPage(v) ? v : nullptr;
 }
 
 bool Editor::pageHoldsId(const std::string& id) const {
@@ -300,7 +299,7 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
     op->setCollaboration(true);
     op->doOperation();
   });
-  v->setParentItem(uiPage_);
+  uiPage_->addView(v);
   pageIndex_->add(v);
   return v;
 }
@@ -341,7 +340,6 @@ void Editor::clearObjects() {
     own.push_back(sketch);
   for (QGraphicsItem* item : own) scene_->removeItem(item);
   pageIndex_->clear();
-  culling_->clear();
   // Each item leaving the scene would add the area it was last painted in to the viewport's
   // dirty region, a union that grows with every item; the viewport is repainted whole once
   // instead.

@@ -19,6 +19,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Matrix.h"
 #include "view/DrawItem.h"
+#include "view/PageContainer.h"
 #include "view/events/TouchEvent.h"
 #include "view/services/EditorServices.h"
 
@@ -39,7 +40,6 @@ class TransformTool;
 class ConnectorSelector;
 class TransformOperations;
 class PageIndex;
-class ViewCulling;
 class Gesture;
 class LongClick;
 class PopupListMenu;
@@ -80,6 +80,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   // Leaves the views that lie wholly outside the viewport out of the coming paint, and brings
   // back those near it.
   void cullFarViews();
+  // Whether the item is one of the open page's views.
+  bool isOnPage(const QGraphicsItem* item) const { return uiPage_ && uiPage_->holds(item); }
   Views getChildrenByID(const Ids& ids) const;
   ElementView* viewById(const std::string& id) const;
   // Whether the page tree holds an element of this id (with a view or without one).
@@ -315,7 +317,6 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   // Shapes whose glue dots an end drag has shown.
   std::vector<QPointer<QGraphicsObject>> dotsShown_;
   std::unique_ptr<PageIndex> pageIndex_;
-  std::unique_ptr<ViewCulling> culling_;
 
   // Touch state.
   platform::Point mouse_;

@@ -95,7 +95,7 @@ GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
   constexpr double kDot = 12;
   for (const PageIndex::Target& t : pageIndex_->targetsNear(p.x, p.y, s)) {
     ElementView* v = t.view;
-    if (v->parentItem() != uiPage_) continue;
+    if (!isOnPage(v)) continue;
     double x = t.x, y = t.y, w = t.w, h = t.h;
     if (!(x - s <= p.x && p.x < x + w + s && y - s <= p.y && p.y < y + h + s)) continue;
     const std::vector<QPointF>& dots = *t.dots;
@@ -118,7 +118,7 @@ GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
     // Dots shown for an earlier position are hidden once the finger is away from their shape.
     for (auto it = dotsShown_.begin(); it != dotsShown_.end();) {
       QGraphicsObject* v = it->data();
-      if (!v || v->parentItem() != uiPage_) {
+      if (!v || !isOnPage(v)) {
         it = dotsShown_.erase(it);
       } else if (std::find(inside.begin(), inside.end(), v) == inside.end()) {
         va::showShapeGluePoints(v, false);

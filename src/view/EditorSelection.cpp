@@ -143,7 +143,7 @@ void Editor::showShapeGluePoints(bool show) {
     // or whose dots show has anything to change, and those are told apart without reading
     // the page tree.
     pageIndex_->forEachShape([this](ElementView* v) {
-      if (v->parentItem() != uiPage_) return;
+      if (!isOnPage(v)) return;
       if (va::childrenTouchable(v)) va::setChildrenTouchable(v, false);
       if (va::shapeGluePointsShown(v) && !va::xml(v).attribute("hasText")) va::showShapeGluePoints(v, false);
     });

@@ -1,149 +1,63 @@
 #include "view/ViewCulling.h"
 
-#include <QGraphicsItem>
+#include "svg/DrawSVG.h"
+#include "view/PageContainer.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace view {
 
 namespace {
-constexpr double kCell = 256;  // page units
-// Areas beyond this are no real drawing: such a view is never left out.
+// A viewport beyond this is no real place: nothing is left out.
 constexpr double kFar = 1e7;
+
+bool usable(const QRectF& r) {
+  return r.isValid() && std::fabs(r.left()) < kFar && std::fabs(r.right()) < kFar && std::fabs(r.top()) < kFar &&
+         std::fabs(r.bottom()) < kFar;
+}
 }  // namespace
 
-void ViewCulling::changed(QGraphicsItem* view, bool gone) {
-  if (gone) {
-    dirty_.erase(view);
-    forget(view);
-    return;
-  }
-  dirty_.insert(view);
+void ViewCulling::changed(QGraphicsItem* view, bool /*gone*/) {
+  // A view being destroyed still hangs in its run here; Qt takes it out without telling the run.
+  if (PageRun* run = PageContainer::runOf(view)) run->markChanged();
 }
 
-void ViewCulling::unlink(QGraphicsItem* view, Entry& e) {
-  for (long long key : e.cells) {
-    auto it = cells_.find(key);
-    if (it == cells_.end()) continue;
-    auto& list = it->second;
-    auto at = std::find(list.begin(), list.end(), view);
-    if (at != list.end()) {
-      *at = list.back();
-      list.pop_back();
-    }
-    if (list.empty()) cells_.erase(it);
+void ViewCulling::apply(PageContainer* page, const QRectF& keep) {
+  if (!page) return;
+  page->dropEmptyRuns();
+  const PageContainer::RunAreas& areas = page->runAreas();
+  const std::vector<PageRun*>& runs = page->runs();
+  const bool all = !usable(keep);  // no usable viewport: leave nothing out
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const bool out = !all && !areas.reach[i].intersects(keep);
+    // The run itself is touched only when it changes.
+    if (out != (areas.leftOut[i] != 0)) runs[i]->setLeftOut(out);
   }
-  e.cells.clear();
 }
 
-void ViewCulling::forget(QGraphicsItem* view) {
-  auto it = entries_.find(view);
-  if (it == entries_.end()) return;
-  unlink(view, it->second);
-  entries_.erase(it);
-  shown_.erase(view);
-  unbounded_.erase(view);
+void ViewCulling::revealAll(PageContainer* page) {
+  if (!page) return;
+  for (PageRun* run : page->runs()) run->setLeftOut(false);
 }
 
-void ViewCulling::place(QGraphicsItem* view, const QRectF& rect) {
-  auto [it, added] = entries_.try_emplace(view);
-  Entry& e = it->second;
-  unlink(view, e);
-  e.rect = rect;
-  e.bounded = std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right()) &&
-              std::isfinite(rect.bottom()) && std::fabs(rect.left()) < kFar && std::fabs(rect.top()) < kFar &&
-              std::fabs(rect.right()) < kFar && std::fabs(rect.bottom()) < kFar;
-  if (!e.bounded) {
-    unbounded_.insert(view);
-  } else {
-    unbounded_.erase(view);
-    const int x0 = static_cast<int>(std::floor(rect.left() / kCell)), x1 = static_cast<int>(std::floor(rect.right() / kCell));
-    const int y0 = static_cast<int>(std::floor(rect.top() / kCell)), y1 = static_cast<int>(std::floor(rect.bottom() / kCell));
-    for (int cx = x0; cx <= x1; ++cx)
-      for (int cy = y0; cy <= y1; ++cy) {
-        long long key = cellKey(cx, cy);
-        e.cells.push_back(key);
-        cells_[key].push_back(view);
-      }
-  }
-  // A view not left out is shown until the next apply says otherwise.
-  if (!e.leftOut) shown_.insert(view);
+bool ViewCulling::isLeftOut(const QGraphicsItem* view) {
+  PageRun* run = PageContainer::runOf(view);
+  return run && run->isLeftOut();
 }
 
-void ViewCulling::apply(QGraphicsItem* page, const QRectF& keep) {
-  // Taken first: reading a view's area may tell of further changes.
-  std::unordered_set<QGraphicsItem*> changedViews;
-  changedViews.swap(dirty_);
-  for (QGraphicsItem* view : changedViews) {
-    if (view->parentItem() == page) {
-      // A little wider than the drawing, so that nothing reaching just inside is left out.
-      place(view, view->mapRectToParent(view->boundingRect()).adjusted(-1, -1, 1, 1));
-      continue;
-    }
-    // Off the page: whatever it is now, it is no longer ours to leave out.
-    auto it = entries_.find(view);
-    if (it != entries_.end() && it->second.leftOut) view->setOpacity(1);
-    forget(view);
-  }
-
-  std::unordered_set<QGraphicsItem*> near;
-  near.reserve(shown_.size() + unbounded_.size());
-  for (QGraphicsItem* view : unbounded_) near.insert(view);
-  if (keep.isValid() && std::fabs(keep.left()) < kFar && std::fabs(keep.right()) < kFar &&
-      std::fabs(keep.top()) < kFar && std::fabs(keep.bottom()) < kFar) {
-    const int x0 = static_cast<int>(std::floor(keep.left() / kCell)), x1 = static_cast<int>(std::floor(keep.right() / kCell));
-    const int y0 = static_cast<int>(std::floor(keep.top() / kCell)), y1 = static_cast<int>(std::floor(keep.bottom() / kCell));
-    for (int cx = x0; cx <= x1; ++cx)
-      for (int cy = y0; cy <= y1; ++cy) {
-        auto it = cells_.find(cellKey(cx, cy));
-        if (it == cells_.end()) continue;
-        for (QGraphicsItem* view : it->second)
-          if (!near.count(view) && entries_.at(view).rect.intersects(keep)) near.insert(view);
-      }
-  } else {
-    // No usable viewport: leave nothing out.
-    for (auto& [view, e] : entries_) near.insert(view);
-  }
-  for (QGraphicsItem* view : shown_) {
-    if (near.count(view)) continue;
-    Entry& e = entries_.at(view);
-    if (!e.leftOut) {
-      view->setOpacity(0);
-      e.leftOut = true;
+void ViewCulling::drawPendingViews(PageContainer* page, const QRectF& area) {
+  if (!page) return;
+  const PageContainer::RunAreas& areas = page->runAreas();
+  const std::vector<PageRun*>& runs = page->runs();
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (!areas.pending[i].intersects(area)) continue;
+    const QList<QGraphicsItem*> views = runs[i]->members();
+    for (QGraphicsItem* item : views) {
+      auto* v = dynamic_cast<svg::DrawSVG*>(item);
+      if (!v || !v->isDrawPending() || !v->isVisible()) continue;
+      if (v->mapRectToParent(v->boundingRect()).intersects(area)) v->ensureDrawn();
     }
   }
-  for (QGraphicsItem* view : near) {
-    Entry& e = entries_.at(view);
-    if (e.leftOut) {
-      view->setOpacity(1);
-      e.leftOut = false;
-    }
-  }
-  shown_.swap(near);
-}
-
-void ViewCulling::revealAll() {
-  for (auto& [view, e] : entries_) {
-    if (e.leftOut) {
-      view->setOpacity(1);
-      e.leftOut = false;
-    }
-    shown_.insert(view);
-  }
-}
-
-void ViewCulling::clear() {
-  entries_.clear();
-  cells_.clear();
-  shown_.clear();
-  unbounded_.clear();
-  dirty_.clear();
-}
-
-bool ViewCulling::isLeftOut(const QGraphicsItem* view) const {
-  auto it = entries_.find(const_cast<QGraphicsItem*>(view));
-  return it != entries_.end() && it->second.leftOut;
 }
 
 }  // namespace view

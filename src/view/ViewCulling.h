@@ -1,54 +1,42 @@
 #pragma once
 
-// Which views of the page the canvas's paints may leave out. The scene keeps no spatial index
-// (every drag moves objects and handles at each touch move), so a paint visits every view of
-// the page even when it draws a few hundred of many thousands, and each visit touches memory
-// of its own. The canvas keeps instead a grid of the views' areas, told of every change by the
-// views themselves, and before a paint makes the views that lie wholly outside the viewport
-// fully transparent (which the paint walk skips at once) and the ones near it opaque again.
-// The work per paint grows with what is near the viewport and with what changed, not with the
-// page. Nothing else in the program sets a view's opacity, and touches land only inside the
-// viewport, so hit tests and a view's own state are unaffected.
+// Which parts of the page the canvas's paints may leave out. The scene keeps no spatial
+// index (every drag moves objects and handles at each touch move), so Qt's paint walk, its
+// hit tests and its pass over changed items (after every pan or zoom, all of the page) enter
+// every item they are not told to skip. The page's views hang in stacking-order runs
+// (PageContainer); before a paint, the runs whose views all lie outside the viewport are
+// made fully transparent, which those walks skip at once (a run has a single child, so Qt's
+// look for children that ignore their parent's opacity costs one read), and the runs near it
+// are made opaque again.
+//
+// A view that moves, changes its reach, comes or goes marks its run (the views themselves
+// report every such change, DrawSVG::geometryObserver); only a marked run reads its views'
+// areas again. The work per paint is a look at each run's cached area (a few hundred on the
+// largest pages) and the marked runs, not a visit to every view. Views keep their own
+// opacity and every other state: touches land only inside the viewport, whose runs are
+// never left out, and a render of the whole page brings every run back first.
 
 #include <QRectF>
-
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 class QGraphicsItem;
 
 namespace view {
 
+class PageContainer;
+
 class ViewCulling {
  public:
   // A view moved, changed its reach, or entered or left the page; `gone` while it is destroyed.
-  void changed(QGraphicsItem* view, bool gone);
-  // Reads the changed views of `page` again and leaves out those outside `keep` (page units).
-  void apply(QGraphicsItem* page, const QRectF& keep);
-  // Every view left out comes back (a render of the whole page); the next apply leaves them out again.
-  void revealAll();
-  // Forgets every view (the page goes); their opacity is left as it is.
-  void clear();
-  bool isLeftOut(const QGraphicsItem* view) const;
-
- private:
-  struct Entry {
-    QRectF rect;
-    bool leftOut = false;
-    bool bounded = true;
-    std::vector<long long> cells;
-  };
-  void place(QGraphicsItem* view, const QRectF& rect);
-  void forget(QGraphicsItem* view);
-  void unlink(QGraphicsItem* view, Entry& e);
-  static long long cellKey(int cx, int cy) { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned int>(cy); }
-
-  std::unordered_map<QGraphicsItem*, Entry> entries_;
-  std::unordered_map<long long, std::vector<QGraphicsItem*>> cells_;
-  std::unordered_set<QGraphicsItem*> shown_;
-  std::unordered_set<QGraphicsItem*> unbounded_;
-  std::unordered_set<QGraphicsItem*> dirty_;
+  static void changed(QGraphicsItem* view, bool gone);
+  // Leaves out the runs of `page` whose area misses `keep` (page units) and brings back the others.
+  static void apply(PageContainer* page, const QRectF& keep);
+  // Every run left out comes back (a render of the whole page); the next apply leaves them out again.
+  static void revealAll(PageContainer* page);
+  // Whether the paints leave this view of `page` out.
+  static bool isLeftOut(const QGraphicsItem* view);
+  // Views of `page` waiting for their first paint whose waiting box meets `area` (page units)
+  // draw now.
+  static void drawPendingViews(PageContainer* page, const QRectF& area);
 };
 
 }  // namespace view

@@ -132,6 +132,89 @@ TEST_F(LargePageProgram, AShapeBelowTheWindowIsDrawnWhenAPanBringsItIn) {
   EXPECT_FALSE(inWindow({110, 110}));
 }
 
+// A page of hundreds of shapes (many of the page's runs of views): what the window shows stacks
+// in document order, pans bring rows never painted into sight, a drag there moves the shape
+// where the pointer goes, and the export still draws all of it.
+TEST_F(LargePageProgram, APageOfHundredsOfShapesStacksPansAndDragsAsItsDocumentSays) {
+  std::string els = shape("under", 100, 100, "#CC2222", "Under");
+  for (int r = 0; r < 24; ++r)
+    for (int c = 0; c < 16; ++c)
+      els += shape("s" + std::to_string(r) + "_" + std::to_string(c), 100 + c * 200, 400 + r * 140, "#AA8800",
+                   std::to_string(r) + "/" + std::to_string(c));
+  // The last element lies over the first, hundreds of views later.
+  els += shape("over", 180, 140, "#2244CC", "Over");
+  QString work = QDir(apptest::docsFolder()).filePath(".pack");
+  control::OrinWebUtils::writeFileToDisk(
+      work, "content.xml",
+      QByteArray::fromStdString("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                "xmlns:kv=\"http://www.vexa.com/diagrams/kv\"><style type=\"text/css\"/>"
+                                "<defs id=\"Patterns_And_Gradients\"/><g kv:id=\"0\" kv:name=\"page\"/>" +
+                                els + "</svg>"));
+  control::OrinWebUtils::writeFileToDisk(work, "meta.xml", QByteArray("<metadocument/>"));
+  control::OrinWebUtils::writeFileAtomically(QDir(apptest::docsFolder()).filePath("Many.kvg"),
+                                             control::OrinWebUtils::doFileZip(work));
+  QDir(work).removeRecursively();
+  start();
+  ASSERT_NE(row("Many.kvg"), nullptr);
+  clickOn(row("Many.kvg")->openButton());
+  ASSERT_TRUE(ui->waitUntil([this] { return docOpen() && model::KVDiagramModel::instance().isDocumentRendered; }));
+  ui->settle(400);
+
+  QImage seen = ui->grab();
+  EXPECT_TRUE(near(seen.pixel(win({110, 110})), qRgb(0xCC, 0x22, 0x22))) << std::hex << seen.pixel(win({110, 110}));
+  EXPECT_TRUE(near(seen.pixel(win({200, 150})), qRgb(0x22, 0x44, 0xCC))) << std::hex << seen.pixel(win({200, 150}));
+  ui->click(win({200, 150}));
+  ui->settle(100);
+  EXPECT_EQ(ed().getSelectedShapeID(), view::Ids{"over"});
+
+  // Wheel turns down the page to row 20, never painted.
+  const QPointF target(110, 400 + 20 * 140 + 10);
+  ASSERT_FALSE(inWindow(target));
+  EXPECT_TRUE(va::isDrawPending(viewOf("s20_0")));
+  QPoint over = win({700, 300});
+  for (int i = 0; i < 200 && !(inWindow(target) && inWindow(target + QPointF(0, 300))); ++i) {
+    ui->wheel(over, -120);
+    ui->settle(20);
+  }
+  ASSERT_TRUE(inWindow(target)) << "the wheel did not pan the page";
+  ui->settle(200);
+  seen = ui->grab();
+  EXPECT_TRUE(near(seen.pixel(win(target)), qRgb(0xAA, 0x88, 0x00))) << std::hex << seen.pixel(win(target));
+  EXPECT_FALSE(va::isDrawPending(viewOf("s20_0")));
+
+  // s20_0 dragged down between the rows: drawn where it went, gone from where it was.
+  ui->click(win(target + QPointF(40, 30)));
+  ui->settle(100);
+  ASSERT_EQ(ed().getSelectedShapeID(), view::Ids{"s20_0"});
+  ui->drag(win(target + QPointF(40, 30)), win(target + QPointF(40, 90)));
+  ui->settle(200);
+  const double movedY = model::kv::childById(ed().xmlPage(), "s20_0").attribute("y").as_double();
+  ASSERT_GT(movedY, target.y() + 30) << "the drag did not move the shape down";
+  seen = ui->grab();
+  EXPECT_TRUE(near(seen.pixel(win({110, movedY + 70})), qRgb(0xAA, 0x88, 0x00)))
+      << std::hex << seen.pixel(win({110, movedY + 70}));
+  EXPECT_TRUE(near(seen.pixel(win(target + QPointF(0, 0))), qRgb(0xF2, 0xF2, 0xF2), 8))
+      << std::hex << seen.pixel(win(target));
+
+  // Back up: the overlap is as it was.
+  for (int i = 0; i < 200 && !inWindow({110, 110}); ++i) {
+    ui->wheel(over, 120);
+    ui->settle(20);
+  }
+  ASSERT_TRUE(inWindow({110, 110}));
+  ui->settle(200);
+  seen = ui->grab();
+  EXPECT_TRUE(near(seen.pixel(win({200, 150})), qRgb(0x22, 0x44, 0xCC))) << std::hex << seen.pixel(win({200, 150}));
+  EXPECT_TRUE(near(seen.pixel(win({110, 110})), qRgb(0xCC, 0x22, 0x22))) << std::hex << seen.pixel(win({110, 110}));
+  // The export draws the moved shape and the rows never painted.
+  QImage page = control::RQExport::snapshot(QRectF(0, 0, 1300, 3710));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_TRUE(near(page.pixel(QPointF(110, movedY + 70).toPoint()), qRgb(0xAA, 0x88, 0x00)));
+  EXPECT_TRUE(near(page.pixel(QPoint(110, 400 + 20 * 140 + 10)), qRgb(0xF2, 0xF2, 0xF2), 8));
+  EXPECT_TRUE(near(page.pixel(QPoint(1110, 400 + 23 * 140 + 10)), qRgb(0xAA, 0x88, 0x00)));
+  EXPECT_TRUE(near(page.pixel(QPoint(200, 150)), qRgb(0x22, 0x44, 0xCC)));
+}
+
 TEST_F(LargePageProgram, TheExportDrawsShapesThatWereNeverPainted) {
   openTall();
   ASSERT_TRUE(va::isDrawPending(viewOf("col7")));

@@ -3,6 +3,9 @@
 
 #include "CanvasFixture.h"
 
+#include "view/PageContainer.h"
+#include "view/ViewCulling.h"
+
 #include <QGraphicsScene>
 
 namespace canvastest {
@@ -16,6 +19,28 @@ class LargePageTest : public CanvasTest {
     QPointF end = editor().connectorSelector()->endHandle()->scenePos() + QPointF(6, 6);
     drag(end, to, 6);
   }
+  // A w x h rectangle filled with `fill` (an SVG colour).
+  static std::string filled(const std::string& id, double x, double y, double w, double h, const std::string& fill) {
+    std::string e = shapeElement(id, x, y, w, h, sideGluePoints(w, h));
+    const std::string white = "fill=\"#FFFFFF\"";
+    e.replace(e.find(white), white.size(), "fill=\"" + fill + "\"");
+    return e;
+  }
+  // n small shapes in rows of ten from (x, y): views enough to fill several of the page's runs.
+  static std::string fillers(const std::string& prefix, int n, double x, double y) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += shapeElement(prefix + std::to_string(i), x + (i % 10) * 60, y + (i / 10) * 60, 40, 40, sideGluePoints(40, 40));
+    return out;
+  }
+  // The ids of the page's elements that have content (each has a view), in document order.
+  std::vector<std::string> documentOrder() {
+    std::vector<std::string> out;
+    for (pugi::xml_node n = editor().xmlPage().first_child(); n; n = n.next_sibling())
+      if (n.first_child()) out.push_back(model::kv::id(n));
+    return out;
+  }
+  QRgb pixel(QPointF page) { return vp()->grab().toImage().pixel(editor().toStage({page.x(), page.y()}).toQt().toPoint()); }
   static std::string freeConnector(const std::string& id, double x, double y) {
     return "<svg kv:id=\"" + id + "\" type=\"connector\" name=\"Straight\" x=\"" + platform::formatNumber(x) +
            "\" y=\"" + platform::formatNumber(y) + "\" width=\"50\" height=\"0\"><g/></svg>";
@@ -204,8 +229,10 @@ TEST_F(LargePageTest, AViewMovedIntoSightBeforeItsFirstPaintDrawsThere) {
 // Views far outside the viewport are left out of paints; one brought next to the viewport by
 // an edit rather than a pan is painted there, and takes a touch there before any paint.
 TEST_F(LargePageTest, AViewFarOutOfSightIsPaintedAndTouchedWhereverAnEditBringsIt) {
-  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("b", 400, 3000, 100, 100, sideGluePoints(100, 100)));
+  // a with views near it, then b with views near it: each in runs of its own.
+  const int run = view::PageContainer::RUN_LENGTH;
+  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) + fillers("top", 2 * run, 300, 100) +
+       shapeElement("b", 400, 3000, 100, 100, sideGluePoints(100, 100)) + fillers("low", 2 * run, 600, 3000));
   const QPoint aInside = editor().toStage({150, 150}).toQt().toPoint();
   ASSERT_EQ(vp()->grab().toImage().pixel(aInside), qRgb(0xFF, 0xFF, 0xFF));
   // Panned down to b: a is far above the viewport.
@@ -214,6 +241,8 @@ TEST_F(LargePageTest, AViewFarOutOfSightIsPaintedAndTouchedWhereverAnEditBringsI
   QImage there = vp()->grab().toImage();
   const QPoint bInside = editor().toStage({450, 3050}).toQt().toPoint();
   EXPECT_EQ(there.pixel(bInside), qRgb(0xFF, 0xFF, 0xFF));
+  EXPECT_TRUE(view::ViewCulling::isLeftOut(viewOf("a"))) << "the paints still visit what lies far away";
+  EXPECT_FALSE(view::ViewCulling::isLeftOut(viewOf("b")));
   // An edit moves a next to b, with no pan and no paint in between: a touch finds it at once.
   view::va::setCoordinates(viewOf("a"), view::Box::full(100, 3000, 100, 100));
   const QPoint aNow = editor().toStage({150, 3050}).toQt().toPoint();
@@ -224,6 +253,128 @@ TEST_F(LargePageTest, AViewFarOutOfSightIsPaintedAndTouchedWhereverAnEditBringsI
   editor().setPageBounds({0, 0});
   frames();
   EXPECT_EQ(vp()->grab().toImage().pixel(aInside), qRgb(0xF2, 0xF2, 0xF2));
+}
+
+// The views hang in runs of the page's stacking order: whatever is added, deleted, brought
+// back or pasted, they stack, draw and take touches in the order of the document.
+TEST_F(LargePageTest, ViewsStackDrawAndTakeTouchesInDocumentOrderAcrossRuns) {
+  const int run = view::PageContainer::RUN_LENGTH;
+  const QRgb red = qRgb(0xCC, 0x22, 0x22), blue = qRgb(0x22, 0x44, 0xCC);
+  // low is the first view of the page, high a view several runs later over part of it.
+  open(filled("low", 100, 100, 200, 100, "#CC2222") + fillers("f", 3 * run, 400, 100) +
+       filled("high", 200, 150, 200, 100, "#2244CC") + fillers("g", 2 * run, 400, 400));
+  ASSERT_GT(editor().getCurrentPage()->runs().size(), 4u);
+  auto stacked = [&](const char* when) {
+    EXPECT_EQ(pageIds(), documentOrder()) << when;
+    EXPECT_EQ(static_cast<size_t>(editor().getCurrentPage()->childItems().size()), editor().getCurrentPage()->runs().size())
+        << when;
+  };
+  stacked("opened");
+  EXPECT_EQ(pixel({150, 120}), red);
+  EXPECT_EQ(pixel({250, 175}), blue) << "a later view is drawn under an earlier one";
+  tap({250, 175});
+  EXPECT_EQ(editor().getSelectedShapeID(), view::Ids{"high"});
+
+  // Deleted, the view below shows; brought back by undo, it is on top again (its element is
+  // the last of the page, as a restored element always is).
+  editor().showTransformTool(nullptr);
+  editor().deleteShapes(editor().xmlPage(), {"high"}, true, true);
+  frames();
+  EXPECT_EQ(pixel({250, 175}), red);
+  operations::UndoRedoManager::instance().undo();
+  frames();
+  stacked("high deleted and brought back");
+  EXPECT_EQ(documentOrder().back(), "high");
+  EXPECT_EQ(pixel({250, 175}), blue);
+
+  // low deleted and brought back: now it is the last element and lies over high.
+  editor().showTransformTool(nullptr);
+  editor().deleteShapes(editor().xmlPage(), {"low"}, true, true);
+  frames();
+  operations::UndoRedoManager::instance().undo();
+  frames();
+  stacked("low deleted and brought back");
+  EXPECT_EQ(documentOrder().back(), "low");
+  EXPECT_EQ(pixel({250, 175}), red);
+  tap({250, 175});
+  EXPECT_EQ(editor().getSelectedShapeID(), view::Ids{"low"});
+
+  // Every view of a run between them goes: the rest keep their order, and a pasted copy of
+  // high lands on top of everything.
+  editor().showTransformTool(nullptr);
+  view::Ids middle;
+  for (int i = 0; i < 3 * run; ++i) middle.push_back("f" + std::to_string(i));
+  editor().deleteShapes(editor().xmlPage(), middle, true, true);
+  frames();
+  (void)vp()->grab();  // a paint lets go of the emptied runs
+  stacked("a run emptied");
+  view::Views justHigh{viewOf("high")};
+  editor().showTransformTool(&justHigh);
+  editor().doCopy();
+  editor().doPaste();
+  frames();
+  stacked("pasted");
+  const std::string copy = documentOrder().back();
+  ASSERT_NE(copy, "low");
+  editor().showTransformTool(nullptr);
+  EXPECT_EQ(pixel({num(copy, "x") + 190, num(copy, "y") + 90}), blue);
+  // Undo of the run's deletion brings its views back on top, in their order.
+  operations::UndoRedoManager::instance().undo();  // the paste
+  operations::UndoRedoManager::instance().undo();  // the deletion
+  frames();
+  stacked("the run brought back");
+  EXPECT_EQ(documentOrder().back(), "f" + std::to_string(3 * run - 1));
+}
+
+// A pan brings runs never painted into sight with every view drawn, and those far behind
+// it are left out; a view dragged out of its run's area is drawn and found where it went.
+TEST_F(LargePageTest, PansAndDragsAcrossManyRunsPaintWhatIsInSight) {
+  const int run = view::PageContainer::RUN_LENGTH;
+  const QRgb green = qRgb(0x22, 0xAA, 0x44);
+  std::string page;
+  // Rows 200 apart down the page, each of more views than a run holds.
+  for (int r = 0; r < 20; ++r)
+    for (int c = 0; c < run + 3; ++c) {
+      std::string id = "r" + std::to_string(r) + "c" + std::to_string(c);
+      page += c == 0 ? filled(id, 20, 20 + r * 200, 40, 100, "#22AA44")
+                     : shapeElement(id, 20 + c * 50, 20 + r * 200, 40, 100, sideGluePoints(40, 100));
+    }
+  open(page);
+  auto at = [this](double x, double y) { return editor().toStage({x, y}).toQt(); };
+  EXPECT_EQ(pixel({30, 30}), green);
+  EXPECT_TRUE(view::va::isDrawPending(viewOf("r15c0")));
+  EXPECT_TRUE(view::ViewCulling::isLeftOut(viewOf("r15c0")));
+  const double y0 = 20 + 15 * 200;
+  editor().setPageBounds({0, -(y0 - 100)});
+  frames();
+  EXPECT_EQ(pixel({30, y0 + 10}), green);
+  EXPECT_FALSE(view::va::isDrawPending(viewOf("r15c0")));
+  EXPECT_TRUE(view::ViewCulling::isLeftOut(viewOf("r0c0")));
+  // r15c0 dragged down into the gap below its row, with the frame pump and paints between moves.
+  tap(at(40, y0 + 50));
+  ASSERT_EQ(editor().getSelectedShapeID(), view::Ids{"r15c0"});
+  QPointF from = at(40, y0 + 50), to = at(40, y0 + 150);
+  press(from);
+  move(from);
+  for (int i = 1; i <= 5; ++i) {
+    move(from + (to - from) * (i / 5.0));
+    frames(1);
+    (void)vp()->grab();
+  }
+  release(to);
+  frames();
+  ASSERT_EQ(num("r15c0", "y"), y0 + 100);
+  EXPECT_EQ(pixel({30, y0 + 190}), green);
+  EXPECT_EQ(pixel({30, y0 + 10}), qRgb(0xF2, 0xF2, 0xF2)) << "the dragged view left its old place drawn";
+  editor().showTransformTool(nullptr);
+  tap(at(30, y0 + 190));
+  EXPECT_EQ(editor().getSelectedShapeID(), view::Ids{"r15c0"});
+  // Back to the top: the first rows are drawn again and the moved view is left out.
+  editor().showTransformTool(nullptr);
+  editor().setPageBounds({0, 0});
+  frames();
+  EXPECT_EQ(pixel({30, 30}), green);
+  EXPECT_TRUE(view::ViewCulling::isLeftOut(viewOf("r15c0")));
 }
 
 }  // namespace canvastest
