@@ -5,7 +5,10 @@
 // rsvg-convert rendering the same content part to PNG.
 //
 // Open runs from the document list's deferred call to the first paint of the page by the
-// event loop; page build is the canvas's share of it, as the shell times it.
+// event loop; page build is the canvas's share of it, as the shell times it. Close runs from
+// the canvas letting go of the page to the first paint of the document list; the page's
+// views are freed on later turns of the event loop, and the table gives the longest turn in
+// the second after the close and when the page was all freed.
 //
 // Each size runs in five fresh child processes (the program started as main() starts it),
 // so that peak memory belongs to one page; the table gives the medians.
@@ -18,11 +21,13 @@
 #include "control/CreateLayout.h"
 #include "control/OrinWebController.h"
 #include "control/OrinWebUtils.h"
+#include "control/views/DocListView.h"
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
 #include "platform/Clock.h"
 #include "platform/device/ReachabilityMonitor.h"
 #include "view/Editor.h"
+#include "view/PageDisposal.h"
 #include "view/ViewAccess.h"
 #include "view/transform/TransformTool.h"
 
@@ -301,13 +306,44 @@ int runOnce(int n) {
   r["save"] = since(save);
 
   // Close: the canvas lets go of the page first (its share is a row of its own), then the
-  // shell closes the document.
+  // shell goes back to the document list as its "Doc List" command does, which closes the
+  // document; the close ends when the event loop has painted the list once, as a user sees it. The canvas frees the page's views on
+  // the following turns of the event loop: the longest turn in the second after the close
+  // is the longest an input event could wait then, and the page is freed when the last of
+  // it is gone.
   QElapsedTimer close;
   close.start();
   ed.clear();
   r["closecanvas"] = since(close);
-  shell.menu_Close(true);
-  r["close"] = since(close);
+  shell.menu_Open(true);
+  {
+    PaintSeen listPainted;
+    QWidget* list = shell.docListView();
+    if (list) list->installEventFilter(&listPainted);
+    QElapsedTimer wait;
+    wait.start();
+    while (list && !listPainted.seen && wait.elapsed() < 10000) QApplication::processEvents();
+    if (list) list->removeEventFilter(&listPainted);
+    r["close"] = since(close);
+    if (!listPainted.seen) {
+      std::fprintf(stderr, "the document list did not show\n");
+      return 1;
+    }
+  }
+  {
+    QElapsedTimer after;
+    after.start();
+    double longest = 0, freed = ed.pageDisposal().isEmpty() ? since(close) : -1;
+    while (after.elapsed() < 1000) {
+      QElapsedTimer turn;
+      turn.start();
+      QApplication::processEvents();
+      longest = std::max(longest, since(turn));
+      if (freed < 0 && ed.pageDisposal().isEmpty()) freed = since(close);
+    }
+    r["closestall"] = longest;
+    r["closefreed"] = freed;
+  }
 
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -348,8 +384,10 @@ int table(const QString& self) {
       {"open", "open, list to painted page (ms)", "< 250"},
       {"build", "page build (ms)", "< 150"},
       {"save", "save (ms)", ""},
-      {"close", "close (ms)", "< 50"},
+      {"close", "close, to the list painted (ms)", "< 50"},
       {"closecanvas", "  of which the canvas lets go of the page", ""},
+      {"closestall", "  longest event-loop turn, 1 s after (ms)", ""},
+      {"closefreed", "  page freed, from the close (ms)", ""},
       {"memory", "peak memory (MB)", "< 300"},
       {"paint1", "repaint 1280x800, zoom 1 (ms)", "< 8"},
       {"paint025", "repaint 1280x800, zoom 0.25 (ms)", "< 33"},

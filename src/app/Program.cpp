@@ -77,6 +77,9 @@ Program::~Program() {
     view::Editor& editor = view::Editor::instance();
     if (editor.sketchMode()) editor.setSketchMode(false);
     editor.clear();
+    // A page let go of is freed on later turns of the event loop, which this window will not
+    // see: what is left of it goes now.
+    editor.freeReleasedPages();
   }
   if (view::UILibrary::exists()) {
     view::ControlList* list = view::UILibrary::instance().controlList();

@@ -158,12 +158,25 @@ void DrawSVG::setPending(bool pending) {
   if (pending && pendingSlot_ < 0) {
     pendingSlot_ = static_cast<int>(list.size());
     list.push_back({this});
-  } else if (!pending && pendingSlot_ >= 0) {
-    list[static_cast<size_t>(pendingSlot_)] = list.back();
-    list[static_cast<size_t>(pendingSlot_)].view->pendingSlot_ = pendingSlot_;
-    list.pop_back();
-    pendingSlot_ = -1;
+  } else if (!pending) {
+    unlistPending();
   }
+}
+
+void DrawSVG::unlistPending() {
+  if (pendingSlot_ < 0) return;
+  auto& list = pendingViews();
+  list[static_cast<size_t>(pendingSlot_)] = list.back();
+  list[static_cast<size_t>(pendingSlot_)].view->pendingSlot_ = pendingSlot_;
+  list.pop_back();
+  pendingSlot_ = -1;
+}
+
+void DrawSVG::retire() {
+  retired_ = true;
+  listening_ = false;
+  detachLabelHooks();
+  unlistPending();
 }
 
 void DrawSVG::pendingPlaceChanged(bool always) {
@@ -182,13 +195,14 @@ void DrawSVG::drawStarted() {
 }
 
 void DrawSVG::deferDrawing() {
-  if (drawPending_) return;
+  if (drawPending_ || retired_) return;
   prepareGeometryChange();
   setPending(true);
 }
 
 void DrawSVG::ensureDrawn() {
-  if (!drawPending_) return;
+  // A retired view's element is gone with its document.
+  if (!drawPending_ || retired_) return;
   drawStarted();
   drawingOnDemand_ = true;
   drawShape();
@@ -378,7 +392,7 @@ void DrawSVG::invalidateDisplayList() {
   layoutPending_ = true;
   QPointer<DrawSVG> self(this);
   platform::Clock::instance().callLater([self] {
-    if (self) self->validateNow();
+    if (self && !self->retired_) self->validateNow();
   });
 }
 
@@ -480,7 +494,7 @@ void DrawSVG::completeCreations(std::uint64_t serial) {
   std::vector<QPointer<DrawSVG>> views = std::move(it->views);
   batches.erase(it);
   for (const QPointer<DrawSVG>& v : views) {
-    if (!v) continue;
+    if (!v || v->retired_) continue;
     v->validateNow();
     std::vector<std::function<void()>> hooks;
     hooks.swap(v->creationHooks_);

@@ -161,6 +161,10 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // ---- Teardown ------------------------------------------------------------------------
   // Removes (and deletes) every display child, first to last.
   virtual void removeAllItems();
+  // The canvas let go of the view's page, whose document goes right after: the view only
+  // waits to be freed. Its deferred work, label hooks and first drawing are dropped, and it
+  // leaves the list of views waiting to draw.
+  void retire();
 
   // Unused by the editor, kept for completeness: a bitmap of the drawing node one pixel
   // larger than it, and an SVG copy of the element with its rich-text runs as text.
@@ -249,6 +253,8 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   static void completeCreations(std::uint64_t batch);
 
   void setPending(bool pending);
+  // Takes the view off the list of views waiting to draw, leaving its state as it is.
+  void unlistPending();
   // The view moved, changed size or changed parent while it waits for its first paint. The
   // canvas hears of changes in a scene, and of every entry to or exit from one (`always`).
   void pendingPlaceChanged(bool always = false);
@@ -269,6 +275,7 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   bool created_ = false;
   bool listening_ = false;
   bool layoutPending_ = false;
+  bool retired_ = false;
   int renderDepth_ = 0;
   std::vector<std::function<void()>> creationHooks_;
 };

@@ -9,6 +9,7 @@
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
 #include "view/PopupListMenu.h"
+#include "view/PageDisposal.h"
 #include "view/PageIndex.h"
 #include "view/ViewAccess.h"
 #include "view/ViewCulling.h"
@@ -21,6 +22,7 @@
 #include "view/transform/TransformOperations.h"
 #include "view/transform/TransformTool.h"
 
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
@@ -81,11 +83,8 @@ Editor::Editor(const model::SingletonKey& k) {
   gEditor = this;
   pageIndex_ = std::make_unique<PageIndex>();
   setObjectName("ClassEditor");
-  scene_ = new QGraphicsScene(this);
-  // Objects and handles move and redraw at every touch move of a drag; keeping a spatial
-  // index up to date costs more than the few hit tests made per touch.
-  scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
-  scene_->setSceneRect(-20000, -20000, 40000, 40000);
+  disposal_ = std::make_unique<PageDisposal>();
+  scene_ = makeScene();
   setScene(scene_);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -110,10 +109,20 @@ Editor::Editor(const model::SingletonKey& k) {
 }
 
 Editor::~Editor() {
+  disposal_.reset();
   svg::DrawSVG::geometryObserver = nullptr;
   removeListPopup();
   gesture_.reset();
   if (gEditor == this) gEditor = nullptr;
+}
+
+QGraphicsScene* Editor::makeScene() {
+  auto* scene = new QGraphicsScene(this);
+  // Objects and handles move and redraw at every touch move of a drag; keeping a spatial
+  // index up to date costs more than the few hit tests made per touch.
+  scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+  scene->setSceneRect(-20000, -20000, 40000, 40000);
+  return scene;
 }
 
 void Editor::createChildren() {
@@ -326,11 +335,12 @@ void Editor::deleteShapes(pugi::xml_node page, const Ids& ids, bool undoable, bo
 
 void Editor::clearObjects() {
   if (!uiPage_) return;
-  // A scene without an index finds an item it lets go of by searching its list of all items,
-  // so taking a page of thousands of views out one by one costs the square of its size. A
-  // cleared scene forgets every item at once: the canvas's own children (everything outside
-  // the page is added through addCanvasChild) step out for the clear and come back after it,
-  // each with its own z value, so their stacking stays as it was.
+  // Taking a page of thousands of views out of a scene costs far more than a close may take,
+  // and freeing them more still. The canvas moves to a fresh scene instead: its own children
+  // (everything outside the page is added through addCanvasChild) step over, each with its
+  // own z value, so their stacking stays as it was, and the old scene with nothing but the
+  // page in it goes to the disposal, which frees it on later turns of the event loop. The
+  // views live on until then, so nothing of the canvas may keep pointing at them.
   std::vector<QGraphicsItem*> own;
   for (const auto& c : children_)
     if (c && c.data() != uiPage_ && c->scene() == scene_ && !c->parentItem()) own.push_back(c.data());
@@ -338,18 +348,32 @@ void Editor::clearObjects() {
       sketch && sketch->scene() == scene_ && !sketch->parentItem() &&
       std::find(own.begin(), own.end(), sketch) == own.end())
     own.push_back(sketch);
-  for (QGraphicsItem* item : own) scene_->removeItem(item);
-  pageIndex_->clear();
-  // Each item leaving the scene would add the area it was last painted in to the viewport's
-  // dirty region, a union that grows with every item; the viewport is repainted whole once
-  // instead.
-  const ViewportUpdateMode mode = viewportUpdateMode();
-  setViewportUpdateMode(FullViewportUpdate);
-  scene_->clear();
-  setViewportUpdateMode(mode);
+  QGraphicsScene* old = scene_;
+  for (QGraphicsItem* item : own) old->removeItem(item);
+  children_.erase(std::remove(children_.begin(), children_.end(), QPointer<QGraphicsObject>(uiPage_)), children_.end());
+  dotsShown_.clear();
+  uiSelectedControl_ = nullptr;
+  if (longClickHelper_->targetLongClick()) resetLongClick();
+  // The page's index is freed with the page.
+  std::vector<std::unique_ptr<Leftovers>> leftovers;
+  leftovers.push_back(pageIndex_->takeContents());
+  // Handed over first: its views are retired before the old scene hears that the canvas
+  // leaves it (a label being edited loses its focus then, and must not report an edit).
+  disposal_->take(old, uiPage_, std::move(leftovers));
   uiPage_ = nullptr;
+  // An active view tells the scene it leaves to deactivate, news the scene passes to every
+  // item of the page; counted active once more, the old scene never hears of it (no view
+  // ever shows it again).
+  if (old->isActive()) {
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(old, &activate);
+  }
+  scene_ = makeScene();
+  setScene(scene_);
   for (QGraphicsItem* item : own) scene_->addItem(item);
 }
+
+void Editor::freeReleasedPages() { disposal_->freeAll(); }
 
 void Editor::clear() {
   removeListPopup();

@@ -40,6 +40,7 @@ class TransformTool;
 class ConnectorSelector;
 class TransformOperations;
 class PageIndex;
+class PageDisposal;
 class Gesture;
 class LongClick;
 class PopupListMenu;
@@ -227,7 +228,12 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void addCanvasChild(QGraphicsItem* item);
   void raiseToTop(QGraphicsItem* item);
   void exchangeWithTopmost(QGraphicsItem* item);
+  // The scene the canvas shows; a close moves the canvas to a fresh one.
   QGraphicsScene* canvasScene() const { return scene_; }
+  // The pages a close let go of are freed on later turns of the event loop; this frees what
+  // is left of them now (the program ends).
+  void freeReleasedPages();
+  const PageDisposal& pageDisposal() const { return *disposal_; }
 
   // Drops every reference the canvas and its selections hold to a view that is being
   // removed from the page.
@@ -249,6 +255,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   friend class TransformOperations;
   static const model::SingletonKey& key();
   void createChildren();
+  QGraphicsScene* makeScene();
   void layoutPass();
   // Shows the shape selection with its current targets, fitted to the page as it is now.
   void showShapeSelectionAgain();
@@ -317,6 +324,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   // Shapes whose glue dots an end drag has shown.
   std::vector<QPointer<QGraphicsObject>> dotsShown_;
   std::unique_ptr<PageIndex> pageIndex_;
+  std::unique_ptr<PageDisposal> disposal_;
 
   // Touch state.
   platform::Point mouse_;

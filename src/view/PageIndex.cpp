@@ -94,6 +94,27 @@ void PageIndex::reserve(size_t views) {
   byId_.reserve(n);
 }
 
+std::unique_ptr<Leftovers> PageIndex::takeContents() {
+  struct Held : Leftovers {
+    std::vector<Entry> entries;
+    std::unordered_map<const ElementView*, int> slotOf;
+    std::unordered_map<std::string, int> byId;
+    std::unordered_map<std::string, std::vector<int>> glued;
+    ShapeBoxIndex grid;
+    std::unordered_set<std::string> viewless;
+    bool freeSome(size_t count) override { return releaseInTurn(count, entries, slotOf, byId, glued, viewless); }
+  };
+  auto held = std::make_unique<Held>();
+  held->entries.swap(slots_);
+  held->slotOf.swap(slotOf_);
+  held->byId.swap(byId_);
+  held->glued.swap(glued_);
+  held->grid = std::move(grid_);
+  held->viewless.swap(viewless_);
+  clear();
+  return held;
+}
+
 ElementView* PageIndex::live(int slot) const {
   if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return nullptr;
   return slots_[static_cast<size_t>(slot)].view.data();

@@ -11,6 +11,7 @@
 // question, so a touch costs only the views that changed since the last one. A page just
 // built is read a few thousand views a frame until it is all read.
 
+#include "view/Leftovers.h"
 #include "view/ShapeBoxIndex.h"
 #include "view/services/EditorServices.h"
 
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <pugixml.hpp>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,6 +39,9 @@ class PageIndex {
   void clear();
   // Room for this many views more, made before a page of them is built.
   void reserve(size_t views);
+  // Empties the index as clear() does and hands over what it held, to be freed later (a
+  // page of thousands of views leaves thousands of entries to free).
+  std::unique_ptr<Leftovers> takeContents();
   // A view that entered the page, above every view already there.
   void add(ElementView* v);
   void remove(const ElementView* v);

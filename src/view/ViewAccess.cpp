@@ -242,6 +242,9 @@ void updateText(ElementView* v, const std::string& text) {
 void removeAllItems(ElementView* v) {
   if (auto* b = base(v)) b->removeAllItems();
 }
+void retire(ElementView* v) {
+  if (auto* b = base(v)) b->retire();
+}
 
 void setStartShapeID(ElementView* v, const std::string& id) {
   changed(v);

@@ -88,6 +88,8 @@ void applyEditorSelectionStyles(ElementView* v, const Attributes& styles);
 void updateXMLChildren(ElementView* v, const std::vector<pugi::xml_node>& children);
 void updateText(ElementView* v, const std::string& text);
 void removeAllItems(ElementView* v);
+// The canvas let go of the view's page: the view only waits to be freed (see DrawSVG::retire).
+void retire(ElementView* v);
 
 // Connector views.
 void setStartShapeID(ElementView* v, const std::string& id);

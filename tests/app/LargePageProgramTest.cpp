@@ -4,16 +4,20 @@
 #include "support/ProgramFixture.h"
 
 #include "components/framework/Controls.h"
+#include "components/CustomAlert.h"
 #include "control/MainMenu.h"
+#include "control/Notices.h"
 #include "control/OrinWebUtils.h"
 #include "control/export/RQExport.h"
 #include "model/KVDiagramModel.h"
 #include "model/namespaces/KVNamespace.h"
 #include "platform/NumberText.h"
 #include "view/Editor.h"
+#include "view/PageDisposal.h"
 #include "view/ViewAccess.h"
 
 #include <QFile>
+#include <QPointer>
 
 #include <string>
 
@@ -266,6 +270,72 @@ TEST_F(LargePageProgram, SavedBeforeAnythingBelowWasPaintedTheDocumentIsAsTheEdi
       R"XML(<svg kv:id="c2" type="connector" name="Step" x="1080" y="380" width="0" height="320" startShapeID="col0" endShapeID="col1" gluePositionStart="bottomcenter" gluePositionEnd="topcenter" glueStartPoint="3" glueEndPoint="1" arrowStart="simple" arrowEnd="hollow" stroke="0x336699" stroke-width="3" xmlns:kv="http://www.vexa.com/diagrams/kv"><g transform="translate(0,0)"><path d="M 0 320 L 0 160 L 0 160 L 0 0" stroke="#336699" stroke-width="3"/></g><labeltext>Next</labeltext><g transform="translate(0,0) rotate(90)"><polygon points="0,0 10,-4 10,4" fill="#336699" stroke="#336699" stroke-width="2"/></g><g transform="translate(-320,0) rotate(270)"><polygon points="0,0 10,-4 10,4" fill="#FFFFFF" stroke="#336699" stroke-width="2"/></g></svg>)XML"
       R"XML(<svg kv:id="c3" type="connector" name="Curve" x="1160" y="740" width="0" height="1200" startShapeID="col1" endShapeID="col4" gluePositionStart="right" gluePositionEnd="right" glueStartPoint="2" glueEndPoint="2" arrowStart="none" arrowEnd="simple" stroke="0" stroke-width="2" xmlns:kv="http://www.vexa.com/diagrams/kv" actualW="360"><g transform="translate(0,0)"><path d="M 0 0 C 480 0 480 1200 0 1200" stroke="#000000" stroke-width="2"/></g><g transform="translate(0,1200) rotate(0)"><polygon points="0,0 9,-3.5 9,3.5" fill="#000000" stroke="#000000" stroke-width="1"/></g></svg></svg>)XML";
   EXPECT_EQ(saved, expected);
+}
+
+
+// Back to the document list: the canvas lets go of the page at once and frees its views on
+// later turns. The document opened again meanwhile is drawn and edited as usual, and the
+// program may end while a page is still to be freed.
+TEST_F(LargePageProgram, TheListShowsAtOnceAndThePageIsFreedWhileTheNextIsOpenedAndEdited) {
+  openTall();
+  QPointer<QGraphicsObject> oldShape = viewOf("near"), oldConnector = viewOf("c1");
+  // The list's command from the view menu; with changes, "No" to saving them.
+  auto backToTheList = [this] {
+    ui->key(Qt::Key_Menu);
+    ui->settle(100);
+    ASSERT_NE(shell().viewMenu(), nullptr);
+    ui->click(ui->at(shell().viewMenu()->button("Doc List")));
+    if (!control::notices().currentQuestion().empty()) {
+      ui->settle(100);
+      components::Button* no = nullptr;
+      for (auto* alert : program->root().findChildren<components::CustomAlert*>())
+        if (alert->isVisible())
+          for (components::Button* b : alert->buttons())
+            if (b->label() == "No") no = b;
+      ASSERT_NE(no, nullptr);
+      ui->click(ui->at(no));
+    }
+    ui->settle(20);  // one turn of the event loop
+  };
+  backToTheList();
+  ASSERT_FALSE(docOpen());
+  ASSERT_NE(row("Tall.kvg"), nullptr);
+  ASSERT_TRUE(oldShape && oldConnector) << "the page was freed in the close itself";
+  EXPECT_GT(ed().pageDisposal().viewsLeft(), 0u);
+  EXPECT_EQ(ed().getCurrentPage(), nullptr);
+  EXPECT_EQ(ed().viewById("near"), nullptr);
+  EXPECT_NE(oldShape->scene(), ed().canvasScene());
+
+  // Opened again before the old page is freed.
+  ui->click(ui->at(row("Tall.kvg")->openButton()));
+  ASSERT_TRUE(ui->waitUntil([this] { return docOpen() && model::KVDiagramModel::instance().isDocumentRendered; }));
+  ui->settle(400);
+  EXPECT_FALSE(oldShape);
+  EXPECT_FALSE(oldConnector);
+  EXPECT_TRUE(ed().pageDisposal().isEmpty());
+  ASSERT_NE(viewOf("near"), nullptr);
+  QImage page = ui->grab();
+  EXPECT_TRUE(near(page.pixel(win({110, 110})), qRgb(0xCC, 0x22, 0x22))) << std::hex << page.pixel(win({110, 110}));
+
+  // A drag of the shape takes its glued connector along.
+  pugi::xml_node c1 = model::kv::childById(ed().xmlPage(), "c1");
+  const double connectorX = c1.attribute("x").as_double();
+  ui->click(win({180, 140}));
+  ui->settle(200);
+  ui->drag(win({180, 140}), win({380, 140}));
+  ui->settle(300);
+  const double moved = model::kv::childById(ed().xmlPage(), "near").attribute("x").as_double() - 100;
+  EXPECT_GT(moved, 100);
+  EXPECT_EQ(c1.attribute("x").as_double(), connectorX + moved);
+
+  // Back to the list once more, and the program ends before the page is freed.
+  ui->click(win({600, 250}));
+  ui->settle(200);
+  backToTheList();
+  ASSERT_FALSE(docOpen());
+  EXPECT_GT(ed().pageDisposal().viewsLeft(), 0u);
+  stop();
+  EXPECT_TRUE(ed().pageDisposal().isEmpty());
 }
 
 }  // namespace

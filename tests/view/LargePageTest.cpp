@@ -137,10 +137,11 @@ TEST_F(LargePageTest, ClosingAPageKeepsTheCanvasOwnLayersWorking) {
   open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)));
   editor().setSketchMode(true);
   tap({150, 150});
-  QGraphicsScene* scene = editor().canvasScene();
   QGraphicsItem* frame = editor().transformTool();
   double frameZ = frame->zValue();
   editor().clear();
+  // The canvas moves to a fresh scene; its own layers go with it, stacked as they were.
+  QGraphicsScene* scene = editor().canvasScene();
   EXPECT_EQ(editor().getCurrentPage(), nullptr);
   EXPECT_EQ(frame->scene(), scene);
   EXPECT_EQ(frame->zValue(), frameZ);
@@ -153,11 +154,11 @@ TEST_F(LargePageTest, ClosingAPageKeepsTheCanvasOwnLayersWorking) {
   EXPECT_EQ(editor().getAllSelectedID(), (view::Ids{"b"}));
   EXPECT_TRUE(frame->isVisible());
   EXPECT_GT(frame->zValue(), editor().getCurrentPage()->zValue());
-  size_t items = scene->items().size();
+  size_t items = editor().canvasScene()->items().size();
   editor().clear();
   open(shapeElement("b", 300, 100, 100, 100, sideGluePoints(100, 100)));
   tap({350, 150});  // the same state as before: a view draws and shows its glue dots when used
-  EXPECT_EQ(scene->items().size(), items);
+  EXPECT_EQ(editor().canvasScene()->items().size(), items);
 }
 
 // A view's bounds hold everything it draws: the paint and the scene's queries skip a view
