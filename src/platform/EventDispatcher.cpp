@@ -92,13 +92,19 @@ void EventDispatcher::dispatchEvent(Event& sent) {
 void EventDispatcher::runHandlers(Event& event) {
   auto it = listeners_.find(event.type());
   if (it == listeners_.end() || it->second.empty()) return;
+  // The entries called are held here: one that is removed, or whose dispatcher goes, inside
+  // the call lives on with its handler until the call returns.
+  if (it->second.size() == 1) {
+    std::shared_ptr<Entry> only = it->second.front();
+    if (!only->removed) only->handler(event);
+    return;
+  }
   // Snapshot: handlers attached during this dispatch are not called.
   EntryList snapshot = it->second;
   std::shared_ptr<bool> alive = alive_;
   for (auto& entry : snapshot) {
     if (entry->removed) continue;
-    Listener handler = entry->handler;  // the entry may go away inside the call
-    handler(event);
+    entry->handler(event);
     // A handler may destroy this dispatcher; its destructor marked every entry removed.
     if (!*alive) return;
   }

@@ -19,6 +19,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace svg {
@@ -75,6 +76,20 @@ struct PendingEntry {
 std::vector<PendingEntry>& pendingViews() {
   static std::vector<PendingEntry> views;
   return views;
+}
+
+// The views that entered a scene and report their creation at the next frame: one deferred
+// call serves all that enter for the same frame (a page build enters thousands at once), in
+// the order they entered; a view entering for a later frame starts a batch of its own.
+struct CreationBatch {
+  std::uint64_t serial = 0;
+  double due = 0;
+  platform::Clock::TimerId call = 0;
+  std::vector<QPointer<DrawSVG>> views;
+};
+std::vector<CreationBatch>& creationBatches() {
+  static std::vector<CreationBatch> batches;
+  return batches;
 }
 
 // Adds the drawn area of every descendant of `item` (mapped by `toView`) to `r`.
@@ -164,9 +179,10 @@ void DrawSVG::retire() {
   unlistPending();
 }
 
-void DrawSVG::pendingPlaceChanged() {
+void DrawSVG::pendingPlaceChanged(bool always) {
   if (pendingSlot_ >= 0) pendingViews()[static_cast<size_t>(pendingSlot_)].stale = true;
-  if (geometryObserver) geometryObserver(this, false);
+  // A view being made (outside any scene) changes its box several times before it enters.
+  if (geometryObserver && (always || scene())) geometryObserver(this, false);
 }
 
 void DrawSVG::drawStarted() {
@@ -439,23 +455,55 @@ QVariant DrawSVG::itemChange(GraphicsItemChange change, const QVariant& value) {
     case ItemRotationHasChanged:
     case ItemScaleHasChanged:
     case ItemTransformOriginPointHasChanged:
+      pendingPlaceChanged();
+      break;
     case ItemParentHasChanged:
     case ItemSceneHasChanged:
-      pendingPlaceChanged();
+      pendingPlaceChanged(true);
       break;
     default: break;
   }
   if (change == ItemSceneHasChanged && scene() && !created_) {
     created_ = true;
     createChildren();
-    QPointer<DrawSVG> self(this);
-    platform::Clock::instance().callLater([self] {
-      if (!self || self->retired_) return;
-      self->validateNow();
-      self->dispatchEvent(model::UIEvent(EVENT_CREATION_COMPLETE));
-    });
+    platform::Clock& clock = platform::Clock::instance();
+    // The frame that a call deferred now runs at.
+    const double period = clock.framePeriod();
+    const double due = (std::floor(clock.now() / period) + 1) * period;
+    auto& batches = creationBatches();
+    if (batches.empty() || batches.back().due != due || !clock.isPending(batches.back().call)) {
+      // A batch whose call the clock dropped (a reset between tests) never reports.
+      batches.erase(std::remove_if(batches.begin(), batches.end(),
+                                   [&](const CreationBatch& b) { return !clock.isPending(b.call); }),
+                    batches.end());
+      static std::uint64_t serials = 0;
+      const std::uint64_t serial = ++serials;
+      batches.push_back({serial, due, 0, {}});
+      batches.back().call = clock.callLater([serial] { completeCreations(serial); });
+    }
+    batches.back().views.emplace_back(this);
   }
   return DisplayNode::itemChange(change, value);
+}
+
+void DrawSVG::completeCreations(std::uint64_t serial) {
+  auto& batches = creationBatches();
+  auto it = std::find_if(batches.begin(), batches.end(), [&](const CreationBatch& b) { return b.serial == serial; });
+  if (it == batches.end()) return;
+  // Views entering while these report belong to a later frame's batch.
+  std::vector<QPointer<DrawSVG>> views = std::move(it->views);
+  batches.erase(it);
+  for (const QPointer<DrawSVG>& v : views) {
+    if (!v || v->retired_) continue;
+    v->validateNow();
+    std::vector<std::function<void()>> hooks;
+    hooks.swap(v->creationHooks_);
+    for (auto& hook : hooks) {
+      hook();
+      if (!v) break;
+    }
+    if (v) v->dispatchEvent(model::UIEvent(EVENT_CREATION_COMPLETE));
+  }
 }
 
 void DrawSVG::createChildren() {

@@ -87,6 +87,9 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // Runs a pending layout pass now (otherwise it runs at the next frame).
   void validateNow();
   bool isCreated() const { return created_; }
+  // Runs once, right before the view reports "creationComplete" (the canvas's own step of
+  // the report; hooks run in the order they were given, before the event's listeners).
+  void whenCreationCompletes(std::function<void()> hook) { creationHooks_.push_back(std::move(hook)); }
 
   // ---- Drawing on demand ----------------------------------------------------------------
   // A view the canvas builds for a page makes everything its first drawing writes into the
@@ -245,11 +248,16 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   std::uint32_t filterColour(bool& has) const;
   void startListening();
 
+  // The layout pass, the hooks and the "creationComplete" report of every view of one batch
+  // (the views that entered a scene for the same frame), in the order they entered.
+  static void completeCreations(std::uint64_t batch);
+
   void setPending(bool pending);
   // Takes the view off the list of views waiting to draw, leaving its state as it is.
   void unlistPending();
-  // The view moved, changed size or changed parent while it waits for its first paint.
-  void pendingPlaceChanged();
+  // The view moved, changed size or changed parent while it waits for its first paint. The
+  // canvas hears of changes in a scene, and of every entry to or exit from one (`always`).
+  void pendingPlaceChanged(bool always = false);
   QRectF pendingBounds() const;
   QRectF computeContentBounds() const;
 
@@ -269,6 +277,7 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   bool layoutPending_ = false;
   bool retired_ = false;
   int renderDepth_ = 0;
+  std::vector<std::function<void()>> creationHooks_;
 };
 
 }  // namespace svg

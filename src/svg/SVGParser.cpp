@@ -185,12 +185,15 @@ ViewBox SVGParser::parseViewBox(std::string_view text) {
 void SVGParser::expandUses() {
   if (!element_) return;
   std::vector<pugi::xml_node> uses;
-  std::unordered_map<std::string, pugi::xml_node> firstById;
   forEachDescendant(element_, [&](const pugi::xml_node& n) {
     if (localName(n) == "use") uses.push_back(n);
+  });
+  // Nearly every element has none: the ids are gathered only for one that has.
+  if (uses.empty()) return;
+  std::unordered_map<std::string, pugi::xml_node> firstById;
+  forEachDescendant(element_, [&](const pugi::xml_node& n) {
     if (pugi::xml_attribute id = n.attribute("id")) firstById.emplace(id.value(), n);
   });
-  if (uses.empty()) return;
   std::size_t size = countElements(element_);
   if (size >= maxExpandedNodes) return;  // nothing more may be added
 

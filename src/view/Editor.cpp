@@ -242,6 +242,7 @@ void Editor::createPage(pugi::xml_node pageTree) {
   if (pageTree) {
     std::vector<pugi::xml_node> nodes;
     for (pugi::xml_node n = pageTree.first_child(); n; n = n.next_sibling()) nodes.push_back(n);
+    pageIndex_->reserve(nodes.size());
     for (pugi::xml_node n : nodes) createShapes({n}, false, false, false, false);
   }
   transformTool_->deactivate();

@@ -75,11 +75,12 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   pugi::xml_node xmlPage() const { return xmlPage_; }
   void setXmlPage(pugi::xml_node page) { xmlPage_ = page; }
   PageContainer* getCurrentPage() const { return uiPage_; }
-  // Views far outside the viewport are left out of the canvas's paints (ViewCulling); a
-  // render of the whole page, such as an export, brings them all back first.
+  // Views far outside the viewport are left out of the canvas's paints, a run of the page's
+  // views at a time (ViewCulling); a render of the whole page, such as an export, brings them
+  // all back first.
   void revealAllViews();
-  // Leaves the views that lie wholly outside the viewport out of the coming paint, and brings
-  // back those near it.
+  // Leaves the runs of views that lie wholly outside the viewport out of the coming paint, and
+  // brings back those near it.
   void cullFarViews();
   // Whether the item is one of the open page's views.
   bool isOnPage(const QGraphicsItem* item) const { return uiPage_ && uiPage_->holds(item); }

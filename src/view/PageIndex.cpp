@@ -87,6 +87,13 @@ void PageIndex::clear() {
   viewless_.clear();
 }
 
+void PageIndex::reserve(size_t views) {
+  const size_t n = slotOf_.size() + views;
+  slots_.reserve(n);
+  slotOf_.reserve(n);
+  byId_.reserve(n);
+}
+
 std::unique_ptr<Leftovers> PageIndex::takeContents() {
   struct Held : Leftovers {
     std::vector<Entry> entries;

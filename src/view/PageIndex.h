@@ -37,6 +37,8 @@ class PageIndex {
   PageIndex& operator=(const PageIndex&) = delete;
 
   void clear();
+  // Room for this many views more, made before a page of them is built.
+  void reserve(size_t views);
   // Empties the index as clear() does and hands over what it held, to be freed later (a
   // page of thousands of views leaves thousands of entries to free).
   std::unique_ptr<Leftovers> takeContents();

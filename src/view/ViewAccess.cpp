@@ -139,13 +139,7 @@ void setCoordinatesForCreation(ElementView* v, const Box& box) {
 }
 
 void onCreationComplete(ElementView* v, std::function<void()> fn) {
-  auto* b = base(v);
-  if (!b) return;
-  auto id = std::make_shared<platform::EventDispatcher::ListenerId>(0);
-  *id = b->addEventListener(svg::DrawSVG::EVENT_CREATION_COMPLETE, [b, id, fn](platform::Event&) {
-    b->removeEventListener(svg::DrawSVG::EVENT_CREATION_COMPLETE, *id);
-    fn();
-  });
+  if (auto* b = base(v)) b->whenCreationCompletes(std::move(fn));
 }
 
 void onLabelUpdated(ElementView* v, std::function<void(const std::string&)> fn) {

@@ -101,7 +101,7 @@ TEST_F(ClockTest, CallLaterRunsAtTheNextFrame) {
 
 // Real time: the clock's one wake-up must not be started again by every timer scheduled for
 // later, or work scheduled at every pass of the event loop keeps it from ever going off and
-// no due callback runs (the program did not finish opening a page).
+// no due callback runs.
 TEST(ClockRealTimeTest, DueCallbacksRunWhileLaterTimersKeepComing) {
   Clock& clock = Clock::instance();
   const bool wasManual = clock.isManual();

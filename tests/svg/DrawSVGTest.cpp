@@ -11,6 +11,10 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 using namespace svg;
 using svgtest::RenderProbe;
 
@@ -96,6 +100,49 @@ TEST_F(DrawSVGTest, CreationReadsWholeNumbersThenReportsOnALaterFrame) {
   platform::Clock::instance().advance(100);
   EXPECT_EQ(complete, 1);
   EXPECT_EQ(v->draws, 1);
+}
+
+// Views entering a scene for one frame report together, each after its own layout pass and
+// hooks, in the order they entered; a view entering for a later frame reports at that frame,
+// a view gone before its frame never reports, and a clock reset drops the waiting reports.
+TEST_F(DrawSVGTest, CreationReportsComeInEntryOrderFrameByFrame) {
+  platform::Clock& clock = platform::Clock::instance();
+  QGraphicsScene scene;
+  std::vector<std::string> heard;
+  auto make = [&](const std::string& name) {
+    auto* v = new RenderProbe();
+    v->setXmlData(el);
+    v->setObjectName(QString::fromStdString(name));
+    v->whenCreationCompletes([&heard, name] { heard.push_back("hook " + name); });
+    v->addEventListener(DrawSVG::EVENT_CREATION_COMPLETE, [&heard, name](platform::Event&) { heard.push_back(name); });
+    return v;
+  };
+  auto* a = make("a");
+  auto* b = make("b");
+  auto* gone = make("gone");
+  scene.addItem(a);
+  scene.addItem(gone);
+  // The reports of one frame come together: a call deferred between two entries runs after them.
+  clock.callLater([&] { heard.push_back("other"); });
+  scene.addItem(b);
+  delete gone;
+  clock.advance(clock.framePeriod() - std::fmod(clock.now(), clock.framePeriod()) + 1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"hook a", "a", "hook b", "b", "other"}));
+
+  heard.clear();
+  auto* c = make("c");
+  scene.addItem(c);
+  clock.advance(clock.framePeriod() + 1);
+  auto* d = make("d");
+  scene.addItem(d);
+  EXPECT_EQ(heard, (std::vector<std::string>{"hook c", "c"}));
+  clock.reset();
+  clock.advance(1000);
+  EXPECT_EQ(heard, (std::vector<std::string>{"hook c", "c"}));
+  auto* e = make("e");
+  scene.addItem(e);
+  clock.advance(100);
+  EXPECT_EQ(heard, (std::vector<std::string>{"hook c", "c", "hook e", "e"}));
 }
 
 TEST_F(DrawSVGTest, ConnectorsKeepScaleOne) {
