@@ -307,10 +307,10 @@ int runOnce(int n) {
 
   // Close: the canvas lets go of the page first (its share is a row of its own), then the
   // shell goes back to the document list as its "Doc List" command does, which closes the
-  // document; the close ends when the event loop has painted the list once, as a user sees it. The canvas frees the page's views on
-  // the following turns of the event loop: the longest turn in the second after the close
-  // is the longest an input event could wait then, and the page is freed when the last of
-  // it is gone.
+  // document; the close ends when the event loop has painted the list once, as a user sees
+  // it. The canvas frees the page's views on the following turns of the event loop: the
+  // longest turn in the second after the close is the longest an input event could wait
+  // then, and the page is freed when the last of it is gone.
   QElapsedTimer close;
   close.start();
   ed.clear();
