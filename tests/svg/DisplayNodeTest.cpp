@@ -2,6 +2,7 @@
 // the list stays in the scene graph's stacking order through every way children change.
 
 #include "svg/DisplayNode.h"
+#include "support/RepaintWatch.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -185,15 +186,6 @@ struct Shown {
   QImage shot() { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
-// What the viewport paints while it is watched.
-struct PaintWatch : QObject {
-  QRegion painted;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-    return false;
-  }
-};
-
 TEST(DisplayNode, ANodeThatDrawsNothingIsLeftOutOfPaintsAndRepaintsWhereItDrew) {
   struct Case {
     const char* name;
@@ -210,7 +202,7 @@ TEST(DisplayNode, ANodeThatDrawsNothingIsLeftOutOfPaintsAndRepaintsWhereItDrew) 
     SCOPED_TRACE(c.name);
     Shown s(c.from);
     const QImage before = s.shot();
-    PaintWatch watch;
+    testsupport::PaintWatch watch;
     s.view.viewport()->installEventFilter(&watch);
     s.draw(c.to);
     s.settle();
@@ -218,13 +210,7 @@ TEST(DisplayNode, ANodeThatDrawsNothingIsLeftOutOfPaintsAndRepaintsWhereItDrew) 
     const QImage after = s.shot();
     // The screen keeps its old pixels outside what was repainted: every pixel that changed
     // must lie in the repainted area.
-    int changed = 0, missed = 0;
-    for (int y = 0; y < after.height(); ++y)
-      for (int x = 0; x < after.width(); ++x)
-        if (before.pixel(x, y) != after.pixel(x, y)) {
-          ++changed;
-          if (!watch.painted.contains(QPoint(x, y))) ++missed;
-        }
+    const auto [changed, missed] = testsupport::screenChange(before, after, watch.painted);
     EXPECT_GT(changed, 0);
     EXPECT_EQ(missed, 0);
     // And the view shows what a node made with the final drawing shows.

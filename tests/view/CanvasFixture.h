@@ -106,6 +106,12 @@ class CanvasTest : public ::testing::Test {
   view::Editor& editor() { return view::Editor::instance(); }
 
   void open(const std::string& elements) {
+    buildPage(elements);
+    frames();
+  }
+
+  // The page built as the canvas builds it, before any frame has run.
+  void buildPage(const std::string& elements) {
     auto& m = model::KVDiagramModel::instance();
     editor().clear();
     m.clear();
@@ -113,7 +119,6 @@ class CanvasTest : public ::testing::Test {
     m.isDocOpen = true;
     editor().enforcePermissions();
     editor().initDocumentRendering();
-    frames();
   }
 
   // Runs the frame pump so that views report their creation.

@@ -31,16 +31,6 @@ class PageCloseTest : public CanvasTest {
     }
     return out;
   }
-  // The page built as the canvas builds it, before any frame has run.
-  void build(const std::string& elements) {
-    auto& m = model::KVDiagramModel::instance();
-    editor().clear();
-    m.clear();
-    ASSERT_TRUE(m.loadDocContent(pageText(elements)));
-    m.isDocOpen = true;
-    editor().enforcePermissions();
-    editor().initDocumentRendering();
-  }
   std::vector<QPointer<QGraphicsObject>> guards() {
     std::vector<QPointer<QGraphicsObject>> out;
     for (auto* v : editor().pageViews()) out.emplace_back(v);
@@ -85,7 +75,7 @@ TEST_F(PageCloseTest, AClosedPageIsOutOfReachAtOnceAndFreedOnLaterTurns) {
 }
 
 TEST_F(PageCloseTest, ViewsClosedBeforeTheirFirstFrameReportNothing) {
-  build(chain("s", 4));
+  buildPage(chain("s", 4));
   auto views = guards();
   int created = 0;
   editor().addEventListener(model::KVDiagramEventConstants::EVENT_SHAPE_CREATED,
@@ -118,15 +108,15 @@ TEST_F(PageCloseTest, ClosingWhileALabelIsEditedLeavesTheDocumentAsItWas) {
 }
 
 TEST_F(PageCloseTest, APageOpenedWhileTheLastIsStillBeingFreedWorksAsAnyOther) {
-  build(chain("s", 8));
+  buildPage(chain("s", 8));
   frames();
   auto first = guards();
   editor().clear();
   // A second page, closed too before the first is freed, then a third.
-  build(chain("t", 5));
+  buildPage(chain("t", 5));
   auto second = guards();
   editor().clear();
-  build(chain("u", 3));
+  buildPage(chain("u", 3));
   EXPECT_EQ(editor().pageDisposal().viewsLeft(), first.size() + second.size());
   auto third = guards();
   frames();

@@ -9,6 +9,7 @@
 #include "connectors/DrawConnector.h"
 #include "platform/Xml.h"
 #include "view/DrawItem.h"
+#include "support/RepaintWatch.h"
 
 #include <QImage>
 #include <QPaintEvent>
@@ -50,15 +51,6 @@ std::string gluedConnector(const std::string& id, const std::string& from, doubl
          "</svg>";
 }
 
-// What the viewport paints while it is watched.
-struct PaintWatch : QObject {
-  QRegion painted;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-    return false;
-  }
-};
-
 }  // namespace
 
 class RepaintTest : public CanvasTest {
@@ -97,20 +89,14 @@ class RepaintTest : public CanvasTest {
   // pixels outside the repainted area) is the page as a fresh open of the document draws it.
   void expectRepaintedAsFresh(const std::function<void()>& edit) {
     const QImage before = screen();
-    PaintWatch watch;
+    testsupport::PaintWatch watch;
     vp()->installEventFilter(&watch);
     edit();
     deselect();
     settle();
     vp()->removeEventFilter(&watch);
     const QImage after = screen();
-    int changed = 0, missed = 0;
-    for (int y = 0; y < after.height(); ++y)
-      for (int x = 0; x < after.width(); ++x)
-        if (before.pixel(x, y) != after.pixel(x, y)) {
-          ++changed;
-          if (!watch.painted.contains(QPoint(x, y))) ++missed;
-        }
+    const auto [changed, missed] = testsupport::screenChange(before, after, watch.painted);
     EXPECT_GT(changed, 0) << "the edit changed nothing on screen";
     EXPECT_EQ(missed, 0) << "changed pixels left unpainted";
     open(stored());
