@@ -43,6 +43,8 @@ class Clock : public QObject {
   void setFrameRate(double framesPerSecond);
   double frameRate() const { return fps_; }
   double framePeriod() const { return 1000.0 / fps_; }
+  // The first frame after `after`: when a callLater() made at that time runs.
+  double nextFrameTime(double after) const;
 
   // Test control.
   void setManual(bool manual, double epochBase = 1.7e12);
@@ -60,7 +62,6 @@ class Clock : public QObject {
     std::function<void()> fn;
   };
   TimerId add(double due, double interval, bool frame, std::function<void()> fn);
-  double nextFrameTime(double after) const;
   void fireDue(double until);
   void rearm();
 

@@ -63,21 +63,6 @@ std::string get(const StyleMap& m, const char* key) {
   return it == m.end() ? std::string() : it->second;
 }
 
-// The views that wait for their first paint, each knowing its slot. Each entry keeps where
-// the view's waiting box lies in its parent, read again only after the view moved, changed
-// size or changed parent, so that finding the views a paint meets is a walk of a flat list.
-struct PendingEntry {
-  DrawSVG* view = nullptr;
-  const QGraphicsItem* parent = nullptr;
-  const QGraphicsScene* scene = nullptr;
-  QRectF box;  // in the parent's coordinates (the scene's for a view without parent)
-  bool stale = true;
-};
-std::vector<PendingEntry>& pendingViews() {
-  static std::vector<PendingEntry> views;
-  return views;
-}
-
 // The views that entered a scene and report their creation at the next frame: one deferred
 // call serves all that enter for the same frame (a page build enters thousands at once), in
 // the order they entered; a view entering for a later frame starts a batch of its own.
@@ -146,41 +131,18 @@ DrawSVG::DrawSVG(platform::Record creationProperties, QGraphicsItem* parent)
 
 DrawSVG::~DrawSVG() {
   if (geometryObserver) geometryObserver(this, true);
-  setPending(false);
   detachLabelHooks();
 }
 
 // ---- Drawing on demand and bounds -------------------------------------------------------------
 
-void DrawSVG::setPending(bool pending) {
-  drawPending_ = pending;
-  auto& list = pendingViews();
-  if (pending && pendingSlot_ < 0) {
-    pendingSlot_ = static_cast<int>(list.size());
-    list.push_back({this});
-  } else if (!pending) {
-    unlistPending();
-  }
-}
-
-void DrawSVG::unlistPending() {
-  if (pendingSlot_ < 0) return;
-  auto& list = pendingViews();
-  list[static_cast<size_t>(pendingSlot_)] = list.back();
-  list[static_cast<size_t>(pendingSlot_)].view->pendingSlot_ = pendingSlot_;
-  list.pop_back();
-  pendingSlot_ = -1;
-}
-
 void DrawSVG::retire() {
   retired_ = true;
   listening_ = false;
   detachLabelHooks();
-  unlistPending();
 }
 
 void DrawSVG::pendingPlaceChanged(bool always) {
-  if (pendingSlot_ >= 0) pendingViews()[static_cast<size_t>(pendingSlot_)].stale = true;
   // A view being made (outside any scene) changes its box several times before it enters.
   if (geometryObserver && (always || scene())) geometryObserver(this, false);
 }
@@ -191,13 +153,13 @@ void DrawSVG::drawStarted() {
   // The bounds change from the waiting box to the drawing's own.
   prepareGeometryChange();
   contentBoundsStale_ = true;
-  setPending(false);
+  drawPending_ = false;
 }
 
 void DrawSVG::deferDrawing() {
   if (drawPending_ || retired_) return;
   prepareGeometryChange();
-  setPending(true);
+  drawPending_ = true;
 }
 
 void DrawSVG::ensureDrawn() {
@@ -207,37 +169,6 @@ void DrawSVG::ensureDrawn() {
   drawingOnDemand_ = true;
   drawShape();
   drawingOnDemand_ = false;
-}
-
-void DrawSVG::drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneArea) {
-  auto& list = pendingViews();
-  // The area in each parent's coordinates (nearly always the one page), mapped once.
-  const QGraphicsItem* lastParent = nullptr;
-  QRectF inLastParent = sceneArea;
-  bool mapped = false;
-  // Drawing a view takes it off the list (the last one moves into its slot): walk backwards.
-  for (size_t i = list.size(); i-- > 0;) {
-    if (i >= list.size()) continue;
-    PendingEntry& e = list[i];
-    if (e.stale) {
-      DrawSVG* v = e.view;
-      e.parent = v->parentItem();
-      e.scene = v->scene();
-      e.box = e.parent ? v->mapRectToParent(v->pendingBounds()) : v->mapRectToScene(v->pendingBounds());
-      e.stale = false;
-    }
-    if (e.scene != scene) continue;
-    if (!sceneArea.isNull()) {
-      if (!mapped || e.parent != lastParent) {
-        lastParent = e.parent;
-        inLastParent = e.parent ? e.parent->mapRectFromScene(sceneArea) : sceneArea;
-        mapped = true;
-      }
-      if (!e.box.intersects(inLastParent)) continue;
-    }
-    if (!e.view->isVisible()) continue;
-    e.view->ensureDrawn();
-  }
 }
 
 QRectF DrawSVG::pendingBounds() const {
@@ -467,9 +398,7 @@ QVariant DrawSVG::itemChange(GraphicsItemChange change, const QVariant& value) {
     created_ = true;
     createChildren();
     platform::Clock& clock = platform::Clock::instance();
-    // The frame that a call deferred now runs at.
-    const double period = clock.framePeriod();
-    const double due = (std::floor(clock.now() / period) + 1) * period;
+    const double due = clock.nextFrameTime(clock.now());
     auto& batches = creationBatches();
     if (batches.empty() || batches.back().due != due || !clock.isPending(batches.back().call)) {
       // A batch whose call the clock dropped (a reset between tests) never reports.

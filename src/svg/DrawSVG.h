@@ -100,9 +100,6 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   bool isDrawPending() const { return drawPending_; }
   // Draws a view that still has to draw; nothing for one that has drawn.
   void ensureDrawn();
-  // Draws the views waiting in this scene whose boxes meet the scene area (or all of them
-  // for a null area), so that a paint or a render of that area finds them drawn.
-  static void drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneArea = QRectF());
   // Told of every change of where a view stands or how far its drawing may reach, and of its
   // destruction (`gone`): the canvas leaves the views far from its viewport out of its paints.
   static inline std::function<void(DrawSVG*, bool gone)> geometryObserver;
@@ -162,8 +159,7 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // Removes (and deletes) every display child, first to last.
   virtual void removeAllItems();
   // The canvas let go of the view's page, whose document goes right after: the view only
-  // waits to be freed. Its deferred work, label hooks and first drawing are dropped, and it
-  // leaves the list of views waiting to draw.
+  // waits to be freed. Its deferred work, label hooks and first drawing are dropped.
   void retire();
 
   // Unused by the editor, kept for completeness: a bitmap of the drawing node one pixel
@@ -252,9 +248,6 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // (the views that entered a scene for the same frame), in the order they entered.
   static void completeCreations(std::uint64_t batch);
 
-  void setPending(bool pending);
-  // Takes the view off the list of views waiting to draw, leaving its state as it is.
-  void unlistPending();
   // The view moved, changed size or changed parent while it waits for its first paint. The
   // canvas hears of changes in a scene, and of every entry to or exit from one (`always`).
   void pendingPlaceChanged(bool always = false);
@@ -270,8 +263,6 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   bool drawsOnDemand_ = false;
   bool drawPending_ = false;
   bool drawingOnDemand_ = false;
-  // The view's place in the list of views waiting to draw (-1 when not waiting).
-  int pendingSlot_ = -1;
   bool created_ = false;
   bool listening_ = false;
   bool layoutPending_ = false;

@@ -20,12 +20,6 @@ bool isBounded(const QRectF& r) {
          std::fabs(r.right()) < kFar && std::fabs(r.bottom()) < kFar;
 }
 
-// An item of the page's own structure: no drawing, no area, no touches.
-void makeStructural(QGraphicsItem* item) {
-  item->setFlag(QGraphicsItem::ItemHasNoContents, true);
-  item->setAcceptedMouseButtons(Qt::NoButton);
-}
-
 }  // namespace
 
 // ---- Page -------------------------------------------------------------------------------
@@ -134,10 +128,16 @@ const PageContainer::RunAreas& PageContainer::runAreas() {
   return areas_;
 }
 
+// ---- Structure ----------------------------------------------------------------------------
+
+PageStructureItem::PageStructureItem(QGraphicsItem* parent) : QGraphicsItem(parent) {
+  setFlag(QGraphicsItem::ItemHasNoContents, true);
+  setAcceptedMouseButtons(Qt::NoButton);
+}
+
 // ---- Run --------------------------------------------------------------------------------
 
-PageRun::PageRun(PageContainer* page) : QGraphicsItem(page), page_(page) {
-  makeStructural(this);
+PageRun::PageRun(PageContainer* page) : PageStructureItem(page), page_(page) {
   holder_ = new PageRunHolder(this, page);
 }
 
@@ -183,9 +183,7 @@ void PageRun::setLeftOut(bool out) {
 
 // ---- Holder -----------------------------------------------------------------------------
 
-PageRunHolder::PageRunHolder(PageRun* run, PageContainer* page) : QGraphicsItem(run), run_(run), page_(page) {
-  makeStructural(this);
-}
+PageRunHolder::PageRunHolder(PageRun* run, PageContainer* page) : PageStructureItem(run), run_(run), page_(page) {}
 
 PageRunHolder::~PageRunHolder() {
   const QList<QGraphicsItem*> views = childItems();

@@ -6,7 +6,7 @@
 // Qt's paint walk, its hit tests and its pass over changed items visit every child of an
 // item they enter, even to skip it, so a page whose thousands of views hang under it
 // directly costs every paint and every pan a visit to each of them. The views hang instead
-// in runs: a run holds a few dozen views that follow one another in stacking order, and a
+// in runs: a run holds sixteen views that follow one another in stacking order, and a
 // new view always goes into the last run. The page's children are the runs, and a run left
 // out of the paints (made fully transparent, see ViewCulling) costs those walks one visit
 // whatever it holds: it has a single child, the holder of its views, so Qt's check of
@@ -83,17 +83,23 @@ class PageContainer : public QGraphicsObject {
 
 class PageRunHolder;
 
+// An item of the page's own structure: no drawing, no area, no touches.
+class PageStructureItem : public QGraphicsItem {
+ public:
+  explicit PageStructureItem(QGraphicsItem* parent);
+  QRectF boundingRect() const override { return {}; }
+  QPainterPath shape() const override { return {}; }
+  bool contains(const QPointF&) const override { return false; }
+  void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+};
+
 // One run of views (see PageContainer).
-class PageRun : public QGraphicsItem {
+class PageRun : public PageStructureItem {
  public:
   enum { Type = UserType + 0x5101 };
   explicit PageRun(PageContainer* page);
   ~PageRun() override;
   int type() const override { return Type; }
-  QRectF boundingRect() const override { return {}; }
-  QPainterPath shape() const override { return {}; }
-  bool contains(const QPointF&) const override { return false; }
-  void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 
   PageRunHolder* holder() const { return holder_; }
   // The views, bottom first (Qt's own list of the holder's children, shared, not copied).
@@ -118,16 +124,12 @@ class PageRun : public QGraphicsItem {
 };
 
 // The single child of a run, and the parent of its views.
-class PageRunHolder : public QGraphicsItem {
+class PageRunHolder : public PageStructureItem {
  public:
   enum { Type = UserType + 0x5102 };
   PageRunHolder(PageRun* run, PageContainer* page);
   ~PageRunHolder() override;
   int type() const override { return Type; }
-  QRectF boundingRect() const override { return {}; }
-  QPainterPath shape() const override { return {}; }
-  bool contains(const QPointF&) const override { return false; }
-  void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
   PageRun* run() const { return run_; }
   PageContainer* page() const { return page_; }
 

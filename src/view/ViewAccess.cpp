@@ -190,10 +190,6 @@ QRectF drawnBounds(ElementView* v) {
   return v->boundingRect() | v->childrenBoundingRect();
 }
 
-void drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneArea) {
-  svg::DrawSVG::drawPendingViews(scene, sceneArea);
-}
-
 bool shapeGluePointsShown(const ElementView* v) {
   auto* s = shape(v);
   return s && s->gluePointsVisible();

@@ -57,9 +57,6 @@ void onLabelUpdated(ElementView* v, std::function<void(const std::string&)> fn);
 // (anything that reads a view's children does so first) and tell which still have to.
 void ensureDrawn(ElementView* v);
 bool isDrawPending(const ElementView* v);
-// Draws the views of the scene that still have to and whose boxes meet the area (all of
-// them for a null area).
-void drawPendingViews(const QGraphicsScene* scene, const QRectF& sceneArea = QRectF());
 // The area the view's drawing covers, children included, in view coordinates (drawn first).
 QRectF drawnBounds(ElementView* v);
 

@@ -171,7 +171,7 @@ TEST_F(LargePageTest, DrawnBoundsHoldTheLabelAndTheGlueDotsMadeOrNot) {
   auto* v = dynamic_cast<svg::DrawSVGShapes*>(viewOf("a"));
   ASSERT_NE(v, nullptr);
   // Waiting to draw, the view reports a box around its element box.
-  view::va::drawPendingViews(v->scene(), QRectF(0, 0, 1, 1));
+  view::ViewCulling::drawPendingViews(editor().getCurrentPage(), QRectF(0, 0, 1, 1));
   if (v->isDrawPending()) EXPECT_TRUE(v->boundingRect().contains(QRectF(0, 0, 80, 20)));
   ASSERT_NE(v->labelTextArea(), nullptr);  // reading the label draws the view
   EXPECT_FALSE(v->isDrawPending());

@@ -9,7 +9,7 @@
 #include "platform/Xml.h"
 #include "platform/device/PictureGallery.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
+#include "view/ViewCulling.h"
 
 #include <QBuffer>
 #include <QGraphicsScene>
@@ -45,7 +45,7 @@ bool renderPage(view::Editor& editor, QPainter& painter, const QRectF& area, con
   // Views the canvas leaves out of its paints come back, and views not painted on the canvas
   // yet draw, before the render reads them.
   editor.revealAllViews();
-  view::va::drawPendingViews(editor.scene(), page->mapRectToScene(area));
+  view::ViewCulling::drawPendingViews(page, area);
   painter.save();
   painter.setClipRect(area);
   painter.fillRect(whole, background);
