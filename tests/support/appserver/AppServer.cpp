@@ -630,11 +630,25 @@ std::string AppServer::answer(const std::string& endpoint, const Params& query, 
     return ok("<doc id=\"" + esc(d.id) + "\" name=\"" + esc(d.name) + "\"/>");
   }
   if (endpoint == "getDocumentsX.do") {
-    std::string out = "<documents>";
+    std::vector<const Document*> listed;
     for (const auto& [id, d] : documents_)
-      if (mayRead(d, user))
-        out += "<document id=\"" + esc(id) + "\" name=\"" + esc(d.name) + "\" owner=\"" + esc(d.owner) +
-               "\" createdon=\"" + esc(d.createdOn) + "\"/>";
+      if (mayRead(d, user)) listed.push_back(&d);
+    // In the order asked for: by creation time (the default), owner or name.
+    const std::string sortBy = param("sortBy");
+    auto key = [&](const Document* d) {
+      if (sortBy == "doc.name") return d->name;
+      if (sortBy == "doc.owner") return d->owner;
+      std::string t = d->createdOn;  // milliseconds: equal widths compare as numbers
+      return std::string(20 - std::min<size_t>(20, t.size()), '0') + t;
+    };
+    const bool desc = param("sortOrder") == "DESC";
+    std::stable_sort(listed.begin(), listed.end(), [&](const Document* a, const Document* b) {
+      return desc ? key(b) < key(a) : key(a) < key(b);
+    });
+    std::string out = "<documents>";
+    for (const Document* d : listed)
+      out += "<document id=\"" + esc(d->id) + "\" name=\"" + esc(d->name) + "\" owner=\"" + esc(d->owner) +
+             "\" createdon=\"" + esc(d->createdOn) + "\"/>";
     return ok(out + "</documents>");
   }
   if (endpoint == "getMyContactsX.do") {
@@ -784,7 +798,7 @@ bool AppServer::control(const std::string& name, const Params& p, const std::str
       return true;
     }
     const Document& d = it->second;
-    std::string out = "<doc id=\"" + esc(d.id) + "\" stamp=\"" + esc(d.stamp) + "\" archives=\"" +
+    std::string out = "<doc id=\"" + esc(d.id) + "\" name=\"" + esc(d.name) + "\" stamp=\"" + esc(d.stamp) + "\" archives=\"" +
                       std::to_string(d.archivesReceived) + "\" serviceWrites=\"" + std::to_string(d.serviceWrites) + "\">";
     for (const auto& [n, data] : d.parts) out += "<part name=\"" + esc(n) + "\" size=\"" + std::to_string(data.size()) + "\"/>";
     for (const auto& c : d.changeRecords) out += "<change>" + esc(c) + "</change>";

@@ -13,6 +13,7 @@
 //                noanswer (held until the double stops)
 //   appsinfo     body: the capabilities answer to serve from now on
 //   broker       uri: the capabilities answer names this broker as its messaging channel
+//   docstate     docId -> <doc id name stamp archives serviceWrites> with its parts and records
 //   log          -> every request so far, as XML; clearlog empties it
 //   reset        forgets every account, document, fault and the log
 //   shutdown     stops the double
