@@ -8,6 +8,7 @@
 
 #include "SuiteDouble.h"
 #include "components/CustomAlertControl.h"
+#include "components/CustomIcon.h"
 #include "components/framework/Controls.h"
 #include "contacts/UserProfile.h"
 #include "control/DocumentMenu.h"
@@ -20,6 +21,7 @@
 #include "server/services/FilePicker.h"
 #include "server/ui/PopupLogin.h"
 #include "server/ui/RegisterView.h"
+#include "share/DocShareView.h"
 #include "view/Editor.h"
 
 #include <QCoreApplication>
@@ -351,6 +353,39 @@ TEST_F(OnlineCommands, ServerDocumentOpensFromTheListAndByItsId) {
   EXPECT_NE(shell().serverDocumentsView(), nullptr);
 }
 
+TEST_F(OnlineCommands, ServerListThatFailsSaysSoAndAnEndedSessionLeadsToTheLogin) {
+  startOnline();
+  logIn();
+  struct Case {
+    const char* kind;
+    const char* code;
+    const char* msg;
+    std::string status;  // what the list says
+    bool login;          // the login panel opens
+  };
+  const std::vector<Case> cases{
+      {"http", "", "", "", false},
+      {"failure", "UVK019", "Your session has timed out. Please login again",
+       "Your session has timed out. Please login again", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    double_->setFault("getDocumentsX.do", c.kind, c.code, c.msg);
+    openServerList();
+    EXPECT_TRUE(serverList()->rows().empty());
+    EXPECT_FALSE(serverList()->statusText().empty()) << "a failed list says nothing";
+    if (!c.status.empty()) EXPECT_EQ(serverList()->statusText(), c.status);
+    EXPECT_EQ(shell().loginPanel() != nullptr, c.login);
+    if (c.login) {
+      double_->clearFault("getDocumentsX.do");
+      clickOn(static_cast<server::PopupLogin*>(shell().loginPanel())->closeIcon());
+      ASSERT_TRUE(wait([this] { return shell().loginPanel() == nullptr; }));
+    }
+    clickOn(serverList()->backButton());
+    ASSERT_TRUE(wait([this] { return shell().serverDocumentsView() == nullptr && shell().docListView(); }));
+  }
+}
+
 TEST_F(OnlineCommands, LocalCopyOfAServerDocumentIsListedOnTheDevice) {
   serverDocument("Team Plan", kUser);
   startOnline();
@@ -450,8 +485,10 @@ TEST_F(OnlineCommands, DeviceKeysAnswerAfterEveryEditorCommand) {
       {"Share, cancelled",
        [this] {
          clickOn(menu()->button("Share"));
-         wait([this] { return shell().shareView() != nullptr; });
-         shell().removeShareView();
+         ASSERT_TRUE(wait([this] { return shell().shareView() != nullptr; }));
+         ui->settle(300);
+         clickOn(static_cast<share::DocShareView*>(shell().shareView())->cancelButton());
+         ASSERT_EQ(shell().shareView(), nullptr);
        }},
   };
   for (const Step& step : steps) {
