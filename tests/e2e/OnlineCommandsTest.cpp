@@ -316,6 +316,36 @@ TEST_F(OnlineCommands, OnlineCopyUnderANewNameReopensAsThatServerDocument) {
   EXPECT_EQ(std::string(state->document_element().attribute("name").value()), "Road Map");
 }
 
+TEST_F(OnlineCommands, OnlineCopyOfAServerDocumentIsANewServerDocument) {
+  const std::string original = serverDocument("Team Plan", kUser);
+  startOnline();
+  logIn();
+  openServerList();
+  clickOn(serverList()->rowNamed("Team Plan")->openButton());
+  ASSERT_TRUE(wait([this] { return editorReady(); })) << control::notices().currentTip();
+  ASSERT_EQ(ManageModel::instance().strDocId, original);
+  const std::string stamp = double_->documentState(original)->document_element().attribute("stamp").value();
+
+  documentCommand(PopupDocumentMenu::CREATE_ONLINE);
+  auto& dialogs = components::CustomAlertControl::instance();
+  ASSERT_TRUE(wait([&] {
+    auto* box = qobject_cast<components::CustomInteractiveDialog*>(dialogs.uiDialogBox());
+    return box && box->y() == 0 && !dialogs.effShowHide()->isPlaying();
+  }));
+  auto* d = qobject_cast<components::CustomInteractiveDialog*>(dialogs.uiDialogBox());
+  typeInto(d->tiData(), "Team Copy");
+  clickOn(d->btnok());
+  ASSERT_TRUE(wait([&] {
+    const std::string id = ManageModel::instance().strDocId;
+    return !id.empty() && id != original && editorReady();
+  })) << control::notices().currentTip();
+  const std::string copy = ManageModel::instance().strDocId;
+  EXPECT_EQ(std::string(double_->documentState(copy)->document_element().attribute("name").value()), "Team Copy");
+  auto before = double_->documentState(original);
+  EXPECT_EQ(std::string(before->document_element().attribute("name").value()), "Team Plan");
+  EXPECT_EQ(std::string(before->document_element().attribute("stamp").value()), stamp) << "the original was saved over";
+}
+
 TEST_F(OnlineCommands, ServerDocumentOpensFromTheListAndByItsId) {
   const std::string listed = serverDocument("Team Plan", "olga@example.com", kUser);
   const std::string byId = serverDocument("Handed Over", "olga@example.com", kUser);

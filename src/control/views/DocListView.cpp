@@ -309,7 +309,7 @@ void DocListView::refreshAccountButtons() {
 }
 
 void DocListView::importFile() {
-  const std::vector<server::host::FileFilter> filters{{"Diagrams (*.kvg)", "*.kvg"}, {"All files (*)", "*"}};
+  const std::vector<server::host::FileFilter> filters{{"Diagrams", "*.kvg"}, {"All files", "*"}};
   QPointer<DocListView> self(this);
   server::host::filePicker().browse(filters, [self](std::optional<std::string> path) {
     // The list may have gone while the dialog was up (a document opened by launch).
