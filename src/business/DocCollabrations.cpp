@@ -96,6 +96,7 @@ void DocCollabrations::startFerrow() {
   }
   client->subscribe(*topic);
   client_ = std::move(client);
+  pageSize_ = {};
   topic_ = *topic;
   docId_ = m.strDocId;
   closed_ = false;
@@ -273,7 +274,7 @@ void DocCollabrations::replayAdd(const QJsonObject& data) {
   }
   if (fresh.empty()) return drop("duplicate");
   // A page past the document limits would open for nobody afterwards.
-  if (!checkPeerAddition(page, fresh).empty()) return drop("limits");
+  if (!checkPeerAddition(page, fresh, pageSize_).empty()) return drop("limits");
   ed.createShapes(fresh, false, false, false, false, false);
   if (onReplayed) onReplayed(C::OPERATION_ADD_CONTROL, data);
 }
