@@ -16,6 +16,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,10 +48,10 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 1000
 class RawPeer {
  public:
   RawPeer(const std::string& brokerUri, const std::string& user, const std::string& password, const std::string& docId)
-      : user(user), topic("Diagrams/" + docId) {
+      : user(user), topic("Diagrams/" + docId + "/" + user) {
     client.onMessage = [this](const platform::device::ReceivedMessage& m) { received.push_back(m); };
     client.connect(*platform::device::BrokerAddress::parse(brokerUri), {user, password});
-    client.subscribe(topic);
+    client.subscribe("Diagrams/" + docId + "/+");
   }
   bool ready() { return waitFor([this] { return client.isSubscribed(); }); }
   void sendRaw(const std::string& body, const platform::device::MessageHeaders& headers) {
@@ -77,6 +80,54 @@ class RawPeer {
   std::string user, topic;
   platform::device::MosquittoClient client;
   std::vector<platform::device::ReceivedMessage> received;
+};
+
+// Another client program speaking MQTT directly, as a hostile one may: any topic, any headers
+// (sequence stamps among them), many messages over one connection.
+class RawPublisher {
+ public:
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+  RawPublisher(int port, const std::string& user, const std::string& password) {
+    mosquitto_lib_init();
+    m_ = mosquitto_new(nullptr, true, this);
+    mosquitto_int_option(m_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    mosquitto_publish_v5_callback_set(m_, [](mosquitto*, void* self, int, int reason, const mosquitto_property*) {
+      auto* p = static_cast<RawPublisher*>(self);
+      ++p->acknowledged;
+      if (reason >= 0x80) ++p->refused;
+    });
+    mosquitto_username_pw_set(m_, user.c_str(), password.c_str());
+    connected_ = mosquitto_connect(m_, "127.0.0.1", port, 10) == MOSQ_ERR_SUCCESS;
+  }
+  ~RawPublisher() {
+    mosquitto_disconnect(m_);
+    mosquitto_destroy(m_);
+  }
+  // Queues one message at QoS 1.
+  bool publish(const std::string& topic, const std::string& body, const Headers& headers) {
+    mosquitto_property* props = nullptr;
+    for (const auto& [k, v] : headers) mosquitto_property_add_string_pair(&props, MQTT_PROP_USER_PROPERTY, k.c_str(), v.c_str());
+    const bool ok = connected_ && mosquitto_publish_v5(m_, nullptr, topic.c_str(), static_cast<int>(body.size()),
+                                                       body.data(), 1, false, props) == MOSQ_ERR_SUCCESS;
+    mosquitto_property_free_all(&props);
+    if (ok) ++sent;
+    return ok;
+  }
+  // Runs the connection until the broker has answered every message sent.
+  bool flush(int timeoutMs = 30000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (connected_ && acknowledged < sent && !deadline.hasExpired())
+      if (mosquitto_loop(m_, 20, 1) != MOSQ_ERR_SUCCESS) return false;
+    return connected_ && acknowledged == sent;
+  }
+
+  int sent = 0, acknowledged = 0;
+  // Messages the broker answered with a refusal (not authorised, among others).
+  int refused = 0;
+
+ private:
+  mosquitto* m_ = nullptr;
+  bool connected_ = false;
 };
 
 class CollabTest : public canvastest::CanvasTest {
@@ -128,10 +179,11 @@ class CollabTest : public canvastest::CanvasTest {
     }
     return *peer_;
   }
-  // Ann opens the document: start, then her presence.
+  // Ann opens the document (of which Bob is a user too): start, then her presence.
   void startAnn() {
     collab().startFerrow();
     ASSERT_TRUE(collab().isStarted());
+    collab().documentUsers().set({kAnn, kBob});
     collab().sendDocOpen();
     ASSERT_TRUE(waitFor([this] { return collab().client()->isSubscribed() && collab().client()->pendingCount() == 0; }))
         << broker_->log();

@@ -1,5 +1,8 @@
-// collab_peer --user NAME --doc ID --broker URI [--page FILE] [--send-log FILE] [--replay-log FILE]
-// (the session id, the broker password, comes in the environment as COLLAB_PEER_SESSION)
+// collab_peer --user NAME --doc ID --broker URI [--users A,B,...] [--page FILE] [--send-log FILE]
+//             [--replay-log FILE] [--lag-log FILE]
+// (the session id, the broker password, comes in the environment as COLLAB_PEER_SESSION;
+// --users are the document's users, which the peer has no server to ask for; --lag-log gets
+// a line "<time µs> <lag µs>" every 20 ms: how late the event loop ran a 20 ms timer)
 //
 // Commands, one a line on standard input:
 //   open                      start collaboration and announce presence
@@ -144,6 +147,7 @@ class Peer {
     DocCollabrations& c = DocCollabrations::instance();
     if (cmd == "open") {
       c.startFerrow();
+      c.documentUsers().set(users);
       c.sendDocOpen();
     } else if (cmd == "close") {
       c.sendDocClose();
@@ -239,6 +243,7 @@ class Peer {
   }
 
   TimedPublisher publisher;
+  std::vector<std::string> users;
 
  private:
   QWidget host_;
@@ -275,7 +280,25 @@ int main(int argc, char** argv) {
     say("error page");
     return 2;
   }
+  for (std::stringstream list(opt["--users"]); list.good();) {
+    std::string user;
+    std::getline(list, user, ',');
+    if (!user.empty()) peer.users.push_back(user);
+  }
   std::FILE* sendLog = opt["--send-log"].empty() ? nullptr : std::fopen(opt["--send-log"].c_str(), "w");
+  std::FILE* lagLog = opt["--lag-log"].empty() ? nullptr : std::fopen(opt["--lag-log"].c_str(), "w");
+  QTimer lag;
+  long long lagDue = nowUs() + 20000;
+  if (lagLog) {
+    QObject::connect(&lag, &QTimer::timeout, [&] {
+      const long long now = nowUs();
+      std::fprintf(lagLog, "%lld %lld\n", now, std::max(0LL, now - lagDue));
+      std::fflush(lagLog);
+      lagDue = now + 20000;
+    });
+    lag.setTimerType(Qt::PreciseTimer);
+    lag.start(20);
+  }
   std::FILE* replayLog = opt["--replay-log"].empty() ? nullptr : std::fopen(opt["--replay-log"].c_str(), "w");
   peer.publisher.log = sendLog;
 
@@ -341,6 +364,7 @@ int main(int argc, char** argv) {
   int rc = app.exec();
   if (replayLog) std::fclose(replayLog);
   if (sendLog) std::fclose(sendLog);
+  if (lagLog) std::fclose(lagLog);
   c.resetForTests();
   return rc;
 }
