@@ -56,6 +56,15 @@ class HostilePeerTest : public CollabTest {
     CollabTest::SetUpTestSuite();
     ASSERT_TRUE(broker_->allow(kCarol, "session-carol")) << broker_->log();
   }
+  // Runs the event loop, with the clock standing still, until the condition holds.
+  static bool settle(const std::function<bool()>& condition, int timeoutMs = 20000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+      if (deadline.hasExpired()) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+  }
   bool online(const std::string& user) {
     auto& users = ManageModel::instance().arrOnlineUsers;
     return users.count(user) && users.at(user).online;
@@ -185,8 +194,10 @@ TEST_F(HostilePeerTest, PresenceFloodLeavesBoundedState) {
     RawPublisher::Headers headers{{"docId", kDoc}, {"msgSeq", "flood-" + std::to_string(i) + ":1"}};
     ASSERT_TRUE(bobRaw.publish(topicOf(kBob), json(presence("DocOpen", user)), headers));
   }
+  ASSERT_TRUE(bobRaw.publish(topicOf(kBob), json(moveOf(kBob, "probe", 1, 0)), kHeaders));
+  // All of it within one gap of the clock.
   ASSERT_TRUE(bobRaw.flush());
-  roundTrip(1);
+  ASSERT_TRUE(settle([&] { return num("probe", "x") == 1; }));
   ManageModel& m = ManageModel::instance();
   EXPECT_EQ(m.arrOnlineUsers.size(), 1u);
   EXPECT_TRUE(online(kBob));
@@ -198,12 +209,13 @@ TEST_F(HostilePeerTest, PresenceFloodLeavesBoundedState) {
 
   // One answer at once, one more at the end of the gap for the presences within it, and no
   // more after that.
-  ASSERT_TRUE(waitFor([&] { return collab().client()->pendingCount() == 0 && answersTo(kBob) >= 1; }));
+  ASSERT_TRUE(settle([&] { return collab().client()->pendingCount() == 0 && answersTo(kBob) >= 1; }));
+  settle([] { return false; }, 200);
   EXPECT_EQ(answersTo(kBob), 1u);
   platform::Clock::instance().advance(business::PresencePace::kAnswerGapMs);
-  ASSERT_TRUE(waitFor([&] { return answersTo(kBob) == 2; }));
+  ASSERT_TRUE(settle([&] { return answersTo(kBob) == 2; }));
   platform::Clock::instance().advance(3 * business::PresencePace::kAnswerGapMs);
-  roundTrip(2);
+  settle([] { return false; }, 200);
   EXPECT_EQ(answersTo(kBob), 2u);
 }
 
