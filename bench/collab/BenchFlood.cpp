@@ -2,16 +2,20 @@
 // canvas) is on a document with Bob, a real collaborator who moves his probe shape every 250 ms,
 // while a third broker user floods the document for 10 s:
 //
-//   presence  "DocOpen" from a new user name in every message (5,000 a second)
-//   moves     moves of one of Ann's shapes (100,000 a second asked; the figure printed is
-//             what the broker took)
+//   presence       "DocOpen" naming a new user in every message (5,000 a second)
+//   presence-self  "DocOpen" of the flooder, a user of the document, under its own name
+//                  (5,000 a second)
+//   moves          moves of one of Ann's shapes (100,000 a second)
+//
+// The flood is published at QoS 0, the cheapest for a flooder; what reached Ann shows in her
+// counts at the end (replayed, merged into a later move, dropped).
 //
 // For each flood, before, during and for 10 s after it: how late Ann's event loop ran a 20 ms
 // timer (median, 99th percentile, worst), how long Bob's moves took from his publishing to
 // Ann's replay, how long after the flood's end the last of Bob's moves made during the flood
 // was replayed, and Ann's resident memory.
 //
-//   bench_collab_flood [presence|moves] [seconds] [rate]
+//   bench_collab_flood [presence|presence-self|moves] [seconds] [rate]
 
 #include "MosquittoBroker.h"
 
@@ -123,9 +127,9 @@ class Flooder {
 
  private:
   std::string body(long i) const {
-    if (kind_ == "presence")
+    if (kind_ == "presence" || kind_ == "presence-self")
       return std::string("{\"action\":\"DocOpen\",\"chatMessage\":\"Another user has updated this document\",\"docId\":\"") +
-             kDoc + "\",\"userId\":\"user" + std::to_string(i) + "@example.com\"}";
+             kDoc + "\",\"userId\":\"" + (kind_ == "presence" ? "user" + std::to_string(i) + "@example.com" : kEve) + "\"}";
     // Moves of Ann's shape "a" to positions that no collaborator move uses.
     return std::string("{\"action\":\"MoveOperation\",\"docId\":\"") + kDoc + "\",\"userId\":\"" + kEve +
            "\",\"data\":{\"name\":\"MoveOperation\",\"arrShapesID\":[\"a\"],\"arrCurrMoveCoords\":[{\"x\":" +
@@ -133,8 +137,9 @@ class Flooder {
            "}],\"arrPrevMoveCoords\":[{\"x\":20,\"y\":100,\"width\":120,\"height\":80}]}}";
   }
   void run() {
-    mosquitto* m = mosquitto_new(nullptr, true, nullptr);
+    mosquitto* m = mosquitto_new(nullptr, true, this);
     mosquitto_int_option(m, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+
     mosquitto_username_pw_set(m, kEve, "flood-eve@example.com");
     if (mosquitto_connect(m, "127.0.0.1", port_, 30) != MOSQ_ERR_SUCCESS) {
       std::fprintf(stderr, "the flooder did not connect\n");
@@ -150,13 +155,14 @@ class Flooder {
       const long due = static_cast<long>(elapsed * rate_);
       while (sent_ < due && !stopping_) {
         const std::string b = body(sent_);
-        if (mosquitto_publish_v5(m, nullptr, topic.c_str(), static_cast<int>(b.size()), b.data(), 1, false, props) !=
+        if (mosquitto_publish_v5(m, nullptr, topic.c_str(), static_cast<int>(b.size()), b.data(), 0, false, props) !=
             MOSQ_ERR_SUCCESS)
           break;
         ++sent_;
         if (sent_ % 64 == 0) mosquitto_loop(m, 0, 1);
       }
-      mosquitto_loop(m, 1, 1);
+      mosquitto_loop(m, 0, 1);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     mosquitto_property_free_all(&props);
     mosquitto_disconnect(m);
@@ -199,9 +205,9 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const std::string kind = argc > 1 ? argv[1] : "moves";
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
-  const int rate = argc > 3 ? std::atoi(argv[3]) : (kind == "presence" ? 5000 : 100000);
-  if (kind != "presence" && kind != "moves") {
-    std::fprintf(stderr, "usage: bench_collab_flood [presence|moves] [seconds] [rate]\n");
+  const int rate = argc > 3 ? std::atoi(argv[3]) : (kind == "moves" ? 100000 : 5000);
+  if (kind != "presence" && kind != "presence-self" && kind != "moves") {
+    std::fprintf(stderr, "usage: bench_collab_flood [presence|presence-self|moves] [seconds] [rate]\n");
     return 2;
   }
   QTemporaryDir dir;
@@ -253,6 +259,11 @@ int main(int argc, char** argv) {
   pause(3000);
   const long rssAfter = ann->rssKb();
   const long long end = nowUs();
+  ann->send("state");
+  waitFor([&] { return ann->has("state "); }, 10000);
+  std::string state;
+  for (const auto& l : ann->lines)
+    if (l.rfind("state ", 0) == 0) state = l;
   ann.reset();
   bob.reset();
 
@@ -293,6 +304,11 @@ int main(int argc, char** argv) {
                 lag.empty() ? 0.0 : *std::max_element(lag.begin(), lag.end()), moves, pct(delay, 0.5),
                 delay.empty() ? 0.0 : *std::max_element(delay.begin(), delay.end()), lost);
   }
+  std::printf("Ann's collaborator      %s\n", state.c_str());
+  const std::string brokerLog = broker.log();
+  int brokerDrops = 0;
+  for (size_t at = 0; (at = brokerLog.find("dropped", at)) != std::string::npos; ++at) ++brokerDrops;
+  std::printf("broker log lines about dropped messages: %d\n", brokerDrops);
   const double caughtUp = lastDuringReplay > floodEnd ? (lastDuringReplay - floodEnd) / 1e6 : 0.0;
   std::printf("last of Bob's moves made during the flood replayed %.2f s after its end\n", caughtUp);
   std::printf("Ann's memory           %.0f MB before, %.0f MB at the flood's end, %.0f MB 13 s later\n",

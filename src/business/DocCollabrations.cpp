@@ -69,6 +69,9 @@ DocCollabrations::DocCollabrations(const Key* key) {
   users_.onDropped = [this](const std::string& reason) { drop(reason); };
   replays_.apply = [this](const std::string& action, const QJsonObject& data) { replay(action, data); };
   replays_.onDropped = [this](const std::string& reason) { drop(reason); };
+  replays_.onMerged = [this](const QJsonObject& data) {
+    if (onMerged) onMerged(data);
+  };
 }
 
 DocCollabrations::~DocCollabrations() {
@@ -131,6 +134,7 @@ void DocCollabrations::resetForTests() {
   strAction.clear();
   onReplayed = nullptr;
   onDropped = nullptr;
+  onMerged = nullptr;
 }
 
 // ---- Sending -----------------------------------------------------------------------------

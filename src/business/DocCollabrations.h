@@ -83,6 +83,9 @@ class DocCollabrations : public operations::CollaborationPublisher {
   // message dropped by the checks (with the reason); for diagnostics and measurements.
   std::function<void(const std::string& action, const QJsonObject& data)> onReplayed;
   std::function<void(const std::string& reason)> onDropped;
+  // Called for another user's move that gave way, still waiting, to a later move of the same
+  // objects: it is not replayed, the later one places them.
+  std::function<void(const QJsonObject& data)> onMerged;
 
   std::string strAction;
 

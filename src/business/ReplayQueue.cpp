@@ -57,9 +57,11 @@ void ReplayQueue::push(const std::string& action, QJsonObject data) {
       // Whatever lies between the two waits as it was: the later move lands after it, as
       // it would have.
       if (covers(entry.placed, found->second->placed)) {
+        QJsonObject gone = std::move(found->second->data);
         waiting_.erase(found->second);
         moves_.erase(found);
         ++merged_;
+        if (onMerged) onMerged(gone);
       }
     }
   } else {

@@ -34,6 +34,8 @@ class ReplayQueue {
   std::function<void(const std::string& action, const QJsonObject& data)> apply;
   // Called for an operation refused because too many wait already.
   std::function<void(const std::string& reason)> onDropped;
+  // Called with the data of a waiting move that gave way to a later one.
+  std::function<void(const QJsonObject& data)> onMerged;
 
   static constexpr size_t kMaxWaiting = 100000;
   static constexpr int kSliceMs = 8;

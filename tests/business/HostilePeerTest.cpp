@@ -226,6 +226,8 @@ TEST_F(HostilePeerTest, MoveFloodMergesIntoItsLastMove) {
   bob();
   startAnn();
   const int kFlood = 4000;
+  int merged = 0;
+  collab().onMerged = [&](const QJsonObject&) { ++merged; };
   RawPublisher bobRaw(broker_->port(), kBob, "session-bob");
   QJsonObject scale{{"name", "ScaleOperation"},
                     {"arrShapesID", QJsonArray{"a"}},
@@ -247,6 +249,8 @@ TEST_F(HostilePeerTest, MoveFloodMergesIntoItsLastMove) {
   EXPECT_EQ(std::count(replayed.begin(), replayed.end(), "ScaleOperation"), 1);
   const auto moves = std::count(replayed.begin(), replayed.end(), "MoveOperation");
   EXPECT_LT(moves, kFlood / 2) << "the waiting moves were not merged";
+  // Every move is accounted for: replayed, or given way to a later one (the probe's included).
+  EXPECT_EQ(moves + merged, kFlood + 1);
   EXPECT_EQ(collab().replays().waiting(), 0u);
 }
 

@@ -174,9 +174,13 @@ TEST_F(HostileSendersTest, OnlyTheDocumentsUsersSpeakAndOnlyUnderTheirOwnNames) 
                      {"arrPrevMoveCoords", QJsonArray{QJsonObject{{"x", 0}, {"y", 0}, {"width", 120}, {"height", 80}}}}};
     ASSERT_TRUE(bob.publish(base + kBob, body(docId, "MoveOperation", kBob, {{"data", data}}), headers) && bob.flush());
     ASSERT_TRUE(waitFor([&] { return annX() == probe; })) << c.what;
+    // An unknown sender may wait for a fresh users answer before it is dropped.
+    if (!c.brokerRefuses && !c.taken) EXPECT_TRUE(waitFor([&] { return dropped.size() == drops + 1; })) << c.what;
     EXPECT_EQ(online(c.claimed), c.taken) << c.what;
-    EXPECT_EQ(tip() == c.claimed + " has entered this document", c.taken) << c.what << ": " << tip();
-    if (!c.brokerRefuses && !c.taken) EXPECT_EQ(dropped.size(), drops + 1) << c.what;
+    // A tip shows once the one before it has had its time.
+    const std::string entered = c.claimed + " has entered this document";
+    if (c.taken) EXPECT_TRUE(waitFor([&] { return tip() == entered; })) << c.what << ": " << tip();
+    EXPECT_EQ(tip() == entered, c.taken) << c.what << ": " << tip();
   }
   EXPECT_EQ(m.arrOnlineUsers.size(), 1u);
   EXPECT_TRUE(collab.boolVexaUpdate());

@@ -13,9 +13,13 @@
 //   soak N [RATE]             N operations, RATE a second (0 or none: as fast as the event
 //                             loop takes them)
 //   dump FILE                 write the page's content tree
-//   state                     print "state online=<n> present=<0|1> pending=<n> objects=<n>"
+//   state                     print "state online=<n> present=<0|1> pending=<n> objects=<n> sent=<n>
+//                             accounted=<n> merged=<n> dropped=<n>" (accounted: operations
+//                             replayed or merged; merged: moves that gave way to a later one;
+//                             dropped: messages the checks refused)
 //   quit
 // Reports on standard output: "ready", "subscribed", "online <n>", "replayed <action> <ids>",
+// "merged MoveOperation <ids>",
 // "soak-sent <n>", "progress <n>", "dumped", "state ...".
 
 #include "business/DocCollabrations.h"
@@ -182,7 +186,9 @@ class Peer {
     } else if (cmd == "state") {
       say("state online=" + std::to_string(c.numOnlineUsers()) + " present=" + (c.boolVexaUpdate() ? "1" : "0") +
           " pending=" + std::to_string(c.client() ? c.client()->pendingCount() : 0) +
-          " objects=" + std::to_string(e.numTotalControls()) + " sent=" + std::to_string(publisher.sent));
+          " objects=" + std::to_string(e.numTotalControls()) + " sent=" + std::to_string(publisher.sent) +
+          " accounted=" + std::to_string(replays) + " merged=" + std::to_string(c.replays().merged()) +
+          " dropped=" + std::to_string(drops));
     } else if (cmd == "quit") {
       QApplication::quit();
     }
@@ -244,6 +250,7 @@ class Peer {
 
   TimedPublisher publisher;
   std::vector<std::string> users;
+  int replays = 0, drops = 0;
 
  private:
   QWidget host_;
@@ -303,8 +310,12 @@ int main(int argc, char** argv) {
   peer.publisher.log = sendLog;
 
   DocCollabrations& c = DocCollabrations::instance();
-  int replays = 0;
-  c.onReplayed = [&](const std::string& action, const QJsonObject& data) {
+  int& replays = peer.replays;
+  c.onDropped = [&](const std::string&) { ++peer.drops; };
+  // Every operation of the other's is accounted for once: replayed, or (a move) given way to
+  // a later move of the same objects while it waited; the replay log does not tell the two
+  // apart, and "progress" counts both.
+  auto account = [&](const std::string& action, const QJsonObject& data, bool merged) {
     ++replays;
     std::string ids;
     int seq = -1;
@@ -324,9 +335,11 @@ int main(int argc, char** argv) {
         say("progress " + std::to_string(replays));
       }
     } else {
-      say("replayed " + action + ids);
+      say((merged ? "merged " : "replayed ") + action + ids);
     }
   };
+  c.onReplayed = [&](const std::string& action, const QJsonObject& data) { account(action, data, false); };
+  c.onMerged = [&](const QJsonObject& data) { account("MoveOperation", data, true); };
 
   // Reports of the connection and of who is present, as they change.
   bool subscribed = false;
