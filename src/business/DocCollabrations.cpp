@@ -104,6 +104,7 @@ void DocCollabrations::startFerrow() {
   }
   client->subscribe(*subscription);
   client_ = std::move(client);
+  pageSize_ = {};
   topic_ = *topic;
   subscription_ = *subscription;
   docId_ = m.strDocId;
@@ -324,7 +325,7 @@ void DocCollabrations::replayAdd(const QJsonObject& data) {
   }
   if (fresh.empty()) return drop("duplicate");
   // A page past the document limits would open for nobody afterwards.
-  if (!checkPeerAddition(page, fresh).empty()) return drop("limits");
+  if (!checkPeerAddition(page, fresh, pageSize_).empty()) return drop("limits");
   ed.createShapes(fresh, false, false, false, false, false);
   if (onReplayed) onReplayed(C::OPERATION_ADD_CONTROL, data);
 }

@@ -17,6 +17,7 @@
 // lets a waiting move give way to a later move of the same objects.
 
 #include "business/DocumentUsers.h"
+#include "business/PeerLimits.h"
 #include "business/PresencePace.h"
 #include "business/ReplayQueue.h"
 #include "operations/services/CollaborationServices.h"
@@ -112,6 +113,7 @@ class DocCollabrations : public operations::CollaborationPublisher {
   PresencePace pace_;
   ReplayQueue replays_;
   bool closed_ = false;  // the started document has been announced closed
+  PageSizeEstimate pageSize_;  // of the page that additions are checked against
   bool vexaUpdate_ = false;
 };
 

@@ -14,6 +14,7 @@ namespace collabtest {
 
 namespace {
 
+using business::PageSizeEstimate;
 using canvastest::shapeElement;
 using canvastest::sideGluePoints;
 
@@ -110,6 +111,47 @@ TEST(CollabWireTest, SecondConstructionIsRefused) {
 }
 
 using CollaborationTest = CollabTest;
+
+// The page's content size is measured about once a second while additions come, not for each
+// of them, and measured again wherever the estimate would come near the limit.
+TEST(CollabWireTest, PageSizeIsMeasuredOncePerSecondAndNearTheLimit) {
+  platform::Clock::instance().setManual(true);
+  platform::xml::ParseResult open = platform::xml::parse(canvastest::pageText(probeAndA()));
+  ASSERT_TRUE(open);
+  pugi::xml_node page = open.root();
+  business::PageSizeEstimate size;
+  int n = 0;
+  auto addOne = [&] {
+    platform::xml::ParseResult e = platform::xml::parse(shape("n" + std::to_string(++n), n, n));
+    std::string reason = business::checkPeerAddition(page, {e.root()}, size);
+    if (reason.empty()) page.append_copy(e.root());
+    return reason;
+  };
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(addOne(), "");
+  EXPECT_EQ(size.measures(), 1);
+  // The estimate is what the page measures now, give or take the namespace declarations
+  // that the appended copies no longer need.
+  const std::uint64_t real = platform::xml::serializedSize(page);
+  const std::uint64_t estimate = size.current(page, 0, 1ull << 40);
+  EXPECT_GE(estimate, real);
+  EXPECT_LE(estimate, real + 50 * 60);
+  platform::Clock::instance().advance(PageSizeEstimate::kMaxAgeMs);
+  ASSERT_EQ(addOne(), "");
+  EXPECT_EQ(size.measures(), 2);
+
+  // Within the margin of the limit every addition is measured, and the one past it refused.
+  const model::DocumentLimits saved = model::DocumentLimits::current();
+  model::DocumentLimits near = saved;
+  near.maxContentBytes = platform::xml::serializedSize(page) + 2000;
+  model::DocumentLimits::setCurrent(near);
+  std::vector<std::string> reasons;
+  for (int i = 0; i < 8; ++i) reasons.push_back(addOne());
+  model::DocumentLimits::setCurrent(saved);
+  EXPECT_EQ(size.measures(), 2 + 8);
+  EXPECT_EQ(reasons.front(), "");
+  EXPECT_NE(reasons.back().find("larger than"), std::string::npos) << reasons.back();
+  EXPECT_LE(platform::xml::serializedSize(page), near.maxContentBytes);
+}
 
 TEST_F(CollaborationTest, StartsOnlyWithABrokerAddressAUserAndAPlainDocumentId) {
   struct Case {
