@@ -71,7 +71,7 @@ std::string checkContentTree(const pugi::xml_node& root, const DocumentLimits& l
 }
 
 std::string checkAddition(const pugi::xml_node& page, const std::vector<pugi::xml_node>& elements,
-                          const DocumentLimits& limits) {
+                          const DocumentLimits& limits, const std::function<std::uint64_t()>& pageBytes) {
   if (!page) return "it has no content";
   std::size_t pageElements = elementChildren(page) + elements.size();
   if (pageElements > limits.maxPageElements) return tooManyElements(pageElements, limits);
@@ -84,7 +84,7 @@ std::string checkAddition(const pugi::xml_node& page, const std::vector<pugi::xm
     if (bytes > limits.maxContentBytes) break;
   }
   // The page is measured only once the additions themselves fit.
-  if (bytes <= limits.maxContentBytes) bytes += platform::xml::serializedSize(page);
+  if (bytes <= limits.maxContentBytes) bytes += pageBytes ? pageBytes() : platform::xml::serializedSize(page);
   if (bytes > limits.maxContentBytes)
     return "its content would be larger than " +
            count(static_cast<std::size_t>(limits.maxContentBytes / (1024 * 1024))) + " MB";

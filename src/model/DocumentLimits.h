@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,7 +50,10 @@ std::string checkContentTree(const pugi::xml_node& root, const DocumentLimits& l
 // The limits for elements about to be appended to the page (the root of the content tree):
 // each one's nesting, counted from the page's own depth, and glue points, the page's element
 // count and the content's size with all of them added. Empty when the page may take them.
+// `pageBytes` gives the size of the page's content as it stands, asked only once the
+// elements themselves fit; without it the page is measured.
 std::string checkAddition(const pugi::xml_node& page, const std::vector<pugi::xml_node>& elements,
-                          const DocumentLimits& limits = DocumentLimits::current());
+                          const DocumentLimits& limits = DocumentLimits::current(),
+                          const std::function<std::uint64_t()>& pageBytes = {});
 
 }  // namespace model

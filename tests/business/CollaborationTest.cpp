@@ -8,15 +8,15 @@
 #include "components/framework/Controls.h"
 #include "model/DocumentLimits.h"
 #include "model/KVDiagramModel.h"
+#include "operations/Operations.h"
+#include "operations/UndoRedoManager.h"
 #include "platform/Xml.h"
-
-#include <mosquitto.h>
-#include <mqtt_protocol.h>
 
 namespace collabtest {
 
 namespace {
 
+using business::PageSizeEstimate;
 using canvastest::shapeElement;
 using canvastest::sideGluePoints;
 
@@ -53,23 +53,8 @@ std::string probeAndA() { return shapeElement("probe", 0, 0, 10, 10, sideGluePoi
 // as another client program might; returns once the broker has acknowledged it.
 bool publishStamped(int port, const std::string& topic, const std::string& body,
                     const std::vector<std::pair<std::string, std::string>>& headers) {
-  mosquitto_lib_init();
-  mosquitto* m = mosquitto_new(nullptr, true, nullptr);
-  bool acked = false;
-  mosquitto_user_data_set(m, &acked);
-  mosquitto_int_option(m, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
-  mosquitto_publish_callback_set(m, [](mosquitto*, void* d, int) { *static_cast<bool*>(d) = true; });
-  mosquitto_username_pw_set(m, kBob.c_str(), "session-bob");
-  bool ok = mosquitto_connect(m, "127.0.0.1", port, 10) == MOSQ_ERR_SUCCESS;
-  mosquitto_property* props = nullptr;
-  for (const auto& [k, v] : headers) mosquitto_property_add_string_pair(&props, MQTT_PROP_USER_PROPERTY, k.c_str(), v.c_str());
-  ok = ok && mosquitto_publish_v5(m, nullptr, topic.c_str(), static_cast<int>(body.size()), body.data(), 1, false, props) ==
-                 MOSQ_ERR_SUCCESS;
-  for (int i = 0; ok && !acked && i < 100; ++i) mosquitto_loop(m, 20, 1);
-  mosquitto_property_free_all(&props);
-  mosquitto_disconnect(m);
-  mosquitto_destroy(m);
-  return ok && acked;
+  RawPublisher bob(port, kBob, "session-bob");
+  return bob.publish(topic, body, headers) && bob.flush(2000) && bob.refused == 0;
 }
 
 int childrenWithId(pugi::xml_node page, const std::string& id) {
@@ -129,6 +114,47 @@ TEST(CollabWireTest, SecondConstructionIsRefused) {
 
 using CollaborationTest = CollabTest;
 
+// The page's content size is measured about once a second while additions come, not for each
+// of them, and measured again wherever the estimate would come near the limit.
+TEST(CollabWireTest, PageSizeIsMeasuredOncePerSecondAndNearTheLimit) {
+  platform::Clock::instance().setManual(true);
+  platform::xml::ParseResult open = platform::xml::parse(canvastest::pageText(probeAndA()));
+  ASSERT_TRUE(open);
+  pugi::xml_node page = open.root();
+  business::PageSizeEstimate size;
+  int n = 0;
+  auto addOne = [&] {
+    platform::xml::ParseResult e = platform::xml::parse(shape("n" + std::to_string(++n), n, n));
+    std::string reason = business::checkPeerAddition(page, {e.root()}, size);
+    if (reason.empty()) page.append_copy(e.root());
+    return reason;
+  };
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(addOne(), "");
+  EXPECT_EQ(size.measures(), 1);
+  // The estimate is what the page measures now, give or take the namespace declarations
+  // that the appended copies no longer need.
+  const std::uint64_t real = platform::xml::serializedSize(page);
+  const std::uint64_t estimate = size.current(page, 0, 1ull << 40);
+  EXPECT_GE(estimate, real);
+  EXPECT_LE(estimate, real + 50 * 60);
+  platform::Clock::instance().advance(PageSizeEstimate::kMaxAgeMs);
+  ASSERT_EQ(addOne(), "");
+  EXPECT_EQ(size.measures(), 2);
+
+  // Within the margin of the limit every addition is measured, and the one past it refused.
+  const model::DocumentLimits saved = model::DocumentLimits::current();
+  model::DocumentLimits near = saved;
+  near.maxContentBytes = platform::xml::serializedSize(page) + 2000;
+  model::DocumentLimits::setCurrent(near);
+  std::vector<std::string> reasons;
+  for (int i = 0; i < 8; ++i) reasons.push_back(addOne());
+  model::DocumentLimits::setCurrent(saved);
+  EXPECT_EQ(size.measures(), 2 + 8);
+  EXPECT_EQ(reasons.front(), "");
+  EXPECT_NE(reasons.back().find("larger than"), std::string::npos) << reasons.back();
+  EXPECT_LE(platform::xml::serializedSize(page), near.maxContentBytes);
+}
+
 TEST_F(CollaborationTest, StartsOnlyWithABrokerAddressAUserAndAPlainDocumentId) {
   struct Case {
     const char* what;
@@ -136,6 +162,7 @@ TEST_F(CollaborationTest, StartsOnlyWithABrokerAddressAUserAndAPlainDocumentId) 
     std::string docId, user;
     bool starts;
   };
+  RawPeer& peer = bob();
   const std::string uri = broker_->uri();
   for (const Case& c : {
            Case{"no channels", std::nullopt, kDoc, kAnn, false},
@@ -152,10 +179,16 @@ TEST_F(CollaborationTest, StartsOnlyWithABrokerAddressAUserAndAPlainDocumentId) 
     m.strUserName = c.user;
     collab().startFerrow();
     EXPECT_EQ(collab().isStarted(), c.starts) << c.what;
+    EXPECT_EQ(collab().client() != nullptr, c.starts) << c.what;
     // Without a start nothing is sent.
     collab().sendDocOpen();
   }
-  EXPECT_EQ(collab().topic(), "Diagrams/" + kDoc);
+  EXPECT_EQ(collab().topic(), "Diagrams/" + kDoc + "/" + kAnn);
+  EXPECT_EQ(collab().subscription(), "Diagrams/" + kDoc + "/+");
+  // Bob hears the one presence of the start, after everything sent before it.
+  ASSERT_TRUE(waitFor([&] { return !peer.bodies("DocOpen").empty() && collab().client()->pendingCount() == 0; }));
+  ASSERT_EQ(peer.received.size(), 1u);
+  EXPECT_EQ(peer.bodies("DocOpen").front().value("userId").toString().toStdString(), kAnn);
 }
 
 TEST_F(CollaborationTest, PresenceIsSeenBothWays) {
@@ -255,6 +288,99 @@ TEST_F(CollaborationTest, PublishesWhileBobIsPresentAndNothingAfterTheClose) {
   EXPECT_FALSE(collab().isStarted());
   moveA(180);
   EXPECT_EQ(peer.bodies("MoveOperation").size(), 1u);
+}
+
+// What each kind of edit publishes: the payload fields, their types and values, as other
+// users' programs read them.
+TEST_F(CollaborationTest, EachEditPublishesItsPayload) {
+  open(probeAndA() + shapeElement("b", 300, 100, 120, 80, sideGluePoints(120, 80)) +
+       shapeElement("c", 500, 100, 120, 80, sideGluePoints(120, 80)));
+  RawPeer& peer = bob();
+  startAnn();
+  bobJoins();
+  view::OperationFactory& ops = *view::Operations::get();
+  auto run = [](const view::OperationPtr& op) {
+    op->setUndoable(true);
+    op->setCollaboration(true);
+    op->doOperation();
+  };
+  auto box = [](double x, double y, double w, double h) { return QJsonObject{{"x", x}, {"y", y}, {"width", w}, {"height", h}}; };
+  const std::string ellipse = "<svg xmlns:kv=\"http://www.vexa.com/diagrams/kv\" kv:id=\"a\" type=\"shape\" name=\"Ellipse\" "
+                              "x=\"11\" y=\"100\" width=\"120\" height=\"80\" gluepoints=\"0,40 60,0 120,40 60,80\" "
+                              "fill=\"255\"><g><ellipse cx=\"60\" cy=\"40\" rx=\"60\" ry=\"40\"/></g></svg>";
+  pugi::xml_document replacement;
+  ASSERT_TRUE(replacement.load_string(ellipse.c_str()));
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    QJsonObject data;
+  };
+  const Case cases[] = {
+      {"delete", [&] { run(ops.deleteShapes(editor().xmlPage(), {"c"})); },
+       {{"name", "DeleteControlOperation"}, {"arrShapesID", QJsonArray{"c"}}}},
+      {"lock", [&] { run(ops.lockShapes({"a", "b"}, true)); },
+       {{"name", "LockControlOperation"}, {"arrShapesID", QJsonArray{"a", "b"}}, {"boolLock", true}}},
+      {"unlock", [&] { run(ops.lockShapes({"a", "b"}, false)); },
+       {{"name", "LockControlOperation"}, {"arrShapesID", QJsonArray{"a", "b"}}, {"boolLock", false}}},
+      {"label", [&] { run(ops.textChange({"a"}, "Tom & <Jerry>")); },
+       {{"name", "TextChangeOperation"}, {"arrShapesID", QJsonArray{"a"}}, {"strChange", "Tom & <Jerry>"}}},
+      {"property",
+       [&] {
+         run(std::make_shared<operations::PropertyChangeOperation>(
+             view::Ids{"a", "b"}, std::vector<operations::PropertyChange>{{"stroke", "16711680"}, {"stroke", "16711680"}}));
+       },
+       {{"name", "PropertyChangeOperation"},
+        {"arrShapesID", QJsonArray{"a", "b"}},
+        {"arrChangedProperties", QJsonArray{QJsonObject{{"prop", "stroke"}, {"value", "16711680"}},
+                                            QJsonObject{{"prop", "stroke"}, {"value", "16711680"}}}}}},
+      {"align",
+       [&] {
+         run(std::make_shared<operations::AlignPropertyChangeOperation>(
+             view::Ids{"a", "b"}, std::vector<operations::AlignChange>{{"x", 10.5}, {"x", 10.5}}));
+       },
+       {{"name", "PropertyChangeOperation"},
+        {"arrShapesID", QJsonArray{"a", "b"}},
+        {"arrChangedProperties", QJsonArray{QJsonObject{{"property", "x"}, {"value", 10.5}},
+                                            QJsonObject{{"property", "x"}, {"value", 10.5}}}}}},
+      {"resize", [&] { run(ops.scaleShapes({"b"}, {view::Box::full(11, 100, 120, 80)}, {view::Box::full(20, 130, 200, 150)})); },
+       {{"name", "ScaleOperation"},
+        {"arrShapesID", QJsonArray{"b"}},
+        {"arrCurrScaleCoords", QJsonArray{box(20, 130, 200, 150)}},
+        {"arrPrevScaleCoords", QJsonArray{box(11, 100, 120, 80)}}}},
+      // An undo publishes the state it applies: the lists after their swap.
+      {"resize undone", [&] { operations::UndoRedoManager::instance().undo(); },
+       {{"name", "ScaleOperation"},
+        {"arrShapesID", QJsonArray{"b"}},
+        {"arrCurrScaleCoords", QJsonArray{box(11, 100, 120, 80)}},
+        {"arrPrevScaleCoords", QJsonArray{box(20, 130, 200, 150)}}}},
+      {"shape replace", [&] { run(ops.shapeChange({"a"}, replacement.document_element(), element("a"))); },
+       {{"name", "ShapeChangeOperation"}, {"arrShapesID", QJsonArray{"a"}}, {"xmlChange", "<the new element>"}}},
+  };
+  auto text = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); };
+  for (const Case& c : cases) {
+    const std::string action = c.data.value("name").toString().toStdString();
+    const size_t before = peer.bodies(action).size();
+    c.act();
+    frames();
+    ASSERT_TRUE(waitFor([&] { return peer.bodies(action).size() == before + 1; })) << c.what;
+    const QJsonObject body = peer.bodies(action).back();
+    EXPECT_EQ(body.value("docId").toString().toStdString(), kDoc) << c.what;
+    EXPECT_EQ(body.value("userId").toString().toStdString(), kAnn) << c.what;
+    QJsonObject data = body.value("data").toObject();
+    if (data.contains("xmlChange")) {
+      // The element to become, as XML text: it reads back as the replacement.
+      pugi::xml_document sent;
+      ASSERT_TRUE(sent.load_string(data.value("xmlChange").toString().toUtf8().constData())) << c.what;
+      pugi::xml_node e = sent.document_element();
+      EXPECT_EQ(model::kv::id(e), "a");
+      EXPECT_STREQ(e.attribute("name").value(), "Ellipse");
+      EXPECT_STREQ(e.attribute("gluepoints").value(), "0,40 60,0 120,40 60,80");
+      EXPECT_STREQ(e.attribute("width").value(), "120");
+      EXPECT_TRUE(e.child("g").child("ellipse"));
+      data["xmlChange"] = "<the new element>";
+    }
+    EXPECT_EQ(text(data), text(c.data)) << c.what;
+  }
 }
 
 TEST_F(CollaborationTest, ReplaysAdditionsMovesAndResizesWithoutRecordingThem) {
@@ -532,12 +658,19 @@ TEST_F(CollaborationTest, SecureAddressNeverConnectsInTheClear) {
 
 TEST_F(CollaborationTest, SecondStartKeepsOneSubscription) {
   open(probeAndA());
-  RawPeer& peer = bob();
+  bob();
   startAnn();
   startAnn();
   roundTrip(5);
-  EXPECT_EQ(replayed.size(), 1u);
-  (void)peer;
+  roundTrip(6);
+  // A copy through a second subscription arrives close behind the first: give it the time.
+  QDeadlineTimer quiet(500);
+  while (!quiet.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    platform::Clock::instance().advance(20);
+  }
+  EXPECT_EQ(replayed, (std::vector<std::string>{"MoveOperation", "MoveOperation"}));
+  EXPECT_TRUE(dropped.empty()) << dropped.front();
 }
 
 TEST_F(CollaborationTest, BrokerRestartKeepsTheSubscriptionAndLosesNothing) {
