@@ -83,7 +83,7 @@ class DocCollabrations : public operations::CollaborationPublisher {
   std::string topic_;
   std::string docId_;
   bool closed_ = false;  // the started document has been announced closed
-  PageSizeEstimate pageSize_;  // of the page that additions are checked against
+  model::PageSizeEstimate pageSize_;  // of the page that additions are checked against
   bool vexaUpdate_ = false;
 };
 
