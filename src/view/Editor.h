@@ -16,6 +16,7 @@
 // EditorClipboard.cpp (edit commands); connector drawing is a class of its own
 // (ConnectorDrawing), to which the connector members below forward.
 
+#include "model/PageSizeEstimate.h"
 #include "model/util/Singleton.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Matrix.h"
@@ -299,6 +300,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
 
   QGraphicsScene* scene_ = nullptr;
   pugi::xml_node xmlPage_;
+  model::PageSizeEstimate pageSize_;  // of xmlPage_, for the user's additions
   PageContainer* uiPage_ = nullptr;
   double zoomPage_ = 1;
   bool sketchMode_ = false;
