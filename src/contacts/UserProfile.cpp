@@ -218,13 +218,13 @@ std::vector<std::pair<std::string, std::string>> UserProfile::profileQuery() con
 
 void UserProfile::browse() {
   if (!isEdit_) return;
-  if (!uploader_) {
-    uploader_ = std::make_shared<server::FileUploader>(true);
-    uploader_->addEventListener(KVEventConstants::EVENT_FILE_CANCELED,
-                                [this](platform::Event&) { dropUploader(); }, this);
-    uploader_->addEventListener(KVEventConstants::EVENT_SELECTED_FILE_LOAD_COMPLETE,
-                                [this](platform::Event& e) { pickLoaded(e); }, this);
-  }
+  if (!uploader_) uploader_ = std::make_shared<server::FileUploader>(true);
+  // Every pick is heard, also one after an accepted pick (whose listeners are gone by then).
+  uploader_->removeEventListeners(KVEventConstants::EVENT_FILE_CANCELED, this);
+  uploader_->removeEventListeners(KVEventConstants::EVENT_SELECTED_FILE_LOAD_COMPLETE, this);
+  uploader_->addEventListener(KVEventConstants::EVENT_FILE_CANCELED, [this](platform::Event&) { dropUploader(); }, this);
+  uploader_->addEventListener(KVEventConstants::EVENT_SELECTED_FILE_LOAD_COMPLETE,
+                              [this](platform::Event& e) { pickLoaded(e); }, this);
   std::vector<server::host::FileFilter> filters;
   for (const auto& f : ManageModel::instance().getSupportedUserProfileAssets()) filters.push_back({f.description, f.extension});
   uploader_->openBrowseDialogue(filters, std::make_shared<server::FileReference>());

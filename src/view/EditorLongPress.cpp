@@ -75,6 +75,8 @@ void Editor::placeListPopup(platform::Point canvasPoint) {
 void Editor::onLongClick(ElementView* held) {
   // The held shape may have left the page while the finger was down.
   if (!held || !isOnPage(held)) return;
+  // The menu replaces, duplicates or deletes the held shape; a locked shape stays as it is.
+  if (isTargetLocked(held)) return;
   uiSelectedControl_ = held;
   xmlSelectedShape_ = va::xml(held);
   PopupListMenu* menu = openListPopup(PopupListMenu::MODE_REPLACE, PopupListMenu::REPLACE_HEIGHT);
@@ -99,7 +101,8 @@ void Editor::updateShape(pugi::xml_node entry) {
   pugi::xml_node current = s ? va::xml(s) : pugi::xml_node();
   pugi::xml_node drawing = entry ? copyLibraryShape(entry.attribute("name").as_string()) : pugi::xml_node();
   // Without the held shape or a drawing of the picked kind there is nothing to swap.
-  if (!s || !current || !drawing || !isOnPage(s) || !Operations::get()) {
+  // (a shape locked while the menu was open, by a peer, is kept too)
+  if (!s || !current || !drawing || !isOnPage(s) || isTargetLocked(s) || !Operations::get()) {
     removeListPopup();
     return;
   }

@@ -3,9 +3,11 @@
 // release sent to the top-level window.
 #include "support/ProgramFixture.h"
 
+#include "components/framework/Controls.h"
 #include "control/views/DocListView.h"
 #include "model/namespaces/KVNamespace.h"
 #include "operations/UndoRedoManager.h"
+#include "properties/PropertiesToolBar.h"
 #include "view/Editor.h"
 #include "view/GlueGeometry.h"
 #include "view/PopupListMenu.h"
@@ -194,6 +196,36 @@ TEST_F(EditingProgramTest, LongPressReplacesAGluedShapeAndTheAddNextTilesGlueANe
   EXPECT_EQ(attr(tile.front(), "name"), "Triangle");
   EXPECT_EQ(attr(drawn.front(), "endShapeID"), tile.front());
   EXPECT_EQ(attr(drawn.front(), "startShapeID"), rect);
+}
+
+// A locked shape keeps its place, its kind and its existence: the toolbar's Delete is off for
+// it, and a long press on it offers no menu that would replace, duplicate or delete it.
+TEST_F(EditingProgramTest, ALongPressOnALockedShapeNeitherReplacesNorDeletesIt) {
+  openSample();
+  view::ElementView* v = nullptr;
+  for (auto* e : ed().pageViews())
+    if (std::string(view::va::xml(e).attribute("type").as_string()) == "shape") v = e;
+  ASSERT_NE(v, nullptr);
+  const std::string id = view::va::id(v);
+  const std::string name = attr(id, "name");
+  const QPointF centre(view::va::x(v) + view::va::width(v) / 2, view::va::y(v) + view::va::height(v) / 2);
+  ui->click(win(centre));
+  ui->settle(200);
+  properties::PropertiesToolBar& tools = properties::PropertiesToolBar::instance();
+  clickOn(tools.lockButton());
+  ASSERT_EQ(attr(id, "isLocked"), "true");
+  EXPECT_FALSE(tools.deleteButton()->isEnabled());
+
+  ui->press(win(centre));
+  ui->settle(500);
+  ui->release(win(centre));
+  ui->settle(200);
+  view::PopupListMenu* menu = ed().popupListMenu();
+  EXPECT_EQ(menu, nullptr) << "a long press on a locked shape opened the replace menu";
+  if (menu) clickOn(menu->btnDelete());
+  ASSERT_TRUE(element(id)) << "the locked shape was deleted";
+  EXPECT_EQ(attr(id, "name"), name);
+  EXPECT_EQ(attr(id, "isLocked"), "true");
 }
 
 }  // namespace

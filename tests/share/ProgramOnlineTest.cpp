@@ -354,3 +354,60 @@ TEST_F(OnlineProgramTest, ASessionTimeOutDuringASaveLeadsToTheLoginAndTheSaveCom
 }
 
 }  // namespace
+
+namespace {
+
+// The contacts panel belongs to its document: Back to the list takes it away, and it does not
+// come back over the next document. The menu bar's Contacts button, like every control, leaves
+// the device keys working.
+TEST_F(OnlineProgramTest, TheContactsPanelGoesWithItsDocument) {
+  server().control("account", {{"email", kOwner}, {"password", "pw"}});
+  server().control("account", {{"email", "rita@example.com"}, {"password", "pw"}});
+  const std::string id = server().addDocument(
+      {{"name", "Team Plan"}, {"owner", kOwner}, {"stamp", "rev-1"}, {"content", kContent}, {"users", "rita@example.com"}, {"read", "true"}});
+  startOnline();
+  placeLocalCopy(id, "Team Plan");
+  logIn("rita@example.com");
+  openRow("Team Plan.kvg");
+  clickOn(menu()->button("Contacts"));
+  ASSERT_NE(shell().contactsPanel(), nullptr);
+
+  ui->key(Qt::Key_Menu);
+  EXPECT_NE(shell().viewMenu(), nullptr) << "the Menu key did nothing after the Contacts button";
+  ui->key(Qt::Key_Escape);
+  ASSERT_TRUE(wait([this] { return !docOpen() && shell().docListView() != nullptr; })) << "Back did not lead to the list";
+  EXPECT_EQ(shell().contactsPanel(), nullptr) << "the panel stayed with the list";
+
+  openRow("Team Plan.kvg");
+  EXPECT_EQ(shell().contactsPanel(), nullptr);
+  for (contacts::Contacts* c : program->root().findChildren<contacts::Contacts*>())
+    EXPECT_FALSE(c->isVisible()) << "a contacts panel shows over the next document";
+}
+
+// After the user logs out, the server knows no session: opening a server document leads to
+// the login panel, as a session time-out does.
+TEST_F(OnlineProgramTest, AfterALogoutAServerDocumentLeadsToTheLoginPanel) {
+  server().control("account", {{"email", kOwner}, {"password", "pw"}});
+  const std::string id = server().addDocument({{"name", "Team Plan"}, {"owner", kOwner}, {"stamp", "rev-1"}, {"content", kContent}});
+  startOnline();
+  placeLocalCopy(id, "Team Plan");
+  logIn(kOwner);
+  ASSERT_TRUE(wait([&] { return row("Team Plan.kvg") != nullptr && !overlayShown(); }));
+  clickOn(shell().docListView()->accountButton());
+  ASSERT_TRUE(wait([this] { return !shell().isLoggedIn() && shell().docListView() && !overlayShown(); })) << "no logout";
+  ASSERT_TRUE(wait([&] { return row("Team Plan.kvg") != nullptr; }));
+  clickOn(row("Team Plan.kvg")->openButton());
+  ASSERT_TRUE(wait([this] { return shell().loginPanel() != nullptr; })) << control::notices().currentTip();
+  EXPECT_FALSE(docOpen());
+  screenshot("open_after_logout_login");
+  // Logged in again, the document opens.
+  auto* panel = static_cast<server::PopupLogin*>(shell().loginPanel());
+  typeInto(panel->txtUserId(), QString::fromStdString(kOwner));
+  typeInto(panel->txtPassword(), "pw");
+  clickOn(panel->btnLogin());
+  ASSERT_TRUE(wait([this] { return shell().loginPanel() == nullptr && shell().isLoggedIn(); }));
+  openRow("Team Plan.kvg");
+  EXPECT_EQ(model::ManageModel::instance().strDocId, id);
+}
+
+}  // namespace
