@@ -89,6 +89,8 @@ void UserProfile::createChildren() {
       input->setEditable(isEdit_);
       if (key == "zip" || key == "phoneNumber") input->setRestrict("0-9");
       input->setFontSize(11);
+      // On the form's dark ground, in the light colour of its labels.
+      input->setTextColor(fontColor);
       control = input;
     }
     control->setParent(this);
@@ -108,6 +110,7 @@ void UserProfile::createChildren() {
   fileName_->setName("fileName");
   fileName_->setEditable(false);
   fileName_->setFontSize(11);
+  fileName_->setTextColor(fontColor);
   btnBrowse_ = KVDisplayUtils::createButton("Browse", 70, 24);
   btnBrowse_->setName("btnBrowse");
   btnBrowse_->setParent(this);
