@@ -19,6 +19,8 @@
 #include "view/Editor.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -50,6 +52,15 @@ inline void archive(const std::uint8_t* data, std::size_t size) {
   control::OrinWebUtils::setLimits(saved);
 }
 
+// What one input left behind goes before the next: the program frees a closed page on later
+// turns of the event loop, and objects deleted later on the next one, but no loop turns here
+// and the clock drops its pending callbacks, so over a long run they would add up.
+inline void settle(view::Editor& editor) {
+  editor.freeReleasedPages();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  platform::Clock::instance().reset();
+}
+
 // The canvas needs a QApplication and the operations registered; the caller makes both.
 inline void document(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -73,7 +84,7 @@ inline void document(const std::uint8_t* data, std::size_t size) {
   if (!platform::xml::parse(saved)) std::abort();
   editor.clear();
   m.clear();
-  platform::Clock::instance().reset();
+  settle(editor);
 }
 
 inline void envelope(const std::uint8_t* data, std::size_t size) {

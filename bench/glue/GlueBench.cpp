@@ -1,7 +1,8 @@
 // Times opening a page that holds one shape with many glue points: the page build (one
 // glue button per point, placed on the shape) for 1,000, 10,000 and 100,000 points. The
 // time per point should stay flat as the count grows. Then the time to refuse documents past
-// the bounds: 100,000 shapes, and one shape with 100,000 glue points.
+// the bounds: 100,000 shapes, and one shape with 100,000 glue points, written out or as bare
+// commas.
 
 #include "../BenchProgram.h"
 #include "model/DocumentLimits.h"
@@ -20,12 +21,22 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+std::string pageWithGlueText(const std::string& glue) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:kv=\"http://www.vexa.com/diagrams/kv\"><style/><defs/>"
+         "<g kv:id=\"0\" kv:name=\"page\"/><svg kv:id=\"s1\" type=\"shape\" name=\"Rectangle\" x=\"20\" y=\"20\" "
+         "width=\"200\" height=\"100\" gluepoints=\"" +
+         glue +
+         "\" fill=\"0xFFFFFF\" stroke=\"0\" stroke-width=\"2\"><g transform=\"translate(0,0)\"><g "
+         "transform=\"translate(0,0)\"><rect width=\"200\" height=\"100\"/></g></g></svg></svg>";
+}
 
 std::string page(int points) {
   std::string glue;
@@ -34,12 +45,14 @@ std::string page(int points) {
     if (i) glue += ' ';
     glue += std::to_string(i % 200) + "," + std::to_string(i / 200 % 100);
   }
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:kv=\"http://www.vexa.com/diagrams/kv\"><style/><defs/>"
-         "<g kv:id=\"0\" kv:name=\"page\"/><svg kv:id=\"s1\" type=\"shape\" name=\"Rectangle\" x=\"20\" y=\"20\" "
-         "width=\"200\" height=\"100\" gluepoints=\"" +
-         glue +
-         "\" fill=\"0xFFFFFF\" stroke=\"0\" stroke-width=\"2\"><g transform=\"translate(0,0)\"><g "
-         "transform=\"translate(0,0)\"><rect width=\"200\" height=\"100\"/></g></g></svg></svg>";
+  return pageWithGlueText(glue);
+}
+
+// Commas alone: each is a point (at the origin), so the text is a fifth of the size.
+std::string commas(int points) {
+  std::string glue;
+  for (int i = 0; i < points; ++i) glue += i ? " ," : ",";
+  return pageWithGlueText(glue);
 }
 
 }  // namespace
@@ -50,10 +63,21 @@ int main(int argc, char** argv) {
   view::Editor& editor = canvas.editor();
   auto& m = model::KVDiagramModel::instance();
 
-  for (int points : {1000, 10000, 100000}) {
+  struct Row {
+    const char* kind;
+    int points;
+    std::string text;
+  };
+  // The 100,000 row comes last: freeing its page (on the next row's frames) takes seconds.
+  const std::vector<Row> rows = {{"glue points", 1000, page(1000)},
+                                 {"glue points", 10000, page(10000)},
+                                 {"bare commas", 10000, commas(10000)},
+                                 {"glue points", 100000, page(100000)}};
+  for (const Row& row : rows) {
+    const int points = row.points;
     editor.clear();
     m.clear();
-    if (!m.loadDocContent(page(points))) {
+    if (!m.loadDocContent(row.text)) {
       std::fprintf(stderr, "page did not parse\n");
       return 1;
     }
@@ -67,8 +91,8 @@ int main(int argc, char** argv) {
     for (view::ElementView* v : editor.pageViews())
       if (auto* s = dynamic_cast<svg::DrawSVGShapes*>(v)) buttons += s->arrGlueButtons().size();
     double total = ms(t0, t1);
-    std::printf("one shape, %6d glue points: %9.1f ms  (%.2f us per point, %zu buttons, peak %ld MB)\n", points, total,
-                total * 1000.0 / points, buttons, bench::peakKb() / 1024);
+    std::printf("one shape, %6d %s: %9.1f ms  (%.2f us per point, %zu buttons, peak %ld MB)\n", points, row.kind,
+                total, total * 1000.0 / points, buttons, bench::peakKb() / 1024);
   }
   editor.clear();
   m.clear();
@@ -82,7 +106,8 @@ int main(int argc, char** argv) {
               "height=\"9\"/></g></svg>";
   shapes += "</svg>";
   for (const auto& [name, text] : {std::pair<const char*, std::string>{"100,000 shapes", shapes},
-                                   std::pair<const char*, std::string>{"100,000 glue points", page(100000)}}) {
+                                   std::pair<const char*, std::string>{"100,000 glue points", page(100000)},
+                                   std::pair<const char*, std::string>{"100,000 bare commas", commas(100000)}}) {
     auto t0 = Clock::now();
     model::ContentCheck check = model::checkContent(text);
     auto t1 = Clock::now();

@@ -2,10 +2,12 @@
 
 #include "business/CollabConstants.h"
 #include "business/CollabMessage.h"
+#include "business/PeerLimits.h"
 #include "components/UserAlerts.h"
 #include "model/ManageModel.h"
 #include "model/namespaces/KVNamespace.h"
 #include "view/Editor.h"
+#include "view/ViewAccess.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -94,6 +96,7 @@ void DocCollabrations::startFerrow() {
   }
   client->subscribe(*topic);
   client_ = std::move(client);
+  pageSize_ = {};
   topic_ = *topic;
   docId_ = m.strDocId;
   closed_ = false;
@@ -270,6 +273,8 @@ void DocCollabrations::replayAdd(const QJsonObject& data) {
     fresh.push_back(e);
   }
   if (fresh.empty()) return drop("duplicate");
+  // A page past the document limits would open for nobody afterwards.
+  if (!checkPeerAddition(page, fresh, pageSize_).empty()) return drop("limits");
   ed.createShapes(fresh, false, false, false, false, false);
   if (onReplayed) onReplayed(C::OPERATION_ADD_CONTROL, data);
 }
@@ -301,7 +306,14 @@ void DocCollabrations::replayScale(const QJsonObject& data) {
     before.push_back(*b);
   }
   auto* factory = view::Operations::get();
-  if (!factory || !view::Editor::instance().xmlPage()) return drop("page");
+  view::Editor& ed = view::Editor::instance();
+  if (!factory || !ed.xmlPage()) return drop("page");
+  if (!peerResizeHolds(*ids, before, *curr, [&ed](const std::string& id) -> std::optional<bool> {
+        view::ElementView* v = ed.viewById(id);
+        if (!v) return std::nullopt;
+        return view::va::type(v) != "connector";
+      }))
+    return drop("extent");
   auto op = factory->scaleShapes(*ids, before, *curr);
   if (!op) return;
   op->doOperation();

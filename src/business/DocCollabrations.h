@@ -9,6 +9,7 @@
 // the header `docId` and its fields as a JSON body. Bodies come from other clients and are
 // checked field by field; a message that does not hold is dropped and changes nothing.
 
+#include "business/PeerLimits.h"
 #include "operations/services/CollaborationServices.h"
 #include "platform/Value.h"
 #include "platform/device/MessagingClient.h"
@@ -82,6 +83,7 @@ class DocCollabrations : public operations::CollaborationPublisher {
   std::string topic_;
   std::string docId_;
   bool closed_ = false;  // the started document has been announced closed
+  PageSizeEstimate pageSize_;  // of the page that additions are checked against
   bool vexaUpdate_ = false;
 };
 

@@ -305,6 +305,7 @@ void CreateLayout::resize() {
   if (exportPopup_) exportPopup_->move(width_ / 2 - exportPopup_->width() / 2, height_ / 2 - exportPopup_->height() / 2);
   if (container_) container_->setGeometry(0, 0, width_, height_);
   if (docList_) docList_->setGeometry(0, 0, width_, height_);
+  if (serverDocs_) serverDocs_->setGeometry(0, 0, width_, height_);
   layoutOnlineScreens();
   if (progress_) progress_->setGeometry(0, 0, width_, height_);
 }
@@ -405,6 +406,7 @@ void CreateLayout::createDocListView() {
     revealEditorScreen();
   }
   removeShareView();
+  removeServerDocuments();
   showFullScreenViews();
   container_->raise();
   docList_->raise();
@@ -425,13 +427,14 @@ void CreateLayout::removeDocListView() {
 void CreateLayout::showFullScreenViews() {
   // Over the whole stage: shown only while it holds a view, or it would take the canvas's
   // and the palette's pointer.
-  if (container_) container_->setVisible(docList_ || registerView_ || shareView_);
+  if (container_) container_->setVisible(docList_ || registerView_ || shareView_ || serverDocs_);
 }
 
 void CreateLayout::showEditorView(bool render) {
   removeDocListView();
   removeRegisterView();
   removeShareView();
+  removeServerDocuments();
   showFullScreenViews();
   revealEditorScreen();
   if (appStage) appStage->removeBG();
@@ -626,9 +629,9 @@ void CreateLayout::onDocXMLLoaded(platform::Event& e) {
     }
     // Without an open document and without a list (start-up, or an open that closed the
     // document before it failed) the user would face an empty editor: show the list.
-    if (!doc.isDocOpen && !docList_) menu_SplashPage();
+    if (!doc.isDocOpen && !docList_ && !serverDocs_) menu_SplashPage();
     // The server no longer knows the session (it timed out, or the user logged out): the
-    // login panel lets the user in again, after which the document opens.
+    // login panel lets the user in again.
     if (r.get("type").toText() == OrinWebController::FAULT_SESSION_TIME_OUT) showLoginScreen("Session Time Out!", {});
     return;
   }
@@ -747,6 +750,7 @@ void CreateLayout::resumeInterruptedSave() {
 // ---- Leaving, rename, duplicate ---------------------------------------------------------------
 
 void CreateLayout::menu_Open(bool force) {
+  removeDocumentMenu();
   removeViewMenu();
   removeExportPopup();
   if (!force && !saveCheck(fn([](const platform::Array&) { CreateLayout::instance().menu_Open(true); }), {})) return;
@@ -855,6 +859,7 @@ void CreateLayout::downloadServerCopy() {
 }
 
 void CreateLayout::createNewOnlineDocHandler(const Value& answer) {
+  removeCustomAlertEventHandlers();
   if (answer.get("selected").toText() != model::Constants::STR_DIALOG_OK) return;
   std::string name = answer.get("value").toText();
   if (name.empty()) {
@@ -903,6 +908,7 @@ void CreateLayout::showLoginScreen(const std::string&, const std::string& action
     platform::Clock::instance().callLater([this, action] {
       closeLoginScreen();
       if (docList_) docList_->refreshDocsList();
+      refreshOnlineMenu();
       if (action == STR_ACTION_RESUME_SAVE) resumeInterruptedSave();
     });
   }, this);
@@ -939,6 +945,8 @@ void CreateLayout::createRegisterView() {
         closePopup();
         closeLoginScreen();
         menu_SplashPage();
+        // The list lists again for the new user and shows the account's commands.
+        if (docList_) docList_->refreshDocsList();
       });
     }, this);
     view->addEventListener("userAlert", [this](platform::Event& e) {
@@ -953,6 +961,39 @@ void CreateLayout::createRegisterView() {
   registerView_->raise();
   static_cast<platform::ui::UIComponent*>(registerView_.data())->invalidateDisplayList();
   resize();
+}
+
+void CreateLayout::showServerDocuments() {
+  if (!container_ || !isLoggedIn()) return;
+  if (!serverDocs_) {
+    auto* view = new ServerDocumentsView();
+    serverDocs_ = view;
+    view->addEventListener("userAlert", [this](platform::Event& e) {
+      showUserAlert(e.data().get("type").toText(), e.data().get("message").toText());
+    }, this);
+    static_cast<platform::ui::UIComponent*>(container_.data())->addChild(view);
+  }
+  showFullScreenViews();
+  container_->raise();
+  serverDocs_->setGeometry(0, 0, width_, height_);
+  serverDocs_->show();
+  serverDocs_->raise();
+  resize();
+}
+
+void CreateLayout::removeServerDocuments() {
+  if (!serverDocs_) return;
+  ServerDocumentsView* view = serverDocs_;
+  serverDocs_ = nullptr;
+  view->removeEventListeners(this);
+  view->removeAllItems();
+  view->hide();
+  if (container_) {
+    static_cast<platform::ui::UIComponent*>(container_.data())->removeChild(view);
+    showFullScreenViews();
+  } else {
+    view->deleteLater();
+  }
 }
 
 void CreateLayout::removeRegisterView() {
@@ -988,6 +1029,9 @@ void CreateLayout::resetForTests() {
   closeLoginScreen();
   removeRegisterView();
   removeShareView();
+  removeServerDocuments();
+  removeDocumentMenu();
+  removeCustomAlertEventHandlers();
   closeContactsPanel();
   closeUserProfile();
   platform::ui::PopUpManager::setRoot(nullptr);

@@ -14,6 +14,7 @@
 #include "control/views/DocListView.h"
 #include "control/views/PopupCreateNew.h"
 #include "control/views/ProgressBarView.h"
+#include "control/views/ServerDocumentsView.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -140,6 +141,11 @@ class CreateLayout {
   void createRegisterView();
   void removeRegisterView();
   QWidget* registerView() const { return registerView_; }
+  // The logged-in user's server documents over the full-screen container; removed by its
+  // Back and whenever the list or the editor shows.
+  void showServerDocuments();
+  void removeServerDocuments();
+  ServerDocumentsView* serverDocumentsView() const { return serverDocs_; }
   // The share screen of the open server document (its owner only) over the full-screen
   // container; removed by its Cancel, its update and whenever the list or editor shows.
   void createShareView();
@@ -156,6 +162,15 @@ class CreateLayout {
   QWidget* userProfile() const { return userProfile_; }
   // Whether the open document is a server document and a user is logged in.
   bool isOnlineDocument() const;
+  // The pop-up of the menu bar's "Document" command, below it; a press outside closes it.
+  void showDocumentMenu();
+  void removeDocumentMenu();
+  QWidget* documentMenu() const { return documentMenu_; }
+  // The text-entry slide-down that names an online copy of the open document; its answer
+  // goes to createNewOnlineDocHandler.
+  void askOnlineDocName();
+  // Detaches the shell's answer handlers from the slide-down dialogs.
+  void removeCustomAlertEventHandlers();
   // Shows or hides the online commands of the menu bar for the current state.
   void refreshOnlineMenu();
   QWidget* onlineMenu() const { return onlineMenu_; }
@@ -217,11 +232,12 @@ class CreateLayout {
 
   QPointer<QWidget> mainMenu_, palette_, zoom_, grid_, container_, initBG_;
   QPointer<DocListView> docList_;
+  QPointer<ServerDocumentsView> serverDocs_;
   QPointer<PopupCreateNew> nameDialog_;
   QPointer<ProgressBarView> progress_;
   QPointer<QWidget> loginPanel_;
   QPointer<QWidget> registerView_;
-  QPointer<QWidget> shareView_, contactsPanel_, userProfile_, onlineMenu_;
+  QPointer<QWidget> shareView_, contactsPanel_, userProfile_, onlineMenu_, documentMenu_;
   QPointer<PopupViewMenu> viewMenu_;
   QPointer<PopupExport> exportPopup_;
   std::uint64_t deferred_ = 0;

@@ -8,17 +8,20 @@ namespace control {
 OnlineMenu::OnlineMenu(QWidget* parent) : UIComponent(parent) { setName("OnlineMenu"); }
 
 void OnlineMenu::createChildren() {
-  for (const char* label : {"Share", "Contacts", "Profile"}) {
+  for (const char* label : {"Document", "Share", "Contacts", "Profile"}) {
     components::Button* b = components::KVDisplayUtils::createButton(label, BUTTON_WIDTH - 4, 32);
     b->setName(label);
     b->setParent(this);
+    b->setFocusPolicy(Qt::NoFocus);
     b->show();
     const std::string name = label;
     b->addEventListener(
         EVENT_CLICK,
         [name](platform::Event&) {
           CreateLayout& shell = CreateLayout::instance();
-          if (name == "Share")
+          if (name == "Document")
+            shell.showDocumentMenu();
+          else if (name == "Share")
             shell.createShareView();
           else if (name == "Contacts")
             shell.showContactsPanel();
@@ -36,10 +39,12 @@ components::Button* OnlineMenu::button(const std::string& label) const {
   return nullptr;
 }
 
-void OnlineMenu::refresh(bool online, bool owner) {
+void OnlineMenu::refresh(const State& s) {
   initialize();
-  setVisible(online);
-  button("Share")->setVisible(online && owner);
+  show();
+  button("Share")->setVisible(s.share && s.online && s.owner);
+  button("Contacts")->setVisible(s.contacts && s.online);
+  button("Profile")->setVisible(s.profile && s.loggedIn);
   int n = 0;
   for (auto* b : buttons_) n += b->isVisibleTo(this) ? 1 : 0;
   resize(n * BUTTON_WIDTH, 40);

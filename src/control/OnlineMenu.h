@@ -1,8 +1,10 @@
 #pragma once
 
-// The online commands at the right end of the menu bar: "Share" (the owner of a server
-// document), "Contacts" (the users of a server document) and "Profile" (the logged-in
-// user's own profile). Shown only while a server document is open and a user is logged in.
+// The commands at the right end of the menu bar: "Document" (the pop-up of the commands on
+// the whole document: upload or download, an online copy under a new name, a local copy,
+// close, close and exit, the document list), "Share" (the owner of a server document),
+// "Contacts" (the users of a server document) and "Profile" (the logged-in user's own
+// profile). None of them takes the keyboard focus, so the device keys stay with the shell.
 
 #include "platform/ui/UIComponent.h"
 
@@ -20,8 +22,14 @@ class OnlineMenu : public platform::ui::UIComponent {
  public:
   static constexpr int BUTTON_WIDTH = 84;
   explicit OnlineMenu(QWidget* parent = nullptr);
+  struct State {
+    bool online = false;    // a server document is open and a user is logged in
+    bool owner = false;     // ... and the user owns it
+    bool loggedIn = false;
+    bool share = true, contacts = true, profile = true;  // the screens exist in this build
+  };
   // Shows the commands that apply now; the menu's width follows.
-  void refresh(bool online, bool owner);
+  void refresh(const State& state);
   components::Button* button(const std::string& label) const;
 
  protected:

@@ -8,6 +8,9 @@
 #include "control/MainMenu.h"
 #include "control/Notices.h"
 #include "control/OnlineMenu.h"
+#include "control/DocumentMenu.h"
+#include "components/CustomAlertControl.h"
+#include "model/constants/KVDiagramEventConstants.h"
 #include "control/ServerBridge.h"
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
@@ -17,7 +20,12 @@
 #include "platform/ui/PopUpManager.h"
 #include "server/ValidateLogin.h"
 
+#include <algorithm>
+
 namespace control {
+
+using model::KVDiagramModel;
+using model::ManageModel;
 
 namespace {
 constexpr int CONTACTS_WIDTH = 260;
@@ -53,11 +61,74 @@ void CreateLayout::makeOnlineMenu() {
 
 void CreateLayout::refreshOnlineMenu() {
   if (auto* menu = qobject_cast<OnlineMenu*>(onlineMenu_.data())) {
-    menu->refresh(isOnlineDocument() && (makeShareView || makeContactsPanel || makeUserProfile),
-                  serverBridge().rights().owner);
+    OnlineMenu::State s;
+    s.online = isOnlineDocument();
+    s.owner = serverBridge().rights().owner;
+    s.loggedIn = isLoggedIn();
+    s.share = static_cast<bool>(makeShareView);
+    s.contacts = static_cast<bool>(makeContactsPanel);
+    s.profile = static_cast<bool>(makeUserProfile);
+    menu->refresh(s);
     menu->raise();
   }
   layoutOnlineScreens();
+}
+
+void CreateLayout::showDocumentMenu() {
+  removeDocumentMenu();
+  if (!appStage) return;
+  KVDiagramModel& doc = KVDiagramModel::instance();
+  ManageModel& m = ManageModel::instance();
+  const bool open = doc.isDocOpen, reachable = m.isNetStatus, onServer = open && !m.strDocId.empty();
+  using Menu = PopupDocumentMenu;
+  auto* menu = new Menu({
+      {onServer ? Menu::DOWNLOAD : Menu::UPLOAD, open && reachable, [] { CreateLayout::instance().menu_SaveOptions(); }},
+      // A server document already has its place on the server; a copy of it starts locally.
+      {Menu::CREATE_ONLINE, open && reachable && !onServer, [] { CreateLayout::instance().askOnlineDocName(); }},
+      {Menu::SAVE_LOCAL_COPY, onServer && serverBridge().rights().clone, [] { CreateLayout::instance().menu_SaveAs(); }},
+      {Menu::CLOSE, open, [] { CreateLayout::instance().menu_Close(); }},
+      {Menu::CLOSE_AND_EXIT, true, [] { CreateLayout::instance().menu_CloseOrin(); }},
+      {Menu::DOC_LIST, true, [] { CreateLayout::instance().menu_Open(); }},
+  });
+  documentMenu_ = menu;
+  platform::ui::PopUpManager::addPopUp(menu, appStage, false);
+  QPoint at(width_ - menu->width() - 2, model::Constants::INT_MAINMENU_HEIGHT + 1);
+  if (auto* bar = qobject_cast<OnlineMenu*>(onlineMenu_.data()))
+    if (QWidget* b = bar->button("Document"); b && b->isVisible())
+      at.setX(std::clamp(b->mapTo(appStage, QPoint(0, 0)).x(), 0, std::max(0, width_ - menu->width())));
+  menu->move(at);
+  menu->addEventListener("close", [this](platform::Event&) { removeDocumentMenu(); }, this);
+  platform::ui::PopUpManager::setOutsidePressHandler(menu, [this](QWidget*) {
+    platform::Clock::instance().callLater([this] { removeDocumentMenu(); });
+  });
+  menu->show();
+}
+
+void CreateLayout::removeDocumentMenu() {
+  if (!documentMenu_) return;
+  auto* menu = static_cast<PopupDocumentMenu*>(documentMenu_.data());
+  documentMenu_ = nullptr;
+  menu->removeEventListeners(this);
+  menu->removeAllItems();
+  platform::ui::PopUpManager::removePopUp(menu);
+}
+
+void CreateLayout::removeCustomAlertEventHandlers() {
+  components::CustomAlertControl::instance().removeEventListeners(
+      model::KVDiagramEventConstants::EVENT_DIALOG_MENU_SELECTED, this);
+}
+
+void CreateLayout::askOnlineDocName() {
+  removeCustomAlertEventHandlers();
+  auto& dialogs = components::CustomAlertControl::instance();
+  dialogs.addEventListener(
+      model::KVDiagramEventConstants::EVENT_DIALOG_MENU_SELECTED,
+      [this](platform::Event& e) {
+        const platform::Value answer = e.data();
+        createNewOnlineDocHandler(answer);
+      },
+      this);
+  dialogs.showDialog(true, "Name of the new online diagram", "Create Online Diagram", "Create");
 }
 
 void CreateLayout::layoutOnlineScreens() {

@@ -1,5 +1,6 @@
 #include "model/DocumentLimits.h"
 
+#include "model/GluePoints.h"
 #include "platform/Xml.h"
 
 #include <cstring>
@@ -15,36 +16,22 @@ DocumentLimits& stored() {
 
 std::string count(std::size_t n) { return std::to_string(n); }
 
-bool isNumberSeparator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r'; }
-
-}  // namespace
-
-DocumentLimits DocumentLimits::current() { return stored(); }
-void DocumentLimits::setCurrent(const DocumentLimits& limits) { stored() = limits; }
-
-std::size_t countGluePoints(std::string_view text) {
-  std::size_t numbers = 0;
-  bool inNumber = false;
-  for (char c : text) {
-    bool sep = isNumberSeparator(c);
-    if (!sep && !inNumber) ++numbers;
-    inNumber = !sep;
-  }
-  return numbers / 2;
+std::size_t elementChildren(const pugi::xml_node& n) {
+  std::size_t out = 0;
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) ++out;
+  return out;
 }
 
-std::string checkContentTree(const pugi::xml_node& root, const DocumentLimits& limits) {
-  if (!root) return "it has no content";
-  std::size_t pageElements = 0;
-  for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_element) ++pageElements;
-  if (pageElements > limits.maxPageElements)
-    return "its page holds " + count(pageElements) + " elements, more than the " + count(limits.maxPageElements) +
-           " a page can hold";
+std::string tooManyElements(std::size_t n, const DocumentLimits& limits) {
+  return "its page holds " + count(n) + " elements, more than the " + count(limits.maxPageElements) +
+         " a page can hold";
+}
 
-  // One walk over the whole tree, without recursion, for depth and glue points.
-  std::size_t depth = 1;
-  pugi::xml_node n = root;
+// Nesting and glue points of a subtree whose top stands at `depth` (the content's root at
+// 1): one walk, without recursion.
+std::string checkSubtree(const pugi::xml_node& top, std::size_t depth, const DocumentLimits& limits) {
+  pugi::xml_node n = top;
   for (;;) {
     if (n.type() == pugi::node_element) {
       if (depth > limits.maxDepth)
@@ -61,13 +48,46 @@ std::string checkContentTree(const pugi::xml_node& root, const DocumentLimits& l
       ++depth;
       continue;
     }
-    while (n != root && !n.next_sibling()) {
+    while (n != top && !n.next_sibling()) {
       n = n.parent();
       --depth;
     }
-    if (n == root) break;
+    if (n == top) break;
     n = n.next_sibling();
   }
+  return {};
+}
+
+}  // namespace
+
+DocumentLimits DocumentLimits::current() { return stored(); }
+void DocumentLimits::setCurrent(const DocumentLimits& limits) { stored() = limits; }
+
+std::string checkContentTree(const pugi::xml_node& root, const DocumentLimits& limits) {
+  if (!root) return "it has no content";
+  std::size_t pageElements = elementChildren(root);
+  if (pageElements > limits.maxPageElements) return tooManyElements(pageElements, limits);
+  return checkSubtree(root, 1, limits);
+}
+
+std::string checkAddition(const pugi::xml_node& page, const std::vector<pugi::xml_node>& elements,
+                          const DocumentLimits& limits, const std::function<std::uint64_t()>& pageBytes) {
+  if (!page) return "it has no content";
+  std::size_t pageElements = elementChildren(page) + elements.size();
+  if (pageElements > limits.maxPageElements) return tooManyElements(pageElements, limits);
+  std::size_t depth = 1;
+  for (pugi::xml_node p = page.parent(); p && p.type() == pugi::node_element; p = p.parent()) ++depth;
+  std::uint64_t bytes = 0;
+  for (const pugi::xml_node& e : elements) {
+    if (std::string reason = checkSubtree(e, depth + 1, limits); !reason.empty()) return reason;
+    bytes += platform::xml::serializedSize(e);
+    if (bytes > limits.maxContentBytes) break;
+  }
+  // The page is measured only once the additions themselves fit.
+  if (bytes <= limits.maxContentBytes) bytes += pageBytes ? pageBytes() : platform::xml::serializedSize(page);
+  if (bytes > limits.maxContentBytes)
+    return "its content would be larger than " +
+           count(static_cast<std::size_t>(limits.maxContentBytes / (1024 * 1024))) + " MB";
   return {};
 }
 

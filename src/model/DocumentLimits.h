@@ -10,9 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace model {
 
@@ -25,6 +27,9 @@ struct DocumentLimits {
   std::size_t maxGluePoints = 10000;
   // Element nesting depth of the content tree, the root counting as 1.
   std::size_t maxDepth = 256;
+  // Width and height of one element, in page units, as another user's addition or resize
+  // may set them (a connector's signed extent in either direction).
+  double maxExtent = 1e6;
 
   static DocumentLimits current();
   // Tests lower the bounds to keep their documents small.
@@ -42,8 +47,13 @@ ContentCheck checkContent(std::string_view text, const DocumentLimits& limits = 
 // The limits alone, for a tree parsed elsewhere; empty when within them.
 std::string checkContentTree(const pugi::xml_node& root, const DocumentLimits& limits = DocumentLimits::current());
 
-// The number of glue points a "gluepoints" text holds (pairs of numbers), counted without
-// reading them.
-std::size_t countGluePoints(std::string_view text);
+// The limits for elements about to be appended to the page (the root of the content tree):
+// each one's nesting, counted from the page's own depth, and glue points, the page's element
+// count and the content's size with all of them added. Empty when the page may take them.
+// `pageBytes` gives the size of the page's content as it stands, asked only once the
+// elements themselves fit; without it the page is measured.
+std::string checkAddition(const pugi::xml_node& page, const std::vector<pugi::xml_node>& elements,
+                          const DocumentLimits& limits = DocumentLimits::current(),
+                          const std::function<std::uint64_t()>& pageBytes = {});
 
 }  // namespace model

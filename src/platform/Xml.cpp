@@ -31,12 +31,23 @@ struct StringWriter : pugi::xml_writer {
   std::string out;
   void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
+struct CountingWriter : pugi::xml_writer {
+  size_t size = 0;
+  void write(const void*, size_t n) override { size += n; }
+};
+constexpr unsigned kSerializeFormat = pugi::format_raw | pugi::format_no_declaration;
 }  // namespace
 
 std::string serialize(const pugi::xml_node& node) {
   StringWriter w;
-  node.print(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  node.print(w, "", kSerializeFormat, pugi::encoding_utf8);
   return w.out;
+}
+
+size_t serializedSize(const pugi::xml_node& node) {
+  CountingWriter w;
+  node.print(w, "", kSerializeFormat, pugi::encoding_utf8);
+  return w.size;
 }
 
 std::string attr(const pugi::xml_node& node, const char* name, const std::string& fallback) {

@@ -24,6 +24,8 @@ ParseResult parse(std::string_view text, bool keepWhitespace = false);
 
 // The node as XML text, without indentation or declaration.
 std::string serialize(const pugi::xml_node& node);
+// The length of that text, counted without keeping it.
+std::size_t serializedSize(const pugi::xml_node& node);
 
 // The attribute's text, or `fallback` when it is absent.
 std::string attr(const pugi::xml_node& node, const char* name, const std::string& fallback = {});

@@ -97,7 +97,7 @@ AlignProperties::AlignProperties(QWidget* parent) : UIComponent(parent) {
 void AlignProperties::createChildren() {
   list_ = new components::List();
   list_->setName("alignOptions");
-  list_->setStyleName("CustomDropDownListSkin");
+  // A bare list (no skin): no border, nothing behind the rows, all six rows whole.
   list_->setItemRenderer([] { return new skins::PropertyItemRenderer; });
   platform::Array items;
   for (const Option& o : options()) items.push_back(platform::Record{{"label", o.label}, {"data", o.key}, {"icon", o.icon}});

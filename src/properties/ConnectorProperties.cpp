@@ -47,7 +47,6 @@ void ConnectorProperties::createChildren() {
     d->setDataProvider(items);
     d->setGeometry(x, 5, 50, 30);
     addChild(d);
-    d->setSelectedIndex(0);
     d->addEventListener(CustomDropDown::EVENT_DROPDOWN_SELECTED, [this, prop](platform::Event& e) {
       onChosen(prop, e.data().get("data").toText());
     }, this);

@@ -33,8 +33,10 @@ void CustomDropDown::createChildren() {
   button_->setName(model::GUID::create());
   if (labelColor_) button_->labelDisplay()->setTextColor(*labelColor_);
   addChild(button_);
-  showSelection();
-  if (!prompt_.empty() && selectedItem_.isNone()) button_->setLabel(prompt_);
+  // What was set before the button existed: the prompt, then the index (0 unless set), so
+  // that a control given only its items shows the first one.
+  if (!prompt_.empty()) button_->setLabel(prompt_);
+  setSelectedIndex(selectedIndex_);
   button_->addEventListener(components::ToggleButton::EVENT_CHANGE, [this](platform::Event&) { setOpen(button_->selected()); },
                             this);
 }

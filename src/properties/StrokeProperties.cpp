@@ -61,7 +61,6 @@ void StrokeProperties::createChildren() {
   ddlStroke->setDataProvider(items);
   ddlStroke->setGeometry(swatch_->x() + swatch_->width() + 8, 5, 50, 30);
   addChild(ddlStroke);
-  ddlStroke->setSelectedIndex(0);
   ddlStroke->addEventListener(CustomDropDown::EVENT_DROPDOWN_SELECTED,
                               [this](platform::Event& e) { apply("stroke-width", e.data().get("data").toText()); }, this);
   resize(ddlStroke->x() + ddlStroke->width(), 40);

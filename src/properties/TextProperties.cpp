@@ -63,7 +63,6 @@ void TextProperties::createChildren() {
     d->setDataProvider(items);
     d->resize(w, 30);
     addChild(d);
-    d->setSelectedIndex(0);
     d->addEventListener(CustomDropDown::EVENT_DROPDOWN_SELECTED, [this, prop](platform::Event& e) {
       const std::string v = e.data().get("data").toText();
       apply(prop, v, v);

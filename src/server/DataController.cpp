@@ -5,7 +5,9 @@
 #include "model/events/UIEvent.h"
 #include "platform/net/Network.h"
 #include "platform/net/UrlEncoding.h"
-#include "server/RequestTimeLimit.h"
+#include "platform/net/ReplyBounds.h"
+#include "server/RequestLimits.h"
+#include "server/SessionConstants.h"
 #include "server/ValidateResponse.h"
 
 #include <QNetworkAccessManager>
@@ -35,8 +37,9 @@ void DataController::send(const std::string& url, const services::FormFields& fi
   QNetworkRequest request = platform::net::makeRequest(platform::net::toUrl(url));
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
   const QByteArray body = QByteArray::fromStdString(platform::net::encodeForm(fields));
-  limitRequestTime(request);
   QNetworkReply* reply = platform::net::manager().post(request, body);
+  const AnswerLimits limits = AnswerLimits::current();
+  limitRequest(reply, resultType_ == STR_RESULT_BINARY ? limits.maxArchiveBytes : limits.maxAnswerBytes);
   std::erase_if(replies_, [](const QPointer<QNetworkReply>& r) { return r.isNull(); });
   replies_.emplace_back(reply);
   const std::string type = resultType_;
@@ -49,8 +52,14 @@ void DataController::finished(QNetworkReply* reply, const std::string& resultTyp
   std::erase_if(replies_, [reply](const QPointer<QNetworkReply>& r) { return r.isNull() || r == reply; });
 
   platform::Value payload;
-  if (reply->error() != QNetworkReply::NoError) {
-    // No answer: a refused or dropped connection, or an HTTP error status.
+  const platform::net::ReplyCut cut = platform::net::cutOf(reply);
+  if (cut == platform::net::ReplyCut::TooLarge || cut == platform::net::ReplyCut::Redirect) {
+    // The server did answer, with more than any answer may hold or by sending the request
+    // elsewhere: its failure, whatever the state of the connection.
+    payload = toValue(faultResult(ValidateResponse::STR_SERVER_FAILURE, SessionConstants::STR_MSG_CHECK_SERVER_CONNECTION));
+  } else if (reply->error() != QNetworkReply::NoError) {
+    // No answer: a refused or dropped connection, an HTTP error status, or none within the
+    // time limit.
     payload = toValue(ValidateResponse::transportFailure());
   } else {
     const QByteArray bytes = reply->readAll();

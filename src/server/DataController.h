@@ -4,9 +4,10 @@
 // the result type "xml" (the default) the payload is the RequestResult of the answer; with
 // "string" or "binary" it is the record {strResult: the answer unchanged, result:
 // "Success"}; a binary answer's record also carries `requestResult`, the RequestResult
-// whose `bytes` hold the answer. A request that gets no answer reports the failed RequestResult whatever the
-// result type, also one that gets none within the request time limit (RequestTimeLimit.h).
-// Nothing is retried.
+// whose `bytes` hold the answer. A request that gets no answer reports the failed
+// RequestResult whatever the result type, also one that has not ended within the request
+// time limit (RequestLimits.h). An answer larger than its bound, or a redirect away from the
+// server, is a server failure. Nothing is retried.
 //
 // The base of the controllers that use one request object for each of their requests in
 // turn (capabilities, rights, the server document list).

@@ -5,14 +5,15 @@
 #include "model/events/UIEvent.h"
 #include "platform/Text.h"
 #include "platform/net/Network.h"
-#include "server/RequestTimeLimit.h"
+#include "platform/Pictures.h"
+#include "platform/net/ReplyBounds.h"
+#include "server/RequestLimits.h"
 #include "server/SessionConstants.h"
 #include "server/ValidateResponse.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -66,10 +67,11 @@ void FileUploader::openBrowseDialogue(const std::vector<host::FileFilter>& filte
     QImage picture;
     if (f.open(QIODevice::ReadOnly)) {
       ref->data = f.readAll();
-      picture = QImage::fromData(*ref->data);
+      picture = platform::decodePicture(*ref->data);
     }
     if (picture.isNull()) {
-      // Not a picture (or unreadable): the same as choosing nothing.
+      // Not a picture, one of more pixels than a picture may have, or unreadable: the same
+      // as choosing nothing.
       ref->data.reset();
       dispatchEvent(model::UIEvent(KVEventConstants::EVENT_FILE_CANCELED));
       return;
@@ -115,11 +117,12 @@ void FileUploader::initUpload(const std::string& url, const std::string& fieldNa
   }
   multi->append(part);
 
-  // A server that takes the upload and never answers ends it as a time-out too.
+  // A server that takes the upload and never answers, or answers without end, ends it as a
+  // time-out too.
   QNetworkRequest request = platform::net::makeRequest(platform::net::toUrl(url));
-  limitRequestTime(request);
   QNetworkReply* reply = platform::net::manager().post(request, multi);
   multi->setParent(reply);
+  limitRequest(reply, AnswerLimits::current().maxAnswerBytes);
   reply_ = reply;
   listeningProgress_ = true;
 
@@ -157,13 +160,24 @@ void FileUploader::endUpload() {
 void FileUploader::answered() {
   QNetworkReply* reply = reply_;
   if (!reply) return;
+  const platform::net::ReplyCut cut = platform::net::cutOf(reply);
   const bool failed = reply->error() != QNetworkReply::NoError;
   // The request time limit ended it (this uploader's own wait aborts only after it has
   // stopped listening).
-  const bool silent = reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
+  const bool silent = cut == platform::net::ReplyCut::TimeLimit ||
+                      (cut == platform::net::ReplyCut::None && (reply->error() == QNetworkReply::OperationCanceledError ||
+                                                                 reply->error() == QNetworkReply::TimeoutError));
   const QByteArray bytes = failed ? QByteArray() : reply->readAll();
   endUpload();
   reply_.clear();
+  if (cut == platform::net::ReplyCut::TooLarge || cut == platform::net::ReplyCut::Redirect) {
+    // The server answered, with more than an answer may hold or by sending the upload
+    // elsewhere: its failure.
+    dispatchEvent(model::UIEvent(KVEventConstants::EVENT_REQ_RESULT, true, false,
+                                 toValue(faultResult(ValidateResponse::STR_SERVER_FAILURE,
+                                                     SessionConstants::STR_MSG_CHECK_SERVER_CONNECTION))));
+    return;
+  }
   if (silent) {
     dispatchEvent(model::UIEvent(KVEventConstants::EVENT_REQ_TIMEOUT));
     return;

@@ -5,9 +5,12 @@
 //
 // Events: "fileCanceled", "fileSelected", "selectedFileLoadComplete" {file, bmpd};
 // "uploading" (percentage below 100), "processing" (the upload reached 100 %), "timeOut"
-// (no answer within the wait after that, or none within the request time limit), and, bubbling, "result" (the RequestResult of the
-// answer) or "fault" ("Please check your internet connection"). Exactly one of "result",
-// "timeOut" and "fault" ends an upload.
+// (no answer within the wait after that, or the whole upload not done within the request
+// time limit), and, bubbling, "result" (the RequestResult of the answer; a server failure
+// for an answer past its bound or a redirect away from the server) or "fault" ("Please
+// check your internet connection"). Exactly one of "result", "timeOut" and "fault" ends an
+// upload. A picked picture is decoded only when its header keeps it within the picture
+// limits (platform/Pictures.h); another one counts as no choice.
 
 #include "platform/Clock.h"
 #include "platform/EventDispatcher.h"

@@ -2,8 +2,9 @@
 
 #include "platform/Clock.h"
 #include "platform/net/Network.h"
+#include "platform/net/ReplyBounds.h"
+#include "server/RequestLimits.h"
 
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -40,6 +41,19 @@ struct Pending {
 };
 }  // namespace
 
+void NetworkPictureLoader::keep(const std::string& url, const QByteArray& bytes) {
+  if (cache_.size() >= MAX_CACHED || cachedBytes_ + bytes.size() > MAX_CACHED_BYTES) {
+    cache_.clear();
+    cachedBytes_ = 0;
+  }
+  auto [it, added] = cache_.emplace(url, bytes);
+  if (!added) {
+    cachedBytes_ -= it->second.size();
+    it->second = bytes;
+  }
+  cachedBytes_ += bytes.size();
+}
+
 std::shared_ptr<void> NetworkPictureLoader::load(const std::string& url, std::function<void(const QByteArray&)> done,
                                                  std::function<void()> failed) {
   if (!platform::net::isHttpUrl(url)) {
@@ -60,28 +74,23 @@ std::shared_ptr<void> NetworkPictureLoader::load(const std::string& url, std::fu
   QNetworkRequest request = platform::net::makeRequest(platform::net::toUrl(url));
   QNetworkReply* reply = platform::net::manager().get(request);
   handle->reply = reply;
-  const qint64 limit = maxBytes_;
-  auto tooLarge = std::make_shared<bool>(false);
-  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit, tooLarge](qint64 received, qint64 total) {
-    if (received > limit || total > limit) {
-      *tooLarge = true;
-      reply->abort();
-    }
-  });
-  QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, done, failed, alive, limit, tooLarge] {
+  // The same time limit as every request, and the picture bound for the answer.
+  limitRequest(reply, maxBytes_);
+  QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, done, failed, alive] {
     reply->deleteLater();
     if (auto h = alive.lock()) h->reply = nullptr;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QByteArray bytes = *tooLarge ? QByteArray() : reply->readAll();
     if (alive.expired()) return;
-    const bool ok = !*tooLarge && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 &&
-                    !bytes.isEmpty() && bytes.size() <= limit && !QImage::fromData(bytes).isNull();
-    if (!ok) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool answered = platform::net::cutOf(reply) == platform::net::ReplyCut::None &&
+                          reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    const QByteArray bytes = answered ? reply->readAll() : QByteArray();
+    // Only the header is read here: the frame that shows the picture decodes it.
+    if (bytes.isEmpty() || bytes.size() > maxBytes_ ||
+        !platform::fitsPictureLimits(platform::pictureSize(bytes), pictureLimits_)) {
       failed();
       return;
     }
-    if (cache_.size() >= MAX_CACHED) cache_.clear();
-    cache_[url] = bytes;
+    keep(url, bytes);
     done(bytes);
   });
   return handle;

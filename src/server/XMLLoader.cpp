@@ -6,7 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "platform/net/Network.h"
-#include "server/RequestTimeLimit.h"
+#include "server/RequestLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +30,8 @@ XMLLoader::~XMLLoader() {
 void XMLLoader::loadXML(const std::string& url) {
   if (platform::net::isHttpUrl(url)) {
     QNetworkRequest request = platform::net::makeRequest(platform::net::toUrl(url));
-    limitRequestTime(request);
     QNetworkReply* reply = platform::net::manager().get(request);
+    limitRequest(reply, AnswerLimits::current().maxAnswerBytes);
     reply_ = reply;
     QObject::connect(reply, &QNetworkReply::finished, &context_, [this, reply] {
       QObject::disconnect(reply, nullptr, &context_, nullptr);
@@ -48,7 +48,8 @@ void XMLLoader::loadXML(const std::string& url) {
   if (path.startsWith(QLatin1String("file:"))) path = QUrl(path).toLocalFile();
   if (QDir::isRelativePath(path)) path = QDir(platform::paths::applicationFolder()).filePath(path);
   QFile file(path);
-  bool ok = file.open(QIODevice::ReadOnly);
+  // A file past the answer bound is not read into memory at all.
+  bool ok = file.open(QIODevice::ReadOnly) && file.size() <= AnswerLimits::current().maxAnswerBytes;
   std::string text = ok ? file.readAll().toStdString() : std::string();
   // Reported later, as a fetch would be, so that callers may attach after calling.
   QTimer::singleShot(0, &context_, [this, ok, text = std::move(text)] { complete(ok, text); });

@@ -4,7 +4,8 @@
 // application storage (an absolute path or a file: URL), or an http(s) URL. Reports one
 // "xmlLoaded" {result, xmlData, type} later, on the event loop: "Success" with the parsed
 // root (and `document`, the tree's owner), or "Fault" with no data when the file cannot be
-// read or does not parse.
+// read or does not parse, and when an http load is cut by the request limits
+// (RequestLimits.h) or a file is larger than an answer may be.
 
 #include "model/services/RequestServices.h"
 

@@ -244,8 +244,10 @@ void AddContacts::add() {
         complete("addContact");
       },
       this);
+  // The contacts text ends in "&" and the time is added as "&v=", so the query holds one
+  // empty pair before the time, as the server expects it.
   request_->send(ManageModel::instance().appBaseURL + model::ManageConstants::STR_URL_ADD_CONTACTS + "?" + ids +
-                 "v=" + std::to_string(model::TimeStamp::getTimeStamp()));
+                 "&v=" + std::to_string(model::TimeStamp::getTimeStamp()));
 }
 
 void AddContacts::removeAllItems() {

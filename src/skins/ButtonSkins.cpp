@@ -166,7 +166,11 @@ void MobileButtonSkin::hideLabel() {
 // ---- the skins --------------------------------------------------------------------------
 
 void ButtonSkin::placeParts(double, double) {}
-void ButtonSkin::drawBackground(double w, double h) { drawRaised(w, h, isPressedState(state())); }
+void ButtonSkin::drawBackground(double w, double h) {
+  drawRaised(w, h, isPressedState(state()));
+  // A command that cannot act now is dimmed.
+  host()->setAlpha(isDisabledState(state()) ? 0.4 : 1);
+}
 
 void DropDownToggleButtonSkin::placeParts(double w, double h) {
   Button* b = button();

@@ -1,11 +1,11 @@
 #include "svg/DrawSVGShapes.h"
 
+#include "model/GluePoints.h"
 #include "platform/NumberText.h"
 #include "platform/Xml.h"
 #include "svg/SVGConstants.h"
 #include "svg/SVGEdit.h"
 #include "svg/SVGParser.h"
-#include "svg/StringUtil.h"
 
 #include <QGraphicsScene>
 
@@ -19,26 +19,6 @@ std::string_view localName(const pugi::xml_node& n) {
   std::string_view name = n.name();
   size_t colon = name.find(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-// The glue point text as pairs: "x,y" pieces separated by single blanks; a piece without a
-// comma is an x whose y is the next piece. Empty pieces (double blanks) carry nothing.
-std::vector<std::pair<double, double>> readGluePoints(const std::string& text) {
-  std::vector<std::string> pieces;
-  for (std::string& p : StringUtil::split(text, ' '))
-    if (!p.empty()) pieces.push_back(std::move(p));
-  std::vector<std::pair<double, double>> out;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const std::string& p = pieces[i];
-    size_t comma = p.find(',');
-    if (comma != std::string::npos) {
-      out.emplace_back(platform::parseNumber(p.substr(0, comma)), platform::parseNumber(p.substr(comma + 1)));
-    } else if (i + 1 < pieces.size() && pieces[i + 1].find(',') == std::string::npos) {
-      out.emplace_back(platform::parseNumber(p), platform::parseNumber(pieces[i + 1]));
-      ++i;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -207,18 +187,19 @@ DisplayNode* DrawSVGShapes::makeGlueButton() {
 }
 
 void DrawSVGShapes::createShapeGluePoints() {
-  std::vector<std::pair<double, double>> points = readGluePoints(getKVProperty("gluepoints"));
+  std::vector<model::GluePoint> points = model::readGluePoints(getKVProperty("gluepoints"));
   gluePointArray.clear();
-  for (auto [x, y] : points) {
-    gluePointArray.push_back(x);
-    gluePointArray.push_back(y);
+  gluePointArray.reserve(points.size() * 2);
+  for (const model::GluePoint& p : points) {
+    gluePointArray.push_back(p.x);
+    gluePointArray.push_back(p.y);
   }
   // The buttons kept: extra ones go from the front, new ones start at the origin, and each
   // moves to its point where the point is a number.
   while (dotPos_.size() > points.size()) dotPos_.erase(dotPos_.begin());
   for (size_t i = 0; i < points.size(); ++i) {
     if (i >= dotPos_.size()) dotPos_.emplace_back(0, 0);
-    double x = platform::roundHalfUp(points[i].first), y = platform::roundHalfUp(points[i].second);
+    double x = platform::roundHalfUp(points[i].x), y = platform::roundHalfUp(points[i].y);
     if (std::isfinite(x) && std::isfinite(y)) dotPos_[i] = QPointF(x, y);
   }
   glueExists_ = true;

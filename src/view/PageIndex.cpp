@@ -1,5 +1,6 @@
 #include "view/PageIndex.h"
 
+#include "model/GluePoints.h"
 #include "model/constants/Constants.h"
 #include "model/namespaces/KVNamespace.h"
 #include "platform/Clock.h"
@@ -27,33 +28,13 @@ bool isConnectorKind(const char* name) {
   return !std::strcmp(name, "Step") || !std::strcmp(name, "Curve") || !std::strcmp(name, "Straight");
 }
 
-// The glue dots' origins as a shape places them: its glue point list ("x,y" items separated
-// by single blanks; an item without a comma is an x whose y is the next item), each point
-// rounded.
+// The glue dots' origins as a shape places them: its glue points, each rounded.
 std::vector<QPointF> dotOrigins(const std::string& text) {
-  std::vector<std::string> pieces;
-  size_t from = 0;
-  while (from <= text.size()) {
-    size_t blank = text.find(' ', from);
-    if (blank == std::string::npos) blank = text.size();
-    if (blank > from) pieces.push_back(text.substr(from, blank - from));
-    from = blank + 1;
-  }
   std::vector<QPointF> out;
-  auto origin = [](double x, double y) {
-    double rx = platform::roundHalfUp(x), ry = platform::roundHalfUp(y);
+  for (const model::GluePoint& p : model::readGluePoints(text)) {
+    double rx = platform::roundHalfUp(p.x), ry = platform::roundHalfUp(p.y);
     // A point that is not a number leaves its dot where a new dot stands.
-    return std::isfinite(rx) && std::isfinite(ry) ? QPointF(rx, ry) : QPointF();
-  };
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const std::string& p = pieces[i];
-    size_t comma = p.find(',');
-    if (comma != std::string::npos) {
-      out.push_back(origin(platform::parseNumber(p.substr(0, comma)), platform::parseNumber(p.substr(comma + 1))));
-    } else if (i + 1 < pieces.size() && pieces[i + 1].find(',') == std::string::npos) {
-      out.push_back(origin(platform::parseNumber(p), platform::parseNumber(pieces[i + 1])));
-      ++i;
-    }
+    out.push_back(std::isfinite(rx) && std::isfinite(ry) ? QPointF(rx, ry) : QPointF());
   }
   return out;
 }

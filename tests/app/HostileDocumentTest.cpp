@@ -49,12 +49,16 @@ const QByteArray kHead =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:kv=\"http://www.vexa.com/diagrams/kv\">"
     "<style type=\"text/css\"/><defs id=\"Patterns_And_Gradients\"/><g kv:id=\"0\" kv:name=\"page\"/>";
 
+QByteArray oneShapeWithGlueText(const QByteArray& points) {
+  return kHead + "<svg kv:id=\"s1\" type=\"shape\" name=\"Rectangle\" x=\"10\" y=\"10\" width=\"100\" height=\"100\" gluepoints=\"" +
+         points + "\"><rect width=\"100\" height=\"100\"/></svg></svg>";
+}
+
 QByteArray oneShapeWithGluePoints(int n) {
   QByteArray points;
   points.reserve(n * 8);
   for (int i = 0; i < n; ++i) points += QByteArray::number(i % 100) + "," + QByteArray::number(i / 100 % 100) + " ";
-  return kHead + "<svg kv:id=\"s1\" type=\"shape\" name=\"Rectangle\" x=\"10\" y=\"10\" width=\"100\" height=\"100\" gluepoints=\"" +
-         points + "\"><rect width=\"100\" height=\"100\"/></svg></svg>";
+  return oneShapeWithGlueText(points);
 }
 
 QByteArray manyShapes(int n) {
@@ -93,6 +97,9 @@ const std::vector<Hostile>& hostileDocuments() {
        [] { return zipOf({{"content.xml", kGood}, {"link", "/etc", S_IFLNK | 0777}, {"link/passwd", "z"}}); },
        "link or special file"},
       {"glue-points.kvg", [] { return zipOf({{"content.xml", oneShapeWithGluePoints(100000)}}); }, "100000 glue points"},
+      // A kilobyte packed: every comma is a point the shape would draw.
+      {"glue-commas.kvg", [] { return zipOf({{"content.xml", oneShapeWithGlueText(QByteArray(", ").repeated(100000))}}); },
+       "100000 glue points"},
       {"shapes.kvg", [] { return zipOf({{"content.xml", manyShapes(100000)}}); }, "100003 elements"},
       {"size-lying.kvg", [] { return lyingAbout(QByteArray(16 * 1024 * 1024, ' '), 100); }, "more than its recorded size"},
   };

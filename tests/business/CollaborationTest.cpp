@@ -6,7 +6,9 @@
 
 #include "components/UserAlerts.h"
 #include "components/framework/Controls.h"
+#include "model/DocumentLimits.h"
 #include "model/KVDiagramModel.h"
+#include "platform/Xml.h"
 
 #include <mosquitto.h>
 #include <mqtt_protocol.h>
@@ -15,13 +17,31 @@ namespace collabtest {
 
 namespace {
 
+using business::PageSizeEstimate;
 using canvastest::shapeElement;
 using canvastest::sideGluePoints;
 
+// As a sender serialises it: the element declares the document namespace itself.
+std::string sent(const std::string& element) { return "<svg xmlns:kv=\"http://www.vexa.com/diagrams/kv\"" + element.substr(4); }
+
 std::string shape(const std::string& id, double x, double y) {
-  std::string s = shapeElement(id, x, y, 120, 80, sideGluePoints(120, 80));
-  // As a sender serialises it: the element declares the document namespace itself.
-  return "<svg xmlns:kv=\"http://www.vexa.com/diagrams/kv\"" + s.substr(4);
+  return sent(shapeElement(id, x, y, 120, 80, sideGluePoints(120, 80)));
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+// A shape whose drawing holds `levels` more nested groups.
+std::string deepShape(const std::string& id, int levels) {
+  std::string s = shape(id, 1, 1);
+  return s.insert(s.rfind("</svg>"), repeat("<g>", levels) + repeat("</g>", levels));
 }
 
 QJsonObject addData(const QJsonArray& xmls) {
@@ -109,6 +129,47 @@ TEST(CollabWireTest, SecondConstructionIsRefused) {
 }
 
 using CollaborationTest = CollabTest;
+
+// The page's content size is measured about once a second while additions come, not for each
+// of them, and measured again wherever the estimate would come near the limit.
+TEST(CollabWireTest, PageSizeIsMeasuredOncePerSecondAndNearTheLimit) {
+  platform::Clock::instance().setManual(true);
+  platform::xml::ParseResult open = platform::xml::parse(canvastest::pageText(probeAndA()));
+  ASSERT_TRUE(open);
+  pugi::xml_node page = open.root();
+  business::PageSizeEstimate size;
+  int n = 0;
+  auto addOne = [&] {
+    platform::xml::ParseResult e = platform::xml::parse(shape("n" + std::to_string(++n), n, n));
+    std::string reason = business::checkPeerAddition(page, {e.root()}, size);
+    if (reason.empty()) page.append_copy(e.root());
+    return reason;
+  };
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(addOne(), "");
+  EXPECT_EQ(size.measures(), 1);
+  // The estimate is what the page measures now, give or take the namespace declarations
+  // that the appended copies no longer need.
+  const std::uint64_t real = platform::xml::serializedSize(page);
+  const std::uint64_t estimate = size.current(page, 0, 1ull << 40);
+  EXPECT_GE(estimate, real);
+  EXPECT_LE(estimate, real + 50 * 60);
+  platform::Clock::instance().advance(PageSizeEstimate::kMaxAgeMs);
+  ASSERT_EQ(addOne(), "");
+  EXPECT_EQ(size.measures(), 2);
+
+  // Within the margin of the limit every addition is measured, and the one past it refused.
+  const model::DocumentLimits saved = model::DocumentLimits::current();
+  model::DocumentLimits near = saved;
+  near.maxContentBytes = platform::xml::serializedSize(page) + 2000;
+  model::DocumentLimits::setCurrent(near);
+  std::vector<std::string> reasons;
+  for (int i = 0; i < 8; ++i) reasons.push_back(addOne());
+  model::DocumentLimits::setCurrent(saved);
+  EXPECT_EQ(size.measures(), 2 + 8);
+  EXPECT_EQ(reasons.front(), "");
+  EXPECT_NE(reasons.back().find("larger than"), std::string::npos) << reasons.back();
+  EXPECT_LE(platform::xml::serializedSize(page), near.maxContentBytes);
+}
 
 TEST_F(CollaborationTest, StartsOnlyWithABrokerAddressAUserAndAPlainDocumentId) {
   struct Case {
@@ -337,6 +398,20 @@ TEST_F(CollaborationTest, HostileMessagesAreDroppedWithNothingAppended) {
       {"move to an endless position", "{\"action\":\"MoveOperation\",\"userId\":\"" + kBob + "\",\"docId\":\"" + kDoc + "\",\"data\":{\"arrShapesID\":[\"a\"],\"arrCurrMoveCoords\":[{\"x\":1e999,\"y\":0}],\"arrPrevMoveCoords\":[{\"x\":0,\"y\":0}]}}"},
       {"resize without a size", body("ScaleOperation", QJsonObject{{"arrShapesID", QJsonArray{"a"}}, {"arrCurrScaleCoords", QJsonArray{QJsonObject{{"x", 900}, {"y", 900}}}}, {"arrPrevScaleCoords", QJsonArray{QJsonObject{{"x", 1}, {"y", 1}, {"width", 1}, {"height", 1}}}}})},
       {"action naming the destination", body("DiagramsAddControlOperation", addData(QJsonArray{QString::fromStdString(good)}))},
+      // What would take the page past the document limits, so that it opens nowhere after a save.
+      {"element nested 300 deep", add(deepShape("evil", 300))},
+      {"element with 20,000 glue points", add(sent(shapeElement("evil", 1, 1, 120, 80, repeat("1,1 ", 20000))))},
+      {"element with 20,000 glue points of no numbers", add(sent(shapeElement("evil", 1, 1, 120, 80, repeat(", ", 20000))))},
+      {"good element beside one nested too deep", body("AddControlOperation", addData(QJsonArray{QString::fromStdString(good), QString::fromStdString(deepShape("evil2", 300))}))},
+      // Sizes no shape can have.
+      {"shape of a negative width", add(sent(shapeElement("evil", 1, 1, -120, 80, sideGluePoints(120, 80))))},
+      {"shape of no height", add(sent(shapeElement("evil", 1, 1, 120, 0, sideGluePoints(120, 80))))},
+      {"shape wider than a page", add(sent(shapeElement("evil", 1, 1, 5e6, 80, sideGluePoints(120, 80))))},
+      {"shape of a width that is no number", add(replaced(shape("evil", 1, 1), "width=\"120\"", "width=\"abc\""))},
+      {"resize to a negative width and no height", body("ScaleOperation", QJsonObject{{"arrShapesID", QJsonArray{"a"}}, {"arrCurrScaleCoords", QJsonArray{QJsonObject{{"x", 100}, {"y", 100}, {"width", -1000000}, {"height", 0}}}}, {"arrPrevScaleCoords", QJsonArray{QJsonObject{{"x", 100}, {"y", 100}, {"width", 120}, {"height", 80}}}}})},
+      {"resize wider than a page", body("ScaleOperation", QJsonObject{{"arrShapesID", QJsonArray{"a"}}, {"arrCurrScaleCoords", QJsonArray{QJsonObject{{"x", 100}, {"y", 100}, {"width", 5e6}, {"height", 80}}}}, {"arrPrevScaleCoords", QJsonArray{QJsonObject{{"x", 100}, {"y", 100}, {"width", 120}, {"height", 80}}}}})},
+      {"resize from a box of no size", body("ScaleOperation", QJsonObject{{"arrShapesID", QJsonArray{"a"}}, {"arrCurrScaleCoords", QJsonArray{QJsonObject{{"x", 100}, {"y", 100}, {"width", 240}, {"height", 80}}}}, {"arrPrevScaleCoords", QJsonArray{QJsonObject{{"x", 100}, {"y", 100}, {"width", 0}, {"height", 80}}}}})},
+      {"resize of a missing and a present shape, the second bad", body("ScaleOperation", QJsonObject{{"arrShapesID", QJsonArray{"missing", "a"}}, {"arrCurrScaleCoords", QJsonArray{QJsonObject{{"x", 1}, {"y", 1}, {"width", 10}, {"height", 10}}, QJsonObject{{"x", 100}, {"y", 100}, {"width", 120}, {"height", -80}}}}, {"arrPrevScaleCoords", QJsonArray{QJsonObject{{"x", 1}, {"y", 1}, {"width", 10}, {"height", 10}}, QJsonObject{{"x", 100}, {"y", 100}, {"width", 120}, {"height", 80}}}}})},
   };
   double probe = 10;
   for (const Case& c : cases) {
@@ -352,10 +427,84 @@ TEST_F(CollaborationTest, HostileMessagesAreDroppedWithNothingAppended) {
     EXPECT_EQ(childrenWithId(page, "a"), 1) << c.what;
     EXPECT_EQ(num("a", "x"), 100) << c.what;
     EXPECT_EQ(num("a", "width"), 120) << c.what;
+    EXPECT_EQ(num("a", "height"), 80) << c.what;
     // The broker itself does not pass on a body larger than the client takes.
     if (std::string(c.what) != "huge body") EXPECT_EQ(dropped.size(), drops + 1) << c.what;
   }
   EXPECT_EQ(replayed.size(), cases.size());  // only the probe's moves
+}
+
+// Additions that each hold but together would take the page past a limit: the page takes
+// them up to the limit and drops the one that would pass it whole, so that what Ann saves
+// still opens. A connector's signed extent is no bad size.
+TEST_F(CollaborationTest, AdditionsStopAtThePageLimitsAndTheSavedPageStillOpens) {
+  open(probeAndA() + canvastest::connectorElement("c", 400, 400, 100, 50));
+  RawPeer& peer = bob();
+  startAnn();
+  pugi::xml_node page = editor().xmlPage();
+  auto children = [&] { return static_cast<size_t>(std::distance(page.children().begin(), page.children().end())); };
+  const model::DocumentLimits saved = model::DocumentLimits::current();
+  struct Restore {
+    model::DocumentLimits limits;
+    ~Restore() { model::DocumentLimits::setCurrent(limits); }
+  } restore{saved};
+  model::DocumentLimits small = saved;
+  small.maxPageElements = children() + 4;
+  model::DocumentLimits::setCurrent(small);
+
+  auto addAll = [&](const std::vector<std::string>& xmls) {
+    QJsonArray list;
+    for (const std::string& x : xmls) list.append(QString::fromStdString(x));
+    return peer.message("AddControlOperation", {{"data", addData(list)}});
+  };
+  const std::string filler = " filler=\"" + std::string(3000, 'x') + "\"";
+  struct Step {
+    const char* what;
+    QJsonObject message;
+    bool taken;
+  };
+  const std::vector<Step> steps = {
+      {"two shapes", addAll({shape("s1", 10, 10), shape("s2", 20, 20)}), true},
+      {"two more, to the limit", addAll({shape("s3", 30, 30), shape("s4", 40, 40)}), true},
+      {"two past it", addAll({shape("s5", 50, 50), shape("s6", 60, 60)}), false},
+      {"a connector of a negative extent", peer.message("ScaleOperation", {{"data", QJsonObject{{"name", "ScaleOperation"}, {"arrShapesID", QJsonArray{"c"}}, {"arrCurrScaleCoords", QJsonArray{QJsonObject{{"x", 400}, {"y", 400}, {"width", -60}, {"height", 0}}}}, {"arrPrevScaleCoords", QJsonArray{QJsonObject{{"x", 400}, {"y", 400}, {"width", 100}, {"height", 50}}}}}}}), true},
+  };
+  double probe = 30;
+  for (const Step& step : steps) {
+    const size_t before = children(), drops = dropped.size();
+    peer.send(step.message);
+    roundTrip(++probe);
+    frames();
+    if (step.taken) {
+      EXPECT_EQ(dropped.size(), drops) << step.what;
+    } else {
+      EXPECT_EQ(children(), before) << step.what;
+      ASSERT_EQ(dropped.size(), drops + 1) << step.what;
+      EXPECT_EQ(dropped.back(), "limits") << step.what;
+    }
+  }
+  EXPECT_EQ(children(), small.maxPageElements);
+  EXPECT_FALSE(model::kv::childById(page, "s5"));
+  EXPECT_EQ(num("c", "width"), -60);
+  EXPECT_EQ(num("c", "height"), 0);
+
+  // Bytes: one shape that fits, then one that would take the content past its size.
+  const size_t count = children();
+  small.maxPageElements = 1000;
+  small.maxContentBytes = platform::xml::serializedSize(page) + 5000;  // room for one filler, not two
+  model::DocumentLimits::setCurrent(small);
+  peer.send(addAll({replaced(shape("f1", 1, 1), " x=", filler + " x=")}));
+  roundTrip(++probe);
+  peer.send(addAll({replaced(shape("f2", 1, 1), " x=", filler + " x=")}));
+  roundTrip(++probe);
+  frames();
+  EXPECT_TRUE(model::kv::childById(page, "f1"));
+  EXPECT_FALSE(model::kv::childById(page, "f2"));
+  EXPECT_EQ(children(), count + 1);
+
+  // What a save writes opens again under the same limits.
+  model::ContentCheck reopened = model::checkContent(platform::xml::serialize(page));
+  EXPECT_TRUE(reopened) << reopened.reason;
 }
 
 // The broker may deliver a message twice (its acknowledgement was lost with a connection); a

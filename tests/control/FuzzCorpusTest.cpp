@@ -1,11 +1,13 @@
 // Every input of the archive, document and envelope fuzz corpora, run through the same code
 // as the fuzz targets: none crashes, hangs or trips a sanitizer.
 #include "FuzzBodies.h"
+#include "view/PageDisposal.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QWidget>
 
 #include <functional>
@@ -40,7 +42,16 @@ TEST(FuzzCorpus, DocumentsReplay) {
   editor.setParent(&host);
   editor.setGeometry(40, 41, 1000, 700);
   host.show();
-  replay("document", fuzzbody::document);
+  // Each input is opened, closed and freed before the next: nothing of it stays behind, not
+  // in the disposal and not in the canvas's scene, or a long run grows until it runs out of
+  // memory.
+  const qsizetype canvasItems = editor.canvasScene()->items().size();
+  replay("document", [&](const std::uint8_t* data, std::size_t size) {
+    fuzzbody::document(data, size);
+    EXPECT_TRUE(editor.pageDisposal().isEmpty());
+    EXPECT_EQ(editor.pageDisposal().viewsLeft(), 0u);
+    EXPECT_EQ(editor.canvasScene()->items().size(), canvasItems);
+  });
   editor.setParent(before);
   platform::Clock::instance().reset();
   platform::Clock::instance().setManual(false);

@@ -8,7 +8,7 @@
 #include "platform/net/CredentialStore.h"
 #include "server/DocPermissionEnforcer.h"
 #include "server/RequestResult.h"
-#include "server/RequestTimeLimit.h"
+#include "server/RequestLimits.h"
 #include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 

@@ -1,6 +1,7 @@
 // The align pop-up: the box rules of its six options and the one undo step.
 #include "PanelFixture.h"
 
+#include "components/framework/Lists.h"
 #include "properties/AlignProperties.h"
 
 namespace paneltest {
@@ -70,7 +71,25 @@ TEST_F(AlignTest, ThreeShapesAlignLeftThroughThePopUpInOneUndoStep) {
   EXPECT_EQ(popup->geometry(), QRect(45, 255, 95, 274));
   EXPECT_TRUE(tools().alignButton()->selected());
   EXPECT_FALSE(tools().libraryButton()->selected());
-  shot("align_popup");
+  // A borderless, transparent list 5 px inside the panel, its six 44-px rows all shown whole.
+  components::List* list = popup->list();
+  EXPECT_EQ(list->geometry(), QRect(5, 5, 85, 264));
+  EXPECT_EQ(list->scroller()->geometry(), QRect(0, 0, 85, 264));
+  ASSERT_EQ(list->rows().size(), 6u);
+  const QRect lastRow(list->rows()[5]->mapTo(list, QPoint(0, 0)), list->rows()[5]->size());
+  EXPECT_EQ(lastRow, QRect(0, 220, 85, 44));
+  EXPECT_TRUE(list->graphics().empty()) << "the list paints a panel of its own";
+  QImage img = shot("align_popup");
+  // Along the list's edges nothing is white: the list draws no outline of its own.
+  const QRect inner(list->mapTo(host(), QPoint(0, 0)), list->size());
+  int white = 0;
+  for (int y = inner.top(); y <= inner.bottom(); ++y)
+    for (int x : {inner.left(), inner.left() + 1, inner.right() - 1, inner.right()})
+      if (img.pixelColor(x, y).lightness() > 200) ++white;
+  for (int x = inner.left(); x <= inner.right(); ++x)
+    for (int y : {inner.top(), inner.top() + 1, inner.bottom() - 1, inner.bottom()})
+      if (img.pixelColor(x, y).lightness() > 200) ++white;
+  EXPECT_EQ(white, 0);
   wclick(popup->list()->rows()[0]);
   EXPECT_EQ(tools().alignPopup(), nullptr);
   EXPECT_FALSE(tools().alignButton()->selected());

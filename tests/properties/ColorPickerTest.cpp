@@ -4,6 +4,8 @@
 
 #include "model/constants/KVEventConstants.h"
 
+#include <QPointer>
+
 namespace paneltest {
 
 class ColorPickerTest : public SwatchTest<properties::DiagramsColorPicker> {
@@ -89,13 +91,24 @@ TEST_F(ColorPickerTest, WhatClosesThePopUpAndWhatKeepsItOpen) {
   }
 }
 
+// The first pop-up's check box is ticked; the new one opens with the swatch's state, and only
+// the new one is shown.
 TEST_F(ColorPickerTest, TapOnTheSwatchOfAnOpenPopUpOpensANewOne) {
   properties::DiagramsColorPicker* s = make("fill", true, true);
   wclick(s);
-  properties::DiagramsColorPickerBox* first = s->popup();
+  ASSERT_NE(s->popup(), nullptr);
+  QPointer<properties::DiagramsColorPickerBox> first = s->popup();
+  wclick(s->popup()->standardPicker()->gradientCheckBox());
+  ASSERT_TRUE(s->popup()->standardPicker()->gradientCheckBox()->selected());
   wclick(s);
   ASSERT_NE(s->popup(), nullptr);
-  EXPECT_NE(s->popup(), first);
+  EXPECT_FALSE(s->popup()->standardPicker()->gradientCheckBox()->selected());
+  EXPECT_TRUE(s->popup()->isVisible());
+  EXPECT_TRUE(!first || !first->isVisible());
+  int shown = 0;
+  for (QWidget* p : platform::ui::PopUpManager::popUps())
+    if (qobject_cast<properties::DiagramsColorPickerBox*>(p)) ++shown;
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(ColorPickerTest, SliderShowsTransparencyAndSendsOnlyOnRelease) {

@@ -16,7 +16,6 @@ class DropDownTest : public PanelTest {
     d->setGeometry(at.x(), at.y(), 50, 30);
     d->show();
     d->initialize();
-    d->setSelectedIndex(0);
     owned_.emplace_back(d);
     settle();
     return d;
@@ -86,8 +85,12 @@ TEST_F(DropDownTest, ChoosingSendsOnceAfterTakingTheIndexAndTheSelectedRowSendsN
   EXPECT_EQ(d->buttonLabel(), "3");
 }
 
-TEST_F(DropDownTest, IndexOutsideTheRowsShowsThePromptOrNothing) {
+TEST_F(DropDownTest, FirstItemUntilAnIndexOutsideTheRowsShowsThePromptOrNothing) {
+  // Given items and no index, the control starts on the first one.
   properties::CustomDropDown* d = make(3, {300, 100});
+  EXPECT_EQ(d->selectedIndex(), 0);
+  EXPECT_EQ(d->selectedItem().get("data").toText(), "0");
+  EXPECT_EQ(d->buttonLabel(), "1");
   for (int index : {-1, 3, 99}) {
     d->setSelectedIndex(index);
     EXPECT_TRUE(d->selectedItem().isNone());

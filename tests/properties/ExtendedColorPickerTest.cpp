@@ -153,8 +153,63 @@ TEST_F(ExtendedColorPickerTest, FreeFieldCornersAndHueBar) {
   const QRect b = field->barRect();
   wdrag(at(field, b.center()), at(field, QPoint(b.center().x(), b.bottom() + 40)));
   EXPECT_DOUBLE_EQ(field->hue(), 1);
-  EXPECT_EQ(field->leftMarker().y(), b.y() + b.height());
-  EXPECT_EQ(field->rightMarker().y(), b.y() + b.height());
+  EXPECT_DOUBLE_EQ(field->leftMarker().y(), b.y() + b.height());
+  EXPECT_DOUBLE_EQ(field->rightMarker().y(), b.y() + b.height());
+}
+
+// The markers stand at bar y + bar height x hue, not cut to whole pixels: two greens whose
+// markers fall 98.3 and 98.9 px down the 295-px bar are drawn apart.
+TEST_F(ExtendedColorPickerTest, HueMarkersStandAtTheUnroundedHue) {
+  properties::CustomColorPicker* s = make();
+  s->setSelectedColor(0x00FF00);
+  wclick(s);
+  wclick(s->popup()->tabButton("More Colors"));
+  properties::MoreColorPicker* field = s->popup()->moreColorPicker();
+  ASSERT_NE(field, nullptr);
+  settle();
+  const QRect b = field->barRect();
+  ASSERT_EQ(b, QRect(220, 0, 20, 295));
+  // The markers' area beside and over the bar, clear of the field.
+  const QRect markers(b.x() - 2, 80, b.width() + 4, 40);
+  QImage drawn[2];
+  const std::uint32_t greens[2] = {0x00FF00, 0x00FF03};
+  for (int i = 0; i < 2; ++i) {
+    field->setColorRGB(greens[i]);
+    field->invalidateDisplayList();
+    settle();
+    EXPECT_DOUBLE_EQ(field->leftMarker().y(), b.y() + b.height() * field->hue()) << std::hex << greens[i];
+    EXPECT_DOUBLE_EQ(field->rightMarker().y(), b.y() + b.height() * field->hue()) << std::hex << greens[i];
+    EXPECT_DOUBLE_EQ(field->leftMarker().x(), b.x() + 1);
+    EXPECT_DOUBLE_EQ(field->rightMarker().x(), b.x() + b.width() - 4);
+    drawn[i] = field->grab(markers).toImage();
+  }
+  EXPECT_NEAR(field->leftMarker().y(), 98.91, 0.01);
+  EXPECT_TRUE(drawn[0] != drawn[1]) << "markers 0.6 px apart drawn alike";
+}
+
+// A pop-up opened and closed before the next frame leaves nothing behind that runs later.
+// The two taps reach the window as the platform delivers them, with no event loop (and so no
+// paint, frame or deferred deletion) between them or before the next frame.
+TEST_F(ExtendedColorPickerTest, PopUpClosedInTheFrameItOpenedIn) {
+  properties::CustomColorPicker* s = make();
+  auto tap = [this](QPoint p) {
+    const QPointF global = window()->mapToGlobal(QPointF(p));
+    QTest::lastMouseTimestamp += 1000;
+    qt_handleMouseEvent(window(), p, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                        QTest::lastMouseTimestamp);
+    qt_handleMouseEvent(window(), p, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                        ++QTest::lastMouseTimestamp);
+  };
+  tap(at(s));
+  ASSERT_NE(s->popup(), nullptr);
+  tap(QPoint(900, 650));
+  EXPECT_EQ(s->popup(), nullptr);
+  // The next frame comes before the event loop has run again.
+  platform::Clock::instance().advance(platform::Clock::instance().framePeriod() + 1);
+  settle(100);
+  wclick(s);
+  ASSERT_NE(s->popup(), nullptr);
+  EXPECT_EQ(s->popup()->geometry(), QRect(342, 120, 260, 415));
 }
 
 }  // namespace paneltest

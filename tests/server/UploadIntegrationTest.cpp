@@ -168,6 +168,10 @@ TEST(FilePicking, CancelSelectAndLoadAPicture) {
   QImage image(8, 6, QImage::Format_RGB32);
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(dir + "/pick.png"));
+  // A picture of more pixels than a picture may have: refused before it is decoded.
+  QImage huge(3000, 3000, QImage::Format_Mono);
+  huge.fill(0);
+  ASSERT_TRUE(huge.save(dir + "/huge.png"));
   QFile text(dir + "/pick.txt");
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
   text.write("not a picture");
@@ -181,7 +185,8 @@ TEST(FilePicking, CancelSelectAndLoadAPicture) {
   const Case cases[] = {{std::nullopt, true, "fileCanceled"},
                         {(dir + "/pick.png").toStdString(), false, "fileSelected"},
                         {(dir + "/pick.png").toStdString(), true, "selectedFileLoadComplete"},
-                        {(dir + "/pick.txt").toStdString(), true, "fileCanceled"}};
+                        {(dir + "/pick.txt").toStdString(), true, "fileCanceled"},
+                        {(dir + "/huge.png").toStdString(), true, "fileCanceled"}};
   for (const Case& c : cases) {
     picker.answer = c.path;
     FileUploader uploader(c.load);

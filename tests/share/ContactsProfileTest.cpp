@@ -129,14 +129,33 @@ class ProfileTest : public ShareTest {
 };
 
 TEST_F(ProfileTest, ViewModeFillsFromTheAnswerWithNullAsEmpty) {
+  // The profile is what the other user sent earlier; the fields he left empty the server
+  // answers as "NULL".
+  const std::string vic = "vic@example.com";
+  const std::vector<std::pair<std::string, QString>> given = {
+      {"firstName", "Vic"}, {"lastName", "Stone"},     {"email", "vic@example.com"}, {"city", "Oslo"},
+      {"zip", "0150"},      {"company", "Fjord AS"}, {"skypeID", "vic.stone"},     {"phoneNumber", "5551234"}};
+  const std::vector<std::string> empty = {"middleName", "designation", "blogURL", "twitterURL"};
+  logInAs(vic);
+  contacts::UserProfile* own = openForm(true, vic);
+  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1 && !own->isLoading(); }));
+  for (const auto& [key, text] : given) type(own->input(key), text);
+  own->addressArea()->textDisplay()->setFocus();
+  QTest::keyClicks(own->addressArea()->textDisplay(), "1 Quay St");
+  click(own->updateButton());
+  ASSERT_TRUE(waitFor([&] { return !tips.empty(); }));
+  ASSERT_EQ(tips.back(), (Tip{"UserData", "Profile updated successfully"}));
+
   logInAs(kOwner);
-  server().control("account", {{"email", "vic@example.com"}, {"password", "pw"}});
-  // The profile is what the other user sent earlier.
-  contacts::UserProfile* form = openForm(false, "vic@example.com");
+  server().clearLog();
+  contacts::UserProfile* form = openForm(false, vic);
   ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1 && !form->isLoading(); }));
   auto loads = requestsTo("viewUserProfileX.do");
-  EXPECT_EQ(appserver::field(loads[0], "query", "email"), "vic@example.com");
+  EXPECT_EQ(appserver::field(loads[0], "query", "email"), vic);
   EXPECT_FALSE(appserver::field(loads[0], "query", "v").empty());
+  for (const auto& [key, text] : given) EXPECT_EQ(form->input(key)->text(), text.toStdString()) << key;
+  for (const std::string& key : empty) EXPECT_EQ(form->input(key)->text(), "") << key;
+  EXPECT_EQ(form->addressArea()->text(), "1 Quay St");
   EXPECT_FALSE(form->updateButton()->isVisible());
   EXPECT_FALSE(form->picture()->isVisible());
   EXPECT_FALSE(form->input("firstName")->editable());

@@ -2,6 +2,9 @@
 
 #include "CanvasFixture.h"
 
+#include "model/GluePoints.h"
+#include "svg/DrawSVGShapes.h"
+
 #include <QImage>
 
 namespace canvastest {
@@ -40,6 +43,44 @@ TEST_F(SelectionFrameTest, SurroundsTheShapeWhateverItsLabelFlag) {
     frames();
     EXPECT_EQ(num("a", "x"), 240);
   }
+}
+
+// The shape view, the frame of a tapped shape and the document check read the same glue
+// points: no text makes more buttons than the check counted.
+TEST_F(SelectionFrameTest, GlueButtonsAreTheGluePointsTheDocumentCheckCounts) {
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t points;
+  };
+  const std::vector<Case> cases = {
+      {"points", "0,40 60,0 120,40 60,80", 4},
+      {"commas without numbers", ", , , ,", 4},
+      {"x and y as items of their own", "0 40 60,0", 2},
+      {"blanks only", std::string(2000, ' '), 0},
+      {"a point of no numbers", "a,b 60,0", 2},
+      {"double blanks", "0,40  60,0", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(shapeElement("a", 200, 150, 120, 80, c.text));
+    ASSERT_EQ(model::countGluePoints(c.text), c.points);
+    tap({260, 190});
+    auto* frame = editor().transformTool();
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->glueButtons().size(), c.points);
+    auto* v = dynamic_cast<svg::DrawSVGShapes*>(viewOf("a"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(view::va::glueDots(v).size(), c.points);
+    view::va::showShapeGluePoints(v, true);
+    EXPECT_EQ(v->arrGlueButtons().size(), c.points);
+  }
+  // The frame's buttons stand on the points, at the page's zoom.
+  auto buttons = editor().transformTool()->glueButtons();
+  ASSERT_EQ(buttons.size(), 2u);
+  const double z = editor().zoomPage();
+  EXPECT_EQ(buttons[0]->pos(), QPointF(0, 40 * z));
+  EXPECT_EQ(buttons[1]->pos(), QPointF(60 * z, 0));
 }
 
 }  // namespace canvastest

@@ -189,8 +189,9 @@ double List::measuredRowsHeight() const {
 }
 
 void List::layoutParts(double w, double h) {
-  const QMargins m = scroller_->contentsMargins();
-  (void)m;
+  // Without a skin the list is bare: its scroller covers it, with no border and nothing
+  // drawn behind the rows. A skin places the scroller inside its own chrome afterwards.
+  if (!skin()) scroller_->setGeometry(0, 0, static_cast<int>(w), static_cast<int>(h));
   const int vw = std::max(0, static_cast<int>(w) - 2 * static_cast<int>(scroller_->x()));
   int y = 0;
   for (ItemRenderer* r : rows_) {
@@ -198,7 +199,6 @@ void List::layoutParts(double w, double h) {
     y += r->rowHeight() + gap;
   }
   dataGroup_->resize(vw, std::max(y - gap, 0));
-  (void)h;
 }
 
 // ---- SkinnableContainer -----------------------------------------------------------------

@@ -1,5 +1,9 @@
 #include "control/views/DocListView.h"
 
+#include "control/views/DocumentCard.h"
+
+#include "components/KVDisplayUtils.h"
+#include "components/framework/Controls.h"
 #include "control/CreateLayout.h"
 #include "control/Notices.h"
 #include "control/OrinWebController.h"
@@ -10,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/ui/PopUpManager.h"
+#include "server/services/FilePicker.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,24 +35,14 @@ using platform::fromQString;
 using platform::toQString;
 using platform::Value;
 
-namespace {
-QPushButton* linkButton(const QString& text, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(text);
-  b->setFlat(true);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet("QPushButton{color:#2A6FB0;font-weight:bold;font-size:12pt;border:none;background:transparent}"
-                   "QPushButton:pressed{color:#174A7A}");
-  return b;
-}
-}  // namespace
+using card::linkButton;
 
 // ---- Row -----------------------------------------------------------------------------------
 
 DocumentListItemRender::DocumentListItemRender(pugi::xml_node data, DocListView* list, QWidget* parent)
     : UIComponent(parent), data_(data), list_(list) {
   setName("DocumentListItemRender");
-  setFixedHeight(70);
+  setFixedHeight(card::ROW_HEIGHT);
 }
 
 DocumentListItemRender::~DocumentListItemRender() { removeListPopup(); }
@@ -57,20 +52,12 @@ std::string DocumentListItemRender::dateLine() const {
   if (text.empty()) return {};
   QDateTime t = OrinWebController::parseDateText(text);
   if (!t.isValid()) return {};
-  QDate d = t.toLocalTime().date();
-  return "Modified on: " + std::to_string(d.day()) + " " + DocListView::MONTHS[d.month() - 1] + ", " +
-         std::to_string(d.year());
+  return "Modified on: " + card::dateText(t.toLocalTime().date());
 }
 
 void DocumentListItemRender::createChildren() {
-  name_ = new QLabel(toQString(title()), this);
-  name_->setObjectName("name");
-  name_->setTextFormat(Qt::PlainText);
-  name_->setStyleSheet("font-weight:bold;font-size:14pt;color:#222;background:transparent");
-  date_ = new QLabel(toQString(dateLine()), this);
-  date_->setObjectName("date");
-  date_->setTextFormat(Qt::PlainText);
-  date_->setStyleSheet("font-size:10pt;color:#555;background:transparent");
+  name_ = card::nameLabel(title(), this);
+  date_ = card::dateLabel(dateLine(), this);
   open_ = linkButton("Open", this);
   optionsButton_ = linkButton("Options", this);
   QObject::connect(open_, &QPushButton::clicked, this, [this] {
@@ -101,21 +88,7 @@ void DocumentListItemRender::setSelected(bool selected) {
 }
 
 void DocumentListItemRender::updateDisplayList(double width, double height) {
-  graphics().clear();
-  // A soft shadow under a rounded card with a light vertical gradient.
-  graphics().beginFill(0x000000, 0.12);
-  graphics().drawRoundRect(2, 3, width - 2, height - 2, 12, 12);
-  graphics().endFill();
-  if (selected_) graphics().lineStyle(1, 0x88E40F, 1);
-  platform::GradientStyle g;
-  g.colors = {0xFFFFFF, 0xE9E9E9};
-  g.alphas = {1, 1};
-  g.ratios = {0, 255};
-  g.matrix = platform::Matrix::gradientBox(width - 2, height - 3, 1.5707963267948966, 0, 0);
-  graphics().beginGradientFill(g);
-  graphics().drawRoundRect(0, 0, width - 2, height - 3, 12, 12);
-  graphics().endFill();
-  graphics().lineStyle(0, 0, 0);
+  card::paint(graphics(), width, height, selected_);
   int w = static_cast<int>(width);
   name_->setGeometry(14, 10, std::max(0, w - 220), 26);
   date_->setGeometry(14, 38, std::max(0, w - 220), 20);
@@ -277,6 +250,20 @@ void DocListView::createChildren() {
       shell.showLoginScreen();
     }
   });
+  auto command = [this](const std::string& label, std::function<void()> press) {
+    components::Button* b = components::KVDisplayUtils::createButton(label, 100, 30);
+    b->setName(label);
+    b->setParent(this);
+    // A tap on a command leaves the keyboard where it was: Back must still reach the shell.
+    b->setFocusPolicy(Qt::NoFocus);
+    b->addEventListener(EVENT_CLICK, [press](platform::Event&) { press(); }, this);
+    b->show();
+    return b;
+  };
+  signUpButton_ = command("Sign Up", [] { CreateLayout::instance().createRegisterView(); });
+  serverDocsButton_ = command("Server Docs", [] { CreateLayout::instance().showServerDocuments(); });
+  profileButton_ = command("My Profile", [] { CreateLayout::instance().showUserProfile(); });
+  importButton_ = command("Open File", [this] { importFile(); });
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName("documentList");
   scroll_->setWidgetResizable(true);
@@ -314,9 +301,32 @@ void DocListView::copySample() {
   QFile::copy(source, target);
 }
 
+void DocListView::refreshAccountButtons() {
+  const bool loggedIn = CreateLayout::instance().isLoggedIn();
+  if (accountButton_) accountButton_->setText(loggedIn ? "Logout" : "Login");
+  if (serverDocsButton_) serverDocsButton_->setEnabled(loggedIn);
+  if (profileButton_) profileButton_->setEnabled(loggedIn);
+}
+
+void DocListView::importFile() {
+  const std::vector<server::host::FileFilter> filters{{"Diagrams (*.kvg)", "*.kvg"}, {"All files (*)", "*"}};
+  QPointer<DocListView> self(this);
+  server::host::filePicker().browse(filters, [self](std::optional<std::string> path) {
+    // The list may have gone while the dialog was up (a document opened by launch).
+    if (!self || !path || path->empty()) return;
+    const QString file = toQString(*path);
+    CreateLayout::instance().showProgressBar(
+        "Loading diagram '" + fromQString(QFileInfo(file).fileName()) + "'...",
+        Value(platform::Function([](const platform::Array& a) {
+          CreateLayout::instance().importLocalFile(toQString(a.at(0).toText()));
+        })),
+        platform::Array{Value(*path)});
+  });
+}
+
 void DocListView::openRecentDocsList() {
   CreateLayout& shell = CreateLayout::instance();
-  if (accountButton_) accountButton_->setText(shell.isLoggedIn() ? "Logout" : "Login");
+  refreshAccountButtons();
   shell.showProgressBar("Loading local documents...");
   items_.clear();
   showRows();
@@ -466,10 +476,20 @@ void DocListView::updateDisplayList(double width, double height) {
   graphics().endFill();
   int w = static_cast<int>(width), h = static_cast<int>(height);
   logo_->setGeometry(12, 10, 160, 30);
-  title_->setGeometry(w / 2 - 150, 10, 300, 30);
   createButton_->setGeometry(w - 10 - 100, 10, 100, 30);
   sortButton_->setGeometry(w - 10 - 100 - 10 - 100, 10, 100, 30);
-  accountButton_->setGeometry(w - 3 * (10 + 100), 10, 100, 30);
+  // Right to left: the local commands, then the account's.
+  int x = w - 2 * (10 + 100);
+  for (QWidget* b : {static_cast<QWidget*>(importButton_.data()), static_cast<QWidget*>(serverDocsButton_.data()),
+                     static_cast<QWidget*>(profileButton_.data()), static_cast<QWidget*>(signUpButton_.data()),
+                     static_cast<QWidget*>(accountButton_.data())}) {
+    if (!b) continue;
+    x -= 10 + 100;
+    b->setGeometry(x, 10, 100, 30);
+  }
+  // The title stands in the middle of the band between the logo and the commands.
+  const int left = 12 + 160, title = std::min(300, std::max(0, x - 10 - left));
+  title_->setGeometry(left + (x - left - title) / 2, 10, title, 30);
   scroll_->setGeometry(0, 50, w, std::max(0, h - 50));
   update();
 }

@@ -4,6 +4,7 @@
 // and Options on each row, a sort button and Create New. It restores the sample document
 // when it is missing.
 
+#include "components/framework/Controls.h"
 #include "platform/ui/UIComponent.h"
 
 #include <QPointer>
@@ -73,6 +74,14 @@ class DocListView : public platform::ui::UIComponent {
   QPushButton* createButton() const { return createButton_; }
   // "Login" while nobody is logged in, else "Logout".
   QPushButton* accountButton() const { return accountButton_; }
+  // The sign-up screen; the user's documents on the server and the own profile (both for a
+  // logged-in user); a document file picked anywhere on the device.
+  components::Button* signUpButton() const { return signUpButton_; }
+  components::Button* serverDocumentsButton() const { return serverDocsButton_; }
+  components::Button* profileButton() const { return profileButton_; }
+  components::Button* importButton() const { return importButton_; }
+  // Brings the account commands in line with the login state.
+  void refreshAccountButtons();
   QLabel* titleLabel() const { return title_; }
 
   static inline const char* MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -91,12 +100,14 @@ class DocListView : public platform::ui::UIComponent {
   void onFileSelected(platform::Event& e);
   void onListOpened(platform::Event& e);
   void onDelete(platform::Event& e);
+  void importFile();
 
   std::string currentSort_ = SORT_BY_DATE;
   std::shared_ptr<pugi::xml_document> listDoc_;
   std::vector<pugi::xml_node> items_;
   QPointer<QLabel> title_, logo_;
   QPointer<QPushButton> sortButton_, createButton_, accountButton_;
+  QPointer<components::Button> signUpButton_, serverDocsButton_, profileButton_, importButton_;
   QPointer<QScrollArea> scroll_;
   QPointer<platform::ui::UIComponent> rowsBox_;
   QPointer<DocumentListItemRender> selected_;

@@ -14,7 +14,7 @@ QNetworkAccessManager& manager() {
   static QNetworkAccessManager* nam = [] {
     auto* m = new QNetworkAccessManager();
     m->setCookieJar(new QNetworkCookieJar(m));
-    m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     return m;
   }();
   return *nam;
@@ -22,7 +22,13 @@ QNetworkAccessManager& manager() {
 
 QNetworkRequest makeRequest(const QUrl& url) {
   QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  // A redirect to another scheme, host or port would take the session cookie and any
+  // credential in the query along: it ends the request instead (ReplyCut::Redirect).
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+  // Answers come as they are, never compressed: the answer bound (ReplyBounds.h) then counts
+  // what the reply holds, where a few hundred kilobytes of compressed answer could unpack to
+  // hundreds of megabytes past it. (With the header set here, the client unpacks nothing.)
+  request.setRawHeader("Accept-Encoding", "identity");
   if (url.scheme() == QLatin1String("https") && QSslSocket::supportsSsl()) {
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);

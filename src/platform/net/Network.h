@@ -3,7 +3,7 @@
 // The one HTTP client of the run: a single QNetworkAccessManager with a single cookie jar,
 // so that the server session set up by the login travels back as the cookies the server
 // set. Requests made through makeRequest() verify the server's certificate over https and
-// never follow a redirect from https to http.
+// follow a redirect only within the request's own scheme, host and port.
 
 #include <QNetworkRequest>
 #include <QUrl>

@@ -95,6 +95,9 @@ void ColorPickerBox::createChildren() {
 }
 
 void ColorPickerBox::updateDisplayList(double w, double h) {
+  // A pass still pending when the pop-up was torn down (closed in the frame it opened in)
+  // has nothing left to lay out.
+  if (!toggle_) return;
   const model::ManageModel::Theme& theme = model::ManageModel::instance().objTheme;
   platform::Graphics& g = graphics();
   g.clear();

@@ -81,11 +81,11 @@ void MoreColorPicker::updateDisplayList(double w, double h) {
   update();
 }
 
-QPoint MoreColorPicker::leftMarker() const {
-  return {bar_.x() + 1, static_cast<int>(bar_.y() + bar_.height() * hsv_.hue)};
+QPointF MoreColorPicker::leftMarker() const {
+  return {bar_.x() + 1.0, bar_.y() + bar_.height() * hsv_.hue};
 }
-QPoint MoreColorPicker::rightMarker() const {
-  return {bar_.x() + bar_.width() - 4, static_cast<int>(bar_.y() + bar_.height() * hsv_.hue)};
+QPointF MoreColorPicker::rightMarker() const {
+  return {bar_.x() + bar_.width() - 4.0, bar_.y() + bar_.height() * hsv_.hue};
 }
 QPoint MoreColorPicker::ringCentre() const {
   const double fw = field_.width(), fh = field_.height();
@@ -121,7 +121,7 @@ void MoreColorPicker::paintEvent(QPaintEvent*) {
   }
   p.setRenderHint(QPainter::Antialiasing);
   // The markers: five fills each, the right one the left mirrored.
-  auto marker = [&](QPoint at, bool mirrored) {
+  auto marker = [&](QPointF at, bool mirrored) {
     auto fill = [&](std::initializer_list<QPointF> pts, QColor colour) {
       QPainterPath path;
       bool first = true;

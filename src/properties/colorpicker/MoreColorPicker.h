@@ -41,9 +41,10 @@ class MoreColorPicker : public platform::ui::UIComponent {
 
   QRect fieldRect() const { return field_; }
   QRect barRect() const { return bar_; }
-  // Left tips of the two markers and the ring's centre, as drawn now.
-  QPoint leftMarker() const;
-  QPoint rightMarker() const;
+  // Where the two markers stand (their own origin, at the hue's height on the bar, not cut
+  // to whole pixels) and the ring's centre, as drawn now.
+  QPointF leftMarker() const;
+  QPointF rightMarker() const;
   QPoint ringCentre() const;
 
  protected:

@@ -1,5 +1,6 @@
 #include "view/transform/TransformTool.h"
 
+#include "model/GluePoints.h"
 #include "model/services/ShellServices.h"
 #include "platform/NumberText.h"
 #include "view/Editor.h"
@@ -141,36 +142,26 @@ void TransformTool::checkGluePoints() {
     if (glueButtonSprite_) glueButtonSprite_->setVisible(false);
     return;
   }
-  std::string text = va::xml(targets_->front()).attribute("gluepoints").as_string();
-  std::vector<std::string> tokens;
-  size_t start = 0;
-  while (!text.empty() && start <= text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    tokens.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<model::GluePoint> points = model::readGluePoints(va::xml(targets_->front()).attribute("gluepoints").value());
   if (!glueButtonSprite_) {
     glueButtonSprite_ = new DrawItem("glueButtonSprite", this);
     glueButtonSprite_->setTouchable(false);
   }
   glueButtonSprite_->setVisible(true);
-  while (glueButtons_.size() > tokens.size()) {
+  while (glueButtons_.size() > points.size()) {
     delete glueButtons_.front();
     glueButtons_.erase(glueButtons_.begin());
   }
   double z = Editor::instance().zoomPage();
-  for (size_t i = 0; i < tokens.size(); ++i) {
+  for (size_t i = 0; i < points.size(); ++i) {
     if (i >= glueButtons_.size()) {
       auto* b = new DrawItem("glueButton", glueButtonSprite_);
       drawGlueButton(b);
       glueButtons_.push_back(b);
     }
-    size_t comma = tokens[i].find(',');
-    if (comma != std::string::npos) {
-      double x = glue::num(tokens[i].substr(0, comma)), y = glue::num(tokens[i].substr(comma + 1));
-      glueButtons_[i]->setPos(platform::roundHalfUp(x) * z, platform::roundHalfUp(y) * z);
-    }
+    double x = platform::roundHalfUp(points[i].x), y = platform::roundHalfUp(points[i].y);
+    // A point that is not a number leaves its button where it stands.
+    if (std::isfinite(x) && std::isfinite(y)) glueButtons_[i]->setPos(x * z, y * z);
   }
 }
 

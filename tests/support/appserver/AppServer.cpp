@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 #include <pugixml.hpp>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -184,6 +185,47 @@ std::string writeZip(const std::map<std::string, std::string>& entries) {
   }
   zip_source_free(src);
   if (out.empty()) out = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+  return out;
+}
+
+// A PNG of the given size, every pixel transparent black: a few kilobytes that decode to
+// width × height × 4 bytes. Rows are compressed one at a time, so the double never holds
+// the picture itself.
+std::string makePng(unsigned width, unsigned height) {
+  auto be32 = [](std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+  };
+  auto chunk = [&be32](std::string& out, const char* type, const std::string& data) {
+    be32(out, static_cast<std::uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    be32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  };
+  std::string ihdr;
+  be32(ihdr, width);
+  be32(ihdr, height);
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+  std::string idat;
+  z_stream z{};
+  deflateInit(&z, Z_BEST_COMPRESSION);
+  const std::string row(static_cast<size_t>(width) * 4 + 1, '\0');  // filter byte 0 and the pixels
+  std::string buffer(1 << 16, '\0');
+  for (unsigned y = 0; y <= height; ++y) {
+    const bool last = y == height;
+    z.next_in = last ? nullptr : reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+    z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+      z.avail_out = static_cast<uInt>(buffer.size());
+      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      idat.append(buffer.data(), buffer.size() - z.avail_out);
+    } while (z.avail_out == 0 || (last && z.avail_in > 0));
+  }
+  deflateEnd(&z);
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  chunk(out, "IHDR", ihdr);
+  chunk(out, "IDAT", idat);
+  chunk(out, "IEND", "");
   return out;
 }
 
@@ -474,7 +516,8 @@ void AppServer::handle(const httplib::Request& req, httplib::Response& res, cons
       faulted = true;
       if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
     }
-    if (!faulted || fault.kind == "slow") body = answer(endpoint, query, form, files, sessionUser, res, raw);
+    if (!faulted || fault.kind == "slow" || (fault.kind == "drip" && fault.msg.empty()))
+      body = answer(endpoint, query, form, files, sessionUser, res, raw);
   }
 
   if (faulted) {
@@ -487,6 +530,67 @@ void AppServer::handle(const httplib::Request& req, httplib::Response& res, cons
     } else if (k == "drop") {
       res.set_content_provider(
           1000, "text/xml", [](size_t, size_t, httplib::DataSink&) { return false; });
+      return;
+    } else if (k == "drip") {
+      // The answer one byte at a time, `delay` ms apart, under its true length.
+      auto text = std::make_shared<std::string>(fault.msg.empty() ? body : fault.msg);
+      const int pause = std::max(1, fault.delayMs);
+      res.status = 200;
+      res.set_content_provider(text->size(), "text/xml; charset=utf-8",
+                               [this, text, pause](size_t offset, size_t, httplib::DataSink& sink) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+                                 return !stopping_ && sink.write(text->data() + offset, 1);
+                               });
+      return;
+    } else if (k == "huge") {
+      // A well-formed success answer of `code` megabytes (300 when not given), made as it is
+      // sent; its length is announced unless msg is "chunked".
+      const size_t megabytes = fault.code.empty() ? 300 : static_cast<size_t>(std::atol(fault.code.c_str()));
+      const std::string head = "<response status=\"0\"><pad>", tail = "</pad></response>";
+      const size_t total = std::max(megabytes * 1024 * 1024, head.size() + tail.size());
+      res.status = 200;
+      // The bytes from offset on, at most 64 KB of them.
+      auto piece = [head, tail, total](size_t offset, size_t length, httplib::DataSink& sink) {
+        std::string out(std::min<size_t>(length, 1 << 16), 'x');
+        for (size_t i = 0; i < out.size(); ++i) {
+          const size_t at = offset + i;
+          if (at < head.size()) out[i] = head[at];
+          else if (at >= total - tail.size()) out[i] = tail[at - (total - tail.size())];
+        }
+        return sink.write(out.data(), out.size());
+      };
+      if (fault.msg == "chunked") {
+        auto sent = std::make_shared<size_t>(0);
+        res.set_chunked_content_provider("text/xml; charset=utf-8",
+                                         [this, piece, total, sent](size_t, httplib::DataSink& sink) {
+                                           if (stopping_) return false;
+                                           if (*sent >= total) {
+                                             sink.done();
+                                             return true;
+                                           }
+                                           const size_t before = *sent;
+                                           const size_t length = std::min<size_t>(1 << 16, total - before);
+                                           *sent += length;
+                                           return piece(before, length, sink);
+                                         });
+      } else {
+        res.set_content_provider(total, "text/xml; charset=utf-8",
+                                 [this, piece, total](size_t offset, size_t length, httplib::DataSink& sink) {
+                                   return !stopping_ && piece(offset, length, sink);
+                                 });
+      }
+      return;
+    } else if (k == "picture") {
+      // A PNG of the size in `code` ("5000x5000"): small to send, large to decode.
+      unsigned width = 0, height = 0;
+      if (std::sscanf(fault.code.c_str(), "%ux%u", &width, &height) != 2 || !width || !height) width = height = 5000;
+      res.status = 200;
+      res.set_content(makePng(width, height), "image/png");
+      return;
+    } else if (k == "redirect") {
+      // Sends the request on to msg, with the status in `code` (302 when not given).
+      const int status = fault.code.empty() ? 302 : std::atoi(fault.code.c_str());
+      res.set_redirect(fault.msg, status);
       return;
     } else if (k == "http") {
       res.status = 500;
@@ -630,11 +734,25 @@ std::string AppServer::answer(const std::string& endpoint, const Params& query, 
     return ok("<doc id=\"" + esc(d.id) + "\" name=\"" + esc(d.name) + "\"/>");
   }
   if (endpoint == "getDocumentsX.do") {
-    std::string out = "<documents>";
+    std::vector<const Document*> listed;
     for (const auto& [id, d] : documents_)
-      if (mayRead(d, user))
-        out += "<document id=\"" + esc(id) + "\" name=\"" + esc(d.name) + "\" owner=\"" + esc(d.owner) +
-               "\" createdon=\"" + esc(d.createdOn) + "\"/>";
+      if (mayRead(d, user)) listed.push_back(&d);
+    // In the order asked for: by creation time (the default), owner or name.
+    const std::string sortBy = param("sortBy");
+    auto key = [&](const Document* d) {
+      if (sortBy == "doc.name") return d->name;
+      if (sortBy == "doc.owner") return d->owner;
+      std::string t = d->createdOn;  // milliseconds: equal widths compare as numbers
+      return std::string(20 - std::min<size_t>(20, t.size()), '0') + t;
+    };
+    const bool desc = param("sortOrder") == "DESC";
+    std::stable_sort(listed.begin(), listed.end(), [&](const Document* a, const Document* b) {
+      return desc ? key(b) < key(a) : key(a) < key(b);
+    });
+    std::string out = "<documents>";
+    for (const Document* d : listed)
+      out += "<document id=\"" + esc(d->id) + "\" name=\"" + esc(d->name) + "\" owner=\"" + esc(d->owner) +
+             "\" createdon=\"" + esc(d->createdOn) + "\"/>";
     return ok(out + "</documents>");
   }
   if (endpoint == "getMyContactsX.do") {
@@ -784,7 +902,7 @@ bool AppServer::control(const std::string& name, const Params& p, const std::str
       return true;
     }
     const Document& d = it->second;
-    std::string out = "<doc id=\"" + esc(d.id) + "\" stamp=\"" + esc(d.stamp) + "\" archives=\"" +
+    std::string out = "<doc id=\"" + esc(d.id) + "\" name=\"" + esc(d.name) + "\" stamp=\"" + esc(d.stamp) + "\" archives=\"" +
                       std::to_string(d.archivesReceived) + "\" serviceWrites=\"" + std::to_string(d.serviceWrites) + "\">";
     for (const auto& [n, data] : d.parts) out += "<part name=\"" + esc(n) + "\" size=\"" + std::to_string(data.size()) + "\"/>";
     for (const auto& c : d.changeRecords) out += "<change>" + esc(c) + "</change>";

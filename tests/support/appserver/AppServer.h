@@ -10,9 +10,13 @@
 //                kinds: failure (status 1 with code and msg), constraint (status 2 with
 //                code and msg), nonxml, text, empty, http (status 500 with a page),
 //                body (msg is the whole answer), drop (connection closed mid-answer), slow (answer after delay),
-//                noanswer (held until the double stops)
+//                noanswer (held until the double stops), drip (the answer, or msg, one byte
+//                every delay ms), huge (a success answer of code MB, default 300; msg
+//                "chunked" leaves its length unannounced), picture (a PNG of code "WxH"
+//                pixels, default 5000x5000), redirect (status code, default 302, to msg)
 //   appsinfo     body: the capabilities answer to serve from now on
 //   broker       uri: the capabilities answer names this broker as its messaging channel
+//   docstate     docId -> <doc id name stamp archives serviceWrites> with its parts and records
 //   log          -> every request so far, as XML; clearlog empties it
 //   reset        forgets every account, document, fault and the log
 //   shutdown     stops the double

@@ -14,7 +14,8 @@ namespace appserver {
 namespace {
 
 std::string encode(const std::string& s) {
-  return QUrl::toPercentEncoding(QString::fromStdString(s)).toStdString();
+  // Byte for byte: a field may carry a binary answer for the double to send.
+  return QByteArray::fromStdString(s).toPercentEncoding().toStdString();
 }
 
 }  // namespace
