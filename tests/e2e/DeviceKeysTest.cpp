@@ -1,6 +1,6 @@
 // The device keys after a press on each kind of control of the editor, through the window:
-// a button of the edit toolbar, a tab of the properties bar on the menu bar, a zoom button and
-// a control inside a pop-up. Whatever took the press, the Menu key opens the view menu and
+// a button of the edit toolbar, a tab of the properties bar and a button of the menu bar, a
+// zoom button and a control inside a pop-up. Whatever took the press, the Menu key opens the view menu and
 // Back (Escape) answers with the save-changes question of the changed document.
 
 #include "support/ProgramFixture.h"
@@ -8,6 +8,7 @@
 #include "components/CustomAlert.h"
 #include "components/framework/Controls.h"
 #include "control/Notices.h"
+#include "control/OnlineMenu.h"
 #include "properties/Properties.h"
 #include "properties/PropertiesToolBar.h"
 #include "properties/ShapeProperties.h"
@@ -94,6 +95,7 @@ TEST_F(DeviceKeys, MenuAndBackAnswerAfterEveryKindOfControl) {
          ASSERT_NE(fill->popup(), nullptr);
          clickOn(fill->popup()->standardPicker()->items().at(5));
        }},
+      {"menu bar: Document", [this] { clickOn(static_cast<control::OnlineMenu*>(shell().onlineMenu())->button("Document")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
