@@ -868,9 +868,12 @@ void CreateLayout::createNewOnlineDocHandler(const Value& answer) {
     return;
   }
   ManageModel::instance().strDocName = name;
-  showProgressBar("Creating Online Diagram...", fn([](const platform::Array&) {
+  // A server document is detached first (as a Save As does), so that the upload makes a new
+  // server document under the new name instead of saving the open one.
+  const bool detach = !ManageModel::instance().strDocId.empty();
+  showProgressBar("Creating Online Diagram...", fn([detach](const platform::Array&) {
     CreateLayout& shell = CreateLayout::instance();
-    shell.initSaveDocument(true, false, true, fn([](const platform::Array&) { CreateLayout::instance().saveOnlineComplete(); }));
+    shell.initSaveDocument(true, detach, true, fn([](const platform::Array&) { CreateLayout::instance().saveOnlineComplete(); }));
   }));
 }
 

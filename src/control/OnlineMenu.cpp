@@ -7,9 +7,11 @@ namespace control {
 
 OnlineMenu::OnlineMenu(QWidget* parent) : UIComponent(parent) { setName("OnlineMenu"); }
 
+int OnlineMenu::widthOf(const std::string& label) { return label == "Document" ? DOCUMENT_WIDTH : BUTTON_WIDTH; }
+
 void OnlineMenu::createChildren() {
   for (const char* label : {"Document", "Share", "Contacts", "Profile"}) {
-    components::Button* b = components::KVDisplayUtils::createButton(label, BUTTON_WIDTH - 4, 32);
+    components::Button* b = components::KVDisplayUtils::createButton(label, widthOf(label) - 4, 32);
     b->setName(label);
     b->setParent(this);
     b->setFocusPolicy(Qt::NoFocus);
@@ -45,9 +47,9 @@ void OnlineMenu::refresh(const State& s) {
   button("Share")->setVisible(s.share && s.online && s.owner);
   button("Contacts")->setVisible(s.contacts && s.online);
   button("Profile")->setVisible(s.profile && s.loggedIn);
-  int n = 0;
-  for (auto* b : buttons_) n += b->isVisibleTo(this) ? 1 : 0;
-  resize(n * BUTTON_WIDTH, 40);
+  int w = 0;
+  for (auto* b : buttons_) w += b->isVisibleTo(this) ? widthOf(b->label()) : 0;
+  resize(w, 40);
   invalidateDisplayList();
 }
 
@@ -55,8 +57,8 @@ void OnlineMenu::updateDisplayList(double, double h) {
   int x = 0;
   for (auto* b : buttons_) {
     if (!b->isVisibleTo(this)) continue;
-    b->setGeometry(x + 2, static_cast<int>((h - 32) / 2), BUTTON_WIDTH - 4, 32);
-    x += BUTTON_WIDTH;
+    b->setGeometry(x + 2, static_cast<int>((h - 32) / 2), widthOf(b->label()) - 4, 32);
+    x += widthOf(b->label());
   }
 }
 

@@ -20,7 +20,7 @@ namespace control {
 class OnlineMenu : public platform::ui::UIComponent {
   Q_OBJECT
  public:
-  static constexpr int BUTTON_WIDTH = 84;
+  static constexpr int BUTTON_WIDTH = 84, DOCUMENT_WIDTH = 100;
   explicit OnlineMenu(QWidget* parent = nullptr);
   struct State {
     bool online = false;    // a server document is open and a user is logged in
@@ -37,6 +37,7 @@ class OnlineMenu : public platform::ui::UIComponent {
   void updateDisplayList(double w, double h) override;
 
  private:
+  static int widthOf(const std::string& label);
   std::vector<components::Button*> buttons_;
 };
 

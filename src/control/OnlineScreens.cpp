@@ -83,8 +83,7 @@ void CreateLayout::showDocumentMenu() {
   using Menu = PopupDocumentMenu;
   auto* menu = new Menu({
       {onServer ? Menu::DOWNLOAD : Menu::UPLOAD, open && reachable, [] { CreateLayout::instance().menu_SaveOptions(); }},
-      // A server document already has its place on the server; a copy of it starts locally.
-      {Menu::CREATE_ONLINE, open && reachable && !onServer, [] { CreateLayout::instance().askOnlineDocName(); }},
+      {Menu::CREATE_ONLINE, open && reachable, [] { CreateLayout::instance().askOnlineDocName(); }},
       {Menu::SAVE_LOCAL_COPY, onServer && serverBridge().rights().clone, [] { CreateLayout::instance().menu_SaveAs(); }},
       {Menu::CLOSE, open, [] { CreateLayout::instance().menu_Close(); }},
       {Menu::CLOSE_AND_EXIT, true, [] { CreateLayout::instance().menu_CloseOrin(); }},

@@ -8,6 +8,8 @@
 #include "components/framework/Controls.h"
 #include "model/DocumentLimits.h"
 #include "model/KVDiagramModel.h"
+#include "operations/Operations.h"
+#include "operations/UndoRedoManager.h"
 #include "platform/Xml.h"
 
 #include <mosquitto.h>
@@ -178,6 +180,7 @@ TEST_F(CollaborationTest, StartsOnlyWithABrokerAddressAUserAndAPlainDocumentId) 
     std::string docId, user;
     bool starts;
   };
+  RawPeer& peer = bob();
   const std::string uri = broker_->uri();
   for (const Case& c : {
            Case{"no channels", std::nullopt, kDoc, kAnn, false},
@@ -194,10 +197,15 @@ TEST_F(CollaborationTest, StartsOnlyWithABrokerAddressAUserAndAPlainDocumentId) 
     m.strUserName = c.user;
     collab().startFerrow();
     EXPECT_EQ(collab().isStarted(), c.starts) << c.what;
+    EXPECT_EQ(collab().client() != nullptr, c.starts) << c.what;
     // Without a start nothing is sent.
     collab().sendDocOpen();
   }
   EXPECT_EQ(collab().topic(), "Diagrams/" + kDoc);
+  // Bob hears the one presence of the start, after everything sent before it.
+  ASSERT_TRUE(waitFor([&] { return !peer.bodies("DocOpen").empty() && collab().client()->pendingCount() == 0; }));
+  ASSERT_EQ(peer.received.size(), 1u);
+  EXPECT_EQ(peer.bodies("DocOpen").front().value("userId").toString().toStdString(), kAnn);
 }
 
 TEST_F(CollaborationTest, PresenceIsSeenBothWays) {
@@ -297,6 +305,99 @@ TEST_F(CollaborationTest, PublishesWhileBobIsPresentAndNothingAfterTheClose) {
   EXPECT_FALSE(collab().isStarted());
   moveA(180);
   EXPECT_EQ(peer.bodies("MoveOperation").size(), 1u);
+}
+
+// What each kind of edit publishes: the payload fields, their types and values, as other
+// users' programs read them.
+TEST_F(CollaborationTest, EachEditPublishesItsPayload) {
+  open(probeAndA() + shapeElement("b", 300, 100, 120, 80, sideGluePoints(120, 80)) +
+       shapeElement("c", 500, 100, 120, 80, sideGluePoints(120, 80)));
+  RawPeer& peer = bob();
+  startAnn();
+  bobJoins();
+  view::OperationFactory& ops = *view::Operations::get();
+  auto run = [](const view::OperationPtr& op) {
+    op->setUndoable(true);
+    op->setCollaboration(true);
+    op->doOperation();
+  };
+  auto box = [](double x, double y, double w, double h) { return QJsonObject{{"x", x}, {"y", y}, {"width", w}, {"height", h}}; };
+  const std::string ellipse = "<svg xmlns:kv=\"http://www.vexa.com/diagrams/kv\" kv:id=\"a\" type=\"shape\" name=\"Ellipse\" "
+                              "x=\"11\" y=\"100\" width=\"120\" height=\"80\" gluepoints=\"0,40 60,0 120,40 60,80\" "
+                              "fill=\"255\"><g><ellipse cx=\"60\" cy=\"40\" rx=\"60\" ry=\"40\"/></g></svg>";
+  pugi::xml_document replacement;
+  ASSERT_TRUE(replacement.load_string(ellipse.c_str()));
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    QJsonObject data;
+  };
+  const Case cases[] = {
+      {"delete", [&] { run(ops.deleteShapes(editor().xmlPage(), {"c"})); },
+       {{"name", "DeleteControlOperation"}, {"arrShapesID", QJsonArray{"c"}}}},
+      {"lock", [&] { run(ops.lockShapes({"a", "b"}, true)); },
+       {{"name", "LockControlOperation"}, {"arrShapesID", QJsonArray{"a", "b"}}, {"boolLock", true}}},
+      {"unlock", [&] { run(ops.lockShapes({"a", "b"}, false)); },
+       {{"name", "LockControlOperation"}, {"arrShapesID", QJsonArray{"a", "b"}}, {"boolLock", false}}},
+      {"label", [&] { run(ops.textChange({"a"}, "Tom & <Jerry>")); },
+       {{"name", "TextChangeOperation"}, {"arrShapesID", QJsonArray{"a"}}, {"strChange", "Tom & <Jerry>"}}},
+      {"property",
+       [&] {
+         run(std::make_shared<operations::PropertyChangeOperation>(
+             view::Ids{"a", "b"}, std::vector<operations::PropertyChange>{{"stroke", "16711680"}, {"stroke", "16711680"}}));
+       },
+       {{"name", "PropertyChangeOperation"},
+        {"arrShapesID", QJsonArray{"a", "b"}},
+        {"arrChangedProperties", QJsonArray{QJsonObject{{"prop", "stroke"}, {"value", "16711680"}},
+                                            QJsonObject{{"prop", "stroke"}, {"value", "16711680"}}}}}},
+      {"align",
+       [&] {
+         run(std::make_shared<operations::AlignPropertyChangeOperation>(
+             view::Ids{"a", "b"}, std::vector<operations::AlignChange>{{"x", 10.5}, {"x", 10.5}}));
+       },
+       {{"name", "PropertyChangeOperation"},
+        {"arrShapesID", QJsonArray{"a", "b"}},
+        {"arrChangedProperties", QJsonArray{QJsonObject{{"property", "x"}, {"value", 10.5}},
+                                            QJsonObject{{"property", "x"}, {"value", 10.5}}}}}},
+      {"resize", [&] { run(ops.scaleShapes({"b"}, {view::Box::full(11, 100, 120, 80)}, {view::Box::full(20, 130, 200, 150)})); },
+       {{"name", "ScaleOperation"},
+        {"arrShapesID", QJsonArray{"b"}},
+        {"arrCurrScaleCoords", QJsonArray{box(20, 130, 200, 150)}},
+        {"arrPrevScaleCoords", QJsonArray{box(11, 100, 120, 80)}}}},
+      // An undo publishes the state it applies: the lists after their swap.
+      {"resize undone", [&] { operations::UndoRedoManager::instance().undo(); },
+       {{"name", "ScaleOperation"},
+        {"arrShapesID", QJsonArray{"b"}},
+        {"arrCurrScaleCoords", QJsonArray{box(11, 100, 120, 80)}},
+        {"arrPrevScaleCoords", QJsonArray{box(20, 130, 200, 150)}}}},
+      {"shape replace", [&] { run(ops.shapeChange({"a"}, replacement.document_element(), element("a"))); },
+       {{"name", "ShapeChangeOperation"}, {"arrShapesID", QJsonArray{"a"}}, {"xmlChange", "<the new element>"}}},
+  };
+  auto text = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); };
+  for (const Case& c : cases) {
+    const std::string action = c.data.value("name").toString().toStdString();
+    const size_t before = peer.bodies(action).size();
+    c.act();
+    frames();
+    ASSERT_TRUE(waitFor([&] { return peer.bodies(action).size() == before + 1; })) << c.what;
+    const QJsonObject body = peer.bodies(action).back();
+    EXPECT_EQ(body.value("docId").toString().toStdString(), kDoc) << c.what;
+    EXPECT_EQ(body.value("userId").toString().toStdString(), kAnn) << c.what;
+    QJsonObject data = body.value("data").toObject();
+    if (data.contains("xmlChange")) {
+      // The element to become, as XML text: it reads back as the replacement.
+      pugi::xml_document sent;
+      ASSERT_TRUE(sent.load_string(data.value("xmlChange").toString().toUtf8().constData())) << c.what;
+      pugi::xml_node e = sent.document_element();
+      EXPECT_EQ(model::kv::id(e), "a");
+      EXPECT_STREQ(e.attribute("name").value(), "Ellipse");
+      EXPECT_STREQ(e.attribute("gluepoints").value(), "0,40 60,0 120,40 60,80");
+      EXPECT_STREQ(e.attribute("width").value(), "120");
+      EXPECT_TRUE(e.child("g").child("ellipse"));
+      data["xmlChange"] = "<the new element>";
+    }
+    EXPECT_EQ(text(data), text(c.data)) << c.what;
+  }
 }
 
 TEST_F(CollaborationTest, ReplaysAdditionsMovesAndResizesWithoutRecordingThem) {
@@ -574,12 +675,19 @@ TEST_F(CollaborationTest, SecureAddressNeverConnectsInTheClear) {
 
 TEST_F(CollaborationTest, SecondStartKeepsOneSubscription) {
   open(probeAndA());
-  RawPeer& peer = bob();
+  bob();
   startAnn();
   startAnn();
   roundTrip(5);
-  EXPECT_EQ(replayed.size(), 1u);
-  (void)peer;
+  roundTrip(6);
+  // A copy through a second subscription arrives close behind the first: give it the time.
+  QDeadlineTimer quiet(500);
+  while (!quiet.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    platform::Clock::instance().advance(20);
+  }
+  EXPECT_EQ(replayed, (std::vector<std::string>{"MoveOperation", "MoveOperation"}));
+  EXPECT_TRUE(dropped.empty()) << dropped.front();
 }
 
 TEST_F(CollaborationTest, BrokerRestartKeepsTheSubscriptionAndLosesNothing) {

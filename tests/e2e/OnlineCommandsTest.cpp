@@ -8,6 +8,7 @@
 
 #include "SuiteDouble.h"
 #include "components/CustomAlertControl.h"
+#include "components/CustomIcon.h"
 #include "components/framework/Controls.h"
 #include "contacts/UserProfile.h"
 #include "control/DocumentMenu.h"
@@ -20,6 +21,7 @@
 #include "server/services/FilePicker.h"
 #include "server/ui/PopupLogin.h"
 #include "server/ui/RegisterView.h"
+#include "share/DocShareView.h"
 #include "view/Editor.h"
 
 #include <QCoreApplication>
@@ -314,6 +316,36 @@ TEST_F(OnlineCommands, OnlineCopyUnderANewNameReopensAsThatServerDocument) {
   EXPECT_EQ(std::string(state->document_element().attribute("name").value()), "Road Map");
 }
 
+TEST_F(OnlineCommands, OnlineCopyOfAServerDocumentIsANewServerDocument) {
+  const std::string original = serverDocument("Team Plan", kUser);
+  startOnline();
+  logIn();
+  openServerList();
+  clickOn(serverList()->rowNamed("Team Plan")->openButton());
+  ASSERT_TRUE(wait([this] { return editorReady(); })) << control::notices().currentTip();
+  ASSERT_EQ(ManageModel::instance().strDocId, original);
+  const std::string stamp = double_->documentState(original)->document_element().attribute("stamp").value();
+
+  documentCommand(PopupDocumentMenu::CREATE_ONLINE);
+  auto& dialogs = components::CustomAlertControl::instance();
+  ASSERT_TRUE(wait([&] {
+    auto* box = qobject_cast<components::CustomInteractiveDialog*>(dialogs.uiDialogBox());
+    return box && box->y() == 0 && !dialogs.effShowHide()->isPlaying();
+  }));
+  auto* d = qobject_cast<components::CustomInteractiveDialog*>(dialogs.uiDialogBox());
+  typeInto(d->tiData(), "Team Copy");
+  clickOn(d->btnok());
+  ASSERT_TRUE(wait([&] {
+    const std::string id = ManageModel::instance().strDocId;
+    return !id.empty() && id != original && editorReady();
+  })) << control::notices().currentTip();
+  const std::string copy = ManageModel::instance().strDocId;
+  EXPECT_EQ(std::string(double_->documentState(copy)->document_element().attribute("name").value()), "Team Copy");
+  auto before = double_->documentState(original);
+  EXPECT_EQ(std::string(before->document_element().attribute("name").value()), "Team Plan");
+  EXPECT_EQ(std::string(before->document_element().attribute("stamp").value()), stamp) << "the original was saved over";
+}
+
 TEST_F(OnlineCommands, ServerDocumentOpensFromTheListAndByItsId) {
   const std::string listed = serverDocument("Team Plan", "olga@example.com", kUser);
   const std::string byId = serverDocument("Handed Over", "olga@example.com", kUser);
@@ -349,6 +381,39 @@ TEST_F(OnlineCommands, ServerDocumentOpensFromTheListAndByItsId) {
   ASSERT_TRUE(wait([this] { return !overlayShown(); }));
   EXPECT_FALSE(docOpen());
   EXPECT_NE(shell().serverDocumentsView(), nullptr);
+}
+
+TEST_F(OnlineCommands, ServerListThatFailsSaysSoAndAnEndedSessionLeadsToTheLogin) {
+  startOnline();
+  logIn();
+  struct Case {
+    const char* kind;
+    const char* code;
+    const char* msg;
+    std::string status;  // what the list says
+    bool login;          // the login panel opens
+  };
+  const std::vector<Case> cases{
+      {"http", "", "", "", false},
+      {"failure", "UVK019", "Your session has timed out. Please login again",
+       "Your session has timed out. Please login again", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    double_->setFault("getDocumentsX.do", c.kind, c.code, c.msg);
+    openServerList();
+    EXPECT_TRUE(serverList()->rows().empty());
+    EXPECT_FALSE(serverList()->statusText().empty()) << "a failed list says nothing";
+    if (!c.status.empty()) EXPECT_EQ(serverList()->statusText(), c.status);
+    EXPECT_EQ(shell().loginPanel() != nullptr, c.login);
+    if (c.login) {
+      double_->clearFault("getDocumentsX.do");
+      clickOn(static_cast<server::PopupLogin*>(shell().loginPanel())->closeIcon());
+      ASSERT_TRUE(wait([this] { return shell().loginPanel() == nullptr; }));
+    }
+    clickOn(serverList()->backButton());
+    ASSERT_TRUE(wait([this] { return shell().serverDocumentsView() == nullptr && shell().docListView(); }));
+  }
 }
 
 TEST_F(OnlineCommands, LocalCopyOfAServerDocumentIsListedOnTheDevice) {
@@ -450,8 +515,10 @@ TEST_F(OnlineCommands, DeviceKeysAnswerAfterEveryEditorCommand) {
       {"Share, cancelled",
        [this] {
          clickOn(menu()->button("Share"));
-         wait([this] { return shell().shareView() != nullptr; });
-         shell().removeShareView();
+         ASSERT_TRUE(wait([this] { return shell().shareView() != nullptr; }));
+         ui->settle(300);
+         clickOn(static_cast<share::DocShareView*>(shell().shareView())->cancelButton());
+         ASSERT_EQ(shell().shareView(), nullptr);
        }},
   };
   for (const Step& step : steps) {

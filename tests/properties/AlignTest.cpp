@@ -4,6 +4,8 @@
 #include "components/framework/Lists.h"
 #include "properties/AlignProperties.h"
 
+#include <QPointer>
+
 namespace paneltest {
 
 namespace {
@@ -119,11 +121,20 @@ TEST_F(AlignTest, PressOutsideClosesAndAPressOnAlignOpensANewOne) {
   open(shape("a", 50, 100) + shape("b", 200, 200));
   select({"a", "b"});
   wclick(tools().alignButton());
-  properties::AlignProperties* first = tools().alignPopup();
+  QPointer<properties::AlignProperties> first = tools().alignPopup();
   ASSERT_NE(first, nullptr);
   wclick(tools().alignButton());
-  ASSERT_NE(tools().alignPopup(), nullptr);
-  EXPECT_NE(tools().alignPopup(), first);
+  // The first one is gone (its address may be handed out again); a whole new one is shown.
+  properties::AlignProperties* second = tools().alignPopup();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(!first || !first->isVisible());
+  EXPECT_TRUE(second->isVisible());
+  ASSERT_NE(second->list(), nullptr);
+  EXPECT_EQ(second->list()->rows().size(), 6u);
+  int shown = 0;
+  for (QWidget* p : platform::ui::PopUpManager::popUps())
+    if (qobject_cast<properties::AlignProperties*>(p)) ++shown;
+  EXPECT_EQ(shown, 1);
   EXPECT_TRUE(tools().alignButton()->selected());
   wclick(QPoint(800, 650));
   EXPECT_EQ(tools().alignPopup(), nullptr);

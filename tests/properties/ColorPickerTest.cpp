@@ -45,6 +45,39 @@ TEST_F(ColorPickerTest, PopUpOpensBesideTheSwatchAndItsHeightFollowsTheFlags) {
   }
 }
 
+// The four placements beside the swatch (38 x 30), and the same kept 5 px inside a bounding
+// rectangle that runs from (50, 20) to (650, 620); the fill pop-up is 207 x 423.
+TEST_F(ColorPickerTest, PlacementsBesideTheSwatchAndInsideTheBounds) {
+  struct Case {
+    const char* align;
+    QPoint swatch;
+    std::optional<QRect> bound;
+    QPoint popup;
+  };
+  const QRect bound(50, 20, 600, 600);
+  const Case cases[] = {
+      {"leftTop", {400, 500}, std::nullopt, {191, 105}},
+      {"leftBottom", {400, 100}, std::nullopt, {191, 100}},
+      {"rightTop", {400, 500}, std::nullopt, {440, 105}},
+      {"rightBottom", {400, 100}, std::nullopt, {440, 100}},
+      {"leftTop", {100, 200}, bound, {55, 25}},       // past the left and the top
+      {"leftBottom", {100, 400}, bound, {55, 192}},   // past the left and the bottom
+      {"rightTop", {550, 200}, bound, {438, 25}},     // past the right and the top
+      {"rightBottom", {550, 400}, bound, {438, 192}}, // past the right and the bottom
+      {"rightBottom", {100, 100}, bound, {140, 100}}, // inside: left where it is
+  };
+  for (const Case& c : cases) {
+    properties::DiagramsColorPicker* s = make("fill", true, true, c.swatch - QPoint(0, 200));
+    s->align = c.align;
+    s->rectBound = c.bound;
+    wclick(s);
+    ASSERT_NE(s->popup(), nullptr) << c.align;
+    EXPECT_EQ(s->popup()->geometry(), QRect(c.popup, QSize(207, 423))) << c.align << (c.bound ? " bounded" : "");
+    wclick(QPoint(1020, 730));
+    ASSERT_EQ(s->popup(), nullptr);
+  }
+}
+
 TEST_F(ColorPickerTest, CellsKeepThePopUpOpenAndTheCurrentColourSendsNothing) {
   properties::DiagramsColorPicker* s = make("fill", true, true);
   s->setSelectedColor(0xC7C7C7);

@@ -4,7 +4,9 @@
 #include "PanelFixture.h"
 
 #include "operations/Operations.h"
-#include "platform/NumberText.h"
+
+#include <functional>
+#include <map>
 
 namespace paneltest {
 
@@ -43,7 +45,6 @@ class PanelValuesTest : public PanelTest {
       if (std::find(before.begin(), before.end(), id) == before.end()) return id;
     return {};
   }
-  static std::string decimal(const char* hex) { return platform::formatNumber(platform::parseNumber(hex)); }
 };
 
 TEST_F(PanelValuesTest, ShapePanelShowsCommonOrMixedFill) {
@@ -67,8 +68,8 @@ TEST_F(PanelValuesTest, FillThroughSwatchAndPaletteChangesBothShapesInOneStep) {
   select({"a", "b"});
   pickColour(shapePanel().swatch(), "0x1C516C");
   shot("shape_panel_fill_popup");
-  EXPECT_EQ(a("a", "fill"), decimal("0x1C516C"));
-  EXPECT_EQ(a("b", "fill"), decimal("0x1C516C"));
+  EXPECT_EQ(a("a", "fill"), "1855852");
+  EXPECT_EQ(a("b", "fill"), "1855852");
   EXPECT_EQ(undoSize(), 1u);
   EXPECT_EQ(lastStyle(), "fill");
   // The pop-up stays open and the panel shows the new colour.
@@ -127,17 +128,23 @@ TEST_F(PanelValuesTest, DefaultFillGoesToTheNextInsertedShapeUntilTheDocumentIsR
   open("");
   pickColour(shapePanel().swatch(), "0xD82B2B");
   wclick(QPoint(700, 600));
-  EXPECT_EQ(bar().objDefaultShapeProperties["fill"], decimal("0xD82B2B"));
+  EXPECT_EQ(bar().objDefaultShapeProperties["fill"], "14166827");
   EXPECT_EQ(undoSize(), 0u);
   const std::string id = insertShape({300, 300});
   ASSERT_FALSE(id.empty());
-  EXPECT_EQ(a(id, "fill"), decimal("0xD82B2B"));
-  // A document reset brings the initial set back.
+  EXPECT_EQ(a(id, "fill"), "14166827");
+  // A document reset brings the initial sets back: the next shape takes the shape, text and
+  // stroke sets as the bar starts with them.
   bar().clear();
   open("");
   const std::string next = insertShape({300, 300});
   ASSERT_FALSE(next.empty());
-  EXPECT_EQ(a(next, "fill"), "0xFFFFFF");
+  const std::pair<const char*, const char*> initial[] = {
+      {"fill", "0xFFFFFF"},     {"fill-opacity", "1"},      {"isGradientFill", "false"}, {"fontFamily", "Helvetica"},
+      {"fontWeight", "normal"}, {"fontStyle", "normal"},    {"textDecoration", "none"},  {"color", "0x000000"},
+      {"fontSize", "16"},       {"textAlign", "center"},    {"verticalAlign", "top"},    {"stroke", "0"},
+      {"stroke-width", "2"}};
+  for (const auto& [name, value] : initial) EXPECT_EQ(a(next, name), value) << name;
 }
 
 TEST_F(PanelValuesTest, GradientTickedWithNothingSelectedGoesToNewShapes) {
@@ -195,6 +202,11 @@ TEST_F(PanelValuesTest, StraightChosenWithNothingSelectedMakesTheNextDrawnConnec
   EXPECT_EQ(a(c, "type"), "connector");
   EXPECT_EQ(a(c, "name"), "Straight");
   EXPECT_EQ(a(c, "endShapeID"), "b");
+  // The rest of the connector set, then the text and stroke sets, as the bar starts with them.
+  const std::pair<const char*, const char*> initial[] = {
+      {"arrowStart", "none"},   {"arrowEnd", "simple"},     {"stroke", "0"},          {"stroke-width", "2"},
+      {"fontFamily", "Helvetica"}, {"fontSize", "16"},     {"textAlign", "center"},  {"verticalAlign", "top"}};
+  for (const auto& [name, value] : initial) EXPECT_EQ(a(c, name), value) << name;
 }
 
 TEST_F(PanelValuesTest, StrokeWidthRowOfAWidthText) {
@@ -260,27 +272,57 @@ TEST_F(PanelValuesTest, TextPanelShowsItsOwnMixedValues) {
   }
 }
 
-TEST_F(PanelValuesTest, BoldThroughTheTextPanelReachesEveryObjectInOneStep) {
-  open(shape("a", 100, 100, 60, 40, "fontWeight=\"bold\"") + shape("b", 300, 100) + connector("c", 100, 300, 100, 40));
-  select({"a", "b", "c"});
-  wclick(bar().textTab());
-  settle(700);
-  EXPECT_FALSE(textPanel().boldButton()->selected());
-  shot("text_panel");
-  wclick(textPanel().boldButton());
-  for (const char* id : {"a", "b", "c"}) EXPECT_EQ(a(id, "fontWeight"), "bold") << id;
-  EXPECT_EQ(undoSize(), 1u);
-  EXPECT_EQ(lastStyle(), "text");
-  EXPECT_TRUE(textPanel().boldButton()->selected());
-  // The text colour is kept as "0x" and hexadecimal digits.
-  pickColour(textPanel().swatch(), "0xD82B2B");
-  EXPECT_EQ(a("a", "color"), "0xd82b2b");
-  wclick(QPoint(700, 600));
-  wclick(tools().undoButton());
-  wclick(tools().undoButton());
-  EXPECT_EQ(a("a", "fontWeight"), "bold");
-  EXPECT_EQ(a("b", "fontWeight"), "");
-  EXPECT_EQ(a("c", "fontWeight"), "");
+// Each text style and the stroke colour, chosen on a selection of two shapes and a connector:
+// one operation for all three, one undo step, and undo gives each its own text back.
+TEST_F(PanelValuesTest, TextStylesAndStrokeColourReachEveryObjectInOneStep) {
+  using Act = std::function<void(PanelValuesTest&)>;
+  struct Case {
+    const char* what;
+    bool strokeTab;
+    Act act;
+    const char* attribute;
+    const char* value;
+    const char* style;
+    std::function<bool(PanelValuesTest&)> shown;  // the panel shows the new value
+  };
+  const Case cases[] = {
+      {"bold", false, [](PanelValuesTest& t) { t.wclick(t.textPanel().boldButton()); }, "fontWeight", "bold", "text",
+       [](PanelValuesTest& t) { return t.textPanel().boldButton()->selected(); }},
+      {"italic", false, [](PanelValuesTest& t) { t.wclick(t.textPanel().italicButton()); }, "fontStyle", "italic", "text",
+       [](PanelValuesTest& t) { return t.textPanel().italicButton()->selected(); }},
+      {"underline", false, [](PanelValuesTest& t) { t.wclick(t.textPanel().underlineButton()); }, "textDecoration",
+       "underline", "text", [](PanelValuesTest& t) { return t.textPanel().underlineButton()->selected(); }},
+      {"size", false, [](PanelValuesTest& t) { t.choose(t.textPanel().sizeDropDown(), 4); }, "fontSize", "14", "text",
+       [](PanelValuesTest& t) { return t.textPanel().sizeDropDown()->buttonLabel() == "14"; }},
+      {"alignment", false, [](PanelValuesTest& t) { t.choose(t.textPanel().alignDropDown(), 2); }, "textAlign", "right",
+       "text", [](PanelValuesTest& t) { return t.textPanel().alignDropDown()->selectedIndex() == 2; }},
+      // The text colour is kept as "0x" and hexadecimal digits.
+      {"text colour", false, [](PanelValuesTest& t) { t.pickColour(t.textPanel().swatch(), "0xD82B2B"); }, "color",
+       "0xd82b2b", "text", [](PanelValuesTest& t) { return t.textPanel().swatch()->selectedColor() == 0xD82B2B; }},
+      {"stroke colour", true, [](PanelValuesTest& t) { t.pickColour(t.strokePanel().swatch(), "0xD82B2B"); }, "stroke",
+       "14166827", "", [](PanelValuesTest& t) { return t.strokePanel().swatch()->selectedColor() == 0xD82B2B; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(shape("a", 100, 100, 60, 40, "fontWeight=\"bold\" fontSize=\"12\" stroke=\"255\"") + shape("b", 300, 100) +
+         connector("c", 100, 300, 100, 40));
+    select({"a", "b", "c"});
+    wclick(c.strokeTab ? bar().connectorTab() : bar().textTab());
+    settle(700);
+    std::map<std::string, std::string> before;
+    for (const char* id : {"a", "b", "c"}) before[id] = a(id, c.attribute);
+    // Mixed values show the panel's own: not bold while only one is.
+    EXPECT_FALSE(textPanel().boldButton()->selected());
+    if (std::string(c.what) == "bold") shot("text_panel");
+    c.act(*this);
+    for (const char* id : {"a", "b", "c"}) EXPECT_EQ(a(id, c.attribute), c.value) << id;
+    EXPECT_EQ(undoSize(), 1u);
+    EXPECT_EQ(lastStyle(), c.style);
+    EXPECT_TRUE(c.shown(*this));
+    wclick(QPoint(700, 600));
+    wclick(tools().undoButton());
+    for (const char* id : {"a", "b", "c"}) EXPECT_EQ(a(id, c.attribute), before[id]) << id << " after undo";
+  }
 }
 
 TEST_F(PanelValuesTest, GeorgiaWithNothingSelectedChangesOnlyTheDefaultSet) {

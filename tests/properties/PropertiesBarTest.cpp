@@ -140,14 +140,25 @@ TEST_F(PropertiesBarTest, ClearRestoresDefaultSetsAndShowsShapePanelAtOnce) {
   settle(700);
   bar().objDefaultShapeProperties["fill"] = "255";
   bar().objDefaultTextProperties["fontFamily"] = "Georgia";
+  bar().objDefaultTextProperties.erase("verticalAlign");
+  bar().objDefaultConnectorProperties["name"] = "Step";
+  bar().objDefaultStrokeProperties["stroke-width"] = "5";
+  bar().objDefaultStrokeProperties["extra"] = "1";
   bar().clear();
   EXPECT_TRUE(bar().shapeTab()->selected());
   EXPECT_FALSE(bar().textTab()->selected());
   EXPECT_FALSE(shapePanel().isHidden());
   EXPECT_TRUE(textPanel().isHidden());
   EXPECT_FALSE(bar().isHideFadeRunning() || bar().isShowFadeRunning());
-  EXPECT_EQ(bar().objDefaultShapeProperties, view::initialShapeProperties());
-  EXPECT_EQ(bar().objDefaultTextProperties, view::initialTextProperties());
+  // The four sets as the bar starts with them, whole.
+  using A = view::Attributes;
+  EXPECT_EQ(bar().objDefaultShapeProperties, (A{{"isGradientFill", "false"}, {"fill", "0xFFFFFF"}, {"fill-opacity", "1"}}));
+  EXPECT_EQ(bar().objDefaultTextProperties,
+            (A{{"fontFamily", "Helvetica"}, {"fontWeight", "normal"}, {"fontStyle", "normal"}, {"textDecoration", "none"},
+               {"color", "0x000000"}, {"fontSize", "16"}, {"textAlign", "center"}, {"verticalAlign", "top"}}));
+  EXPECT_EQ(bar().objDefaultConnectorProperties,
+            (A{{"arrowStart", "none"}, {"arrowEnd", "simple"}, {"name", "Curve"}, {"stroke-width", "2"}, {"stroke", "0"}}));
+  EXPECT_EQ(bar().objDefaultStrokeProperties, (A{{"stroke-width", "2"}, {"stroke", "0"}}));
 }
 
 TEST_F(PropertiesBarTest, UnknownComponentGivesNoRecordsAndDisablesShapeTab) {

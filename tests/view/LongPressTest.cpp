@@ -212,7 +212,11 @@ TEST_F(LongPressTest, DraggingMoreThanFivePixelsAfterTheMenuOpenedClosesIt) {
 }
 
 TEST_F(LongPressTest, ReplacingAGluedRectangleByAnEllipseKeepsBoxLabelFillAndGlue) {
-  open(gluedPage());
+  // The rectangle has a fifth glue point (its bottom-right corner), so that its own points
+  // cannot pass for the ellipse's.
+  std::string page = gluedPage();
+  page.replace(page.find("0,40 100,0 200,40 100,80"), 24, "0,40 100,0 200,40 100,80 200,80");
+  open(page);
   longPress(canvasPoint(200, 140));
   ASSERT_NE(menu(), nullptr);
   size_t undoBefore = undoSize();
@@ -225,21 +229,19 @@ TEST_F(LongPressTest, ReplacingAGluedRectangleByAnEllipseKeepsBoxLabelFillAndGlu
   EXPECT_EQ(num("a", "height"), 80);
   EXPECT_EQ(a("a", "fill"), "16711680");
   EXPECT_STREQ(element("a").child("labeltext").text().get(), "Start");
-  // Both connectors still glued, their ends on the ellipse's glue points.
+  // The library's ellipse (120 x 80, points 0,40 60,0 120,40 60,80) rescaled to 200 x 80.
+  EXPECT_EQ(a("a", "gluepoints"), "0,40 100,0 200,40 100,80");
+  // Both connectors still glued, their ends on the ellipse's right and left points.
   EXPECT_EQ(a("k1", "startShapeID"), "a");
   EXPECT_EQ(a("k2", "endShapeID"), "a");
-  auto pts = view::glue::pairedPoints(a("a", "gluepoints"));
-  auto pointAt = [&](const std::string& index) {
-    for (auto& p : pts)
-      if (p.index == std::stoi(index)) return QPointF(100 + p.x, 100 + p.y);
-    return QPointF(-1, -1);
-  };
-  EXPECT_EQ(QPointF(num("k1", "x"), num("k1", "y")), pointAt(a("k1", "glueStartPoint")));
-  EXPECT_EQ(QPointF(num("k2", "x") + num("k2", "width"), num("k2", "y") + num("k2", "height")),
-            pointAt(a("k2", "glueEndPoint")));
+  EXPECT_EQ(a("k1", "glueStartPoint"), "2");
+  EXPECT_EQ(a("k2", "glueEndPoint"), "0");
+  EXPECT_EQ(QPointF(num("k1", "x"), num("k1", "y")), QPointF(300, 140));
+  EXPECT_EQ(QPointF(num("k2", "x") + num("k2", "width"), num("k2", "y") + num("k2", "height")), QPointF(100, 140));
   EXPECT_EQ(undoSize(), undoBefore + 1);
   operations::UndoRedoManager::instance().undo();
   EXPECT_EQ(a("a", "name"), "Rectangle");
+  EXPECT_EQ(a("a", "gluepoints"), "0,40 100,0 200,40 100,80 200,80");
   EXPECT_EQ(a("k1", "startShapeID"), "a");
 }
 

@@ -2,6 +2,8 @@
 
 #include "view/DrawItem.h"
 #include "view/gesture/Gesture.h"
+#include "view/gesture/GestureEvent.h"
+#include "view/gesture/MouseGesture.h"
 
 #include <QDir>
 #include <QImage>
@@ -78,30 +80,49 @@ class SketchTest : public CanvasTest {
   void tick() { platform::Clock::instance().advance(20); }
   view::DrawItem* ink() { return editor().inkLayer(); }
   bool inkShown() { return ink() && !ink()->graphics().empty(); }
+  // The labels the recogniser reports from now on.
+  std::vector<std::string>& recognised() {
+    if (!watching_) {
+      watching_ = true;
+      editor().gesture()->mouseGesture()->addEventListener(view::GestureEvent::GESTURE_MATCH, [this](platform::Event& e) {
+        labels_.push_back(static_cast<view::GestureEvent&>(e).datas.toText());
+      });
+    }
+    return labels_;
+  }
   std::vector<std::string> added(const std::vector<std::string>& before) {
     std::vector<std::string> out;
     for (const auto& id : pageIds())
       if (std::find(before.begin(), before.end(), id) == before.end()) out.push_back(id);
     return out;
   }
+
+ private:
+  bool watching_ = false;
+  std::vector<std::string> labels_;
 };
 
 TEST_F(SketchTest, EachFamilyDrawnEitherWayInsertsItsShapeFittedToTheInk) {
   const QRectF box(200, 150, 240, 160);
+  // Too small needs both sides under 25: a low wide box and a narrow tall one are not.
+  const QRectF low(200, 150, 240, 16), narrow(200, 150, 16, 200);
   struct Case {
     const char* what;
     Path path;
     const char* component;
+    QRectF drawn;
   };
   const Case cases[] = {
-      {"rectangle clockwise", rectCw(box), "Rectangle"},
-      {"rectangle counter-clockwise", rectCcw(box), "Rectangle"},
-      {"ellipse clockwise from the bottom", ellipse(box, 90, true), "Ellipse"},
-      {"ellipse counter-clockwise from the top", ellipse(box, 270, false), "Ellipse"},
-      {"triangle clockwise", triangleCw(box), "Triangle"},
-      {"triangle counter-clockwise", triangleCcw(box), "Triangle"},
-      {"diamond clockwise", diamondCw(box), "Decision"},
-      {"diamond counter-clockwise", diamondCcw(box), "Decision"},
+      {"rectangle clockwise", rectCw(box), "Rectangle", box},
+      {"rectangle counter-clockwise", rectCcw(box), "Rectangle", box},
+      {"ellipse clockwise from the bottom", ellipse(box, 90, true), "Ellipse", box},
+      {"ellipse counter-clockwise from the top", ellipse(box, 270, false), "Ellipse", box},
+      {"triangle clockwise", triangleCw(box), "Triangle", box},
+      {"triangle counter-clockwise", triangleCcw(box), "Triangle", box},
+      {"diamond clockwise", diamondCw(box), "Decision", box},
+      {"diamond counter-clockwise", diamondCcw(box), "Decision", box},
+      {"low rectangle", rectCw(low), "Rectangle", low},
+      {"narrow rectangle", rectCw(narrow), "Rectangle", narrow},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,8 +141,9 @@ TEST_F(SketchTest, EachFamilyDrawnEitherWayInsertsItsShapeFittedToTheInk) {
     EXPECT_EQ(num(id, "y"), platform::roundHalfUp(topLeft.y));
     EXPECT_EQ(num(id, "width"), platform::roundHalfUp(inkBox.width()));
     EXPECT_EQ(num(id, "height"), platform::roundHalfUp(inkBox.height()));
-    EXPECT_NEAR(inkBox.left(), box.left() - 3, 1.5);
-    EXPECT_NEAR(inkBox.right(), box.right() + 3, 1.5);
+    EXPECT_NEAR(inkBox.left(), c.drawn.left() - 3, 1.5);
+    EXPECT_NEAR(inkBox.right(), c.drawn.right() + 3, 1.5);
+    EXPECT_NEAR(inkBox.bottom(), c.drawn.bottom() + 3, 1.5);
     // Selected, one undo step, and undo removes it.
     ASSERT_TRUE(editor().transformTool()->targets());
     EXPECT_EQ(view::va::id(editor().transformTool()->targets()->front()), id);
@@ -146,18 +168,22 @@ TEST_F(SketchTest, StrokesThatInsertNothingLoseTheirInkAtOnce) {
   struct Case {
     const char* what;
     Path path;
+    std::vector<std::string> recognised;
   };
   const Case cases[] = {
-      // Recognised as a rectangle, but the box is 24 x 24 with the pen.
-      {"too small", rectCw({100, 100, 18, 18})},
+      // Recognised as rectangles, but the boxes are 24 x 24 and 10 x 24 with the pen.
+      {"too small", rectCw({100, 100, 18, 18}), {"RECTANGLE"}},
+      {"too small and narrow", rectCw({100, 100, 4, 18}), {"RECTANGLE"}},
       // A straight line is the connector gesture.
-      {"line", {{100, 300}, {400, 300}}},
+      {"line", {{100, 300}, {400, 300}}, {"CONNECTOR"}},
       // A tap: no step at all.
-      {"tap", {{300, 300}, {301, 300}}},
+      {"tap", {{300, 300}, {301, 300}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    recognised().clear();
     stroke(c.path, 4);
+    EXPECT_EQ(recognised(), c.recognised);
     EXPECT_FALSE(inkShown());
     EXPECT_TRUE(pageIds().empty());
     EXPECT_EQ(undoSize(), 0u);

@@ -309,7 +309,7 @@ void DocListView::refreshAccountButtons() {
 }
 
 void DocListView::importFile() {
-  const std::vector<server::host::FileFilter> filters{{"Diagrams (*.kvg)", "*.kvg"}, {"All files (*)", "*"}};
+  const std::vector<server::host::FileFilter> filters{{"Diagrams", "*.kvg"}, {"All files", "*"}};
   QPointer<DocListView> self(this);
   server::host::filePicker().browse(filters, [self](std::optional<std::string> path) {
     // The list may have gone while the dialog was up (a document opened by launch).
@@ -480,8 +480,8 @@ void DocListView::updateDisplayList(double width, double height) {
   sortButton_->setGeometry(w - 10 - 100 - 10 - 100, 10, 100, 30);
   // Right to left: the local commands, then the account's.
   int x = w - 2 * (10 + 100);
-  for (QWidget* b : {static_cast<QWidget*>(importButton_.data()), static_cast<QWidget*>(serverDocsButton_.data()),
-                     static_cast<QWidget*>(profileButton_.data()), static_cast<QWidget*>(signUpButton_.data()),
+  for (QWidget* b : {static_cast<QWidget*>(importButton_.data()), static_cast<QWidget*>(profileButton_.data()),
+                     static_cast<QWidget*>(serverDocsButton_.data()), static_cast<QWidget*>(signUpButton_.data()),
                      static_cast<QWidget*>(accountButton_.data())}) {
     if (!b) continue;
     x -= 10 + 100;

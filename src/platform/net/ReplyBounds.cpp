@@ -25,6 +25,8 @@ void bound(QNetworkReply* reply, const ReplyBounds& bounds) {
     // A child of the reply: it goes with the reply, and fires only while the reply lives.
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
+    // A coarse timer may fire a twentieth early: a limit is a limit.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, reply, [reply] { cut(reply, ReplyCut::TimeLimit); });
     QObject::connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
     timer->start(bounds.timeLimitMs);
