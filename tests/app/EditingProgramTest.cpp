@@ -198,8 +198,8 @@ TEST_F(EditingProgramTest, LongPressReplacesAGluedShapeAndTheAddNextTilesGlueANe
   EXPECT_EQ(attr(drawn.front(), "startShapeID"), rect);
 }
 
-// A locked shape keeps its place, its kind and its existence: the toolbar's Delete is off for
-// it, and a long press on it offers no menu that would replace, duplicate or delete it.
+// A locked shape keeps its kind and its existence: the toolbar's Delete is off for it, and
+// so are the shape menu's Duplicate and Delete after a long press; a picked tile replaces it not.
 TEST_F(EditingProgramTest, ALongPressOnALockedShapeNeitherReplacesNorDeletesIt) {
   openSample();
   view::ElementView* v = nullptr;
@@ -221,10 +221,16 @@ TEST_F(EditingProgramTest, ALongPressOnALockedShapeNeitherReplacesNorDeletesIt) 
   ui->release(win(centre));
   ui->settle(200);
   view::PopupListMenu* menu = ed().popupListMenu();
-  EXPECT_EQ(menu, nullptr) << "a long press on a locked shape opened the replace menu";
-  if (menu) clickOn(menu->btnDelete());
-  ASSERT_TRUE(element(id)) << "the locked shape was deleted";
-  EXPECT_EQ(attr(id, "name"), name);
+  ASSERT_NE(menu, nullptr) << "the hold opens the shape menu as on any shape";
+  EXPECT_FALSE(menu->btnDelete()->isEnabled());
+  EXPECT_FALSE(menu->btnDuplicate()->isEnabled());
+  const size_t objects = ids().size();
+  clickOn(menu->btnDelete());
+  ASSERT_TRUE(element(id)) << "the menu deleted the locked shape";
+  if (ed().popupListMenu()) clickOn(ed().popupListMenu()->btnDuplicate());
+  EXPECT_EQ(ids().size(), objects) << "the menu duplicated the locked shape";
+  if (ed().popupListMenu()) clickTile(name == "Ellipse" ? "Rectangle" : "Ellipse");
+  EXPECT_EQ(attr(id, "name"), name) << "the menu replaced the locked shape";
   EXPECT_EQ(attr(id, "isLocked"), "true");
 }
 

@@ -43,8 +43,11 @@ TEST_F(AddContactsFieldTest, TheClickedFieldDropsItsPromptAndSendsOnlyWhatWasTyp
   EXPECT_EQ(row->emailId(), "carol@example.com");
   click(panel->addButton());
   ASSERT_TRUE(waitFor([&] { return requestsTo("addMyContactsX.do").size() == 1; }));
-  const std::string target = requestsTo("addMyContactsX.do")[0].attribute("target").value();
-  EXPECT_EQ(target.rfind("/addMyContactsX.do?contactIds=carol%40example.com&v=", 0), 0u) << target;
+  pugi::xml_node sent = requestsTo("addMyContactsX.do")[0];
+  std::vector<std::string> ids;
+  for (pugi::xml_node q : sent.children("query"))
+    if (std::string(q.attribute("name").value()) == "contactIds") ids.push_back(q.attribute("value").value());
+  EXPECT_EQ(ids, std::vector<std::string>{"carol@example.com"}) << sent.attribute("target").value();
 }
 
 }  // namespace
