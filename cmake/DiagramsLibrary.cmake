@@ -1,7 +1,8 @@
 # diagrams_library(<name> [DEPS <targets>...])
 # One static library per source folder: every .cpp below the folder is part of it.
-# The include root is src/ for everyone; a library links only what is below it,
-# so an include of a higher folder's header ends in an undefined symbol at link time.
+# The include root is src/ for everyone; DEPS names exactly the folders whose headers the
+# library includes, all of them below it. The linker alone would not catch a wrong-way
+# include (see CheckLayering.cmake), so the layering test compares the two.
 function(diagrams_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS

@@ -53,7 +53,8 @@ class Peer {
       }
     });
     process.start(COLLAB_PEER_PATH, QStringList{"--user", user, "--doc", "soak-doc", "--broker",
-                                                QString::fromStdString(broker)} + extra);
+                                                QString::fromStdString(broker), "--users",
+                                                "ann@example.com,bob@example.com"} + extra);
   }
   ~Peer() {
     send("quit");

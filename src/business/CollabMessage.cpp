@@ -115,4 +115,37 @@ std::optional<std::string> topicFor(const std::string& docId) {
   return std::string(CollabConstants::DESTINATION) + "/" + docId;
 }
 
+namespace {
+
+bool isTopicLevel(const std::string& name) {
+  if (name.empty() || name.size() > 200) return false;
+  for (unsigned char c : name)
+    if (c == '/' || c == '+' || c == '#' || c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> senderTopicFor(const std::string& docId, const std::string& userName) {
+  std::optional<std::string> topic = topicFor(docId);
+  if (!topic || !isTopicLevel(userName)) return std::nullopt;
+  return *topic + "/" + userName;
+}
+
+std::optional<std::string> subscriptionFor(const std::string& docId) {
+  std::optional<std::string> topic = topicFor(docId);
+  if (!topic) return std::nullopt;
+  return *topic + "/+";
+}
+
+std::optional<std::string> senderOfTopic(const std::string& topic, const std::string& docId) {
+  std::optional<std::string> base = topicFor(docId);
+  if (!base || topic.size() <= base->size() + 1 || topic.compare(0, base->size(), *base) != 0 ||
+      topic[base->size()] != '/')
+    return std::nullopt;
+  std::string sender = topic.substr(base->size() + 1);
+  if (!isTopicLevel(sender)) return std::nullopt;
+  return sender;
+}
+
 }  // namespace business

@@ -36,4 +36,15 @@ std::optional<std::vector<std::optional<view::Box>>> boxList(const QJsonObject& 
 // and "_".
 std::optional<std::string> topicFor(const std::string& docId);
 
+// Every user publishes on a topic of their own below the document's, "Diagrams/<docId>/<user
+// name>", so that a broker can let a client publish only under its own user name (see the
+// README). Nothing for an id topicFor refuses, or for a user name that cannot be one topic
+// level (empty, longer than 200 bytes, or holding "/", "+", "#" or a control character).
+std::optional<std::string> senderTopicFor(const std::string& docId, const std::string& userName);
+// What a client of the document subscribes to: the topics of all its users.
+std::optional<std::string> subscriptionFor(const std::string& docId);
+// The user name a message's topic names as its sender: the level after the document's topic;
+// nothing for a topic of another document or of another shape.
+std::optional<std::string> senderOfTopic(const std::string& topic, const std::string& docId);
+
 }  // namespace business

@@ -65,6 +65,13 @@ DocCollabrations& DocCollabrations::instance() {
 
 DocCollabrations::DocCollabrations(const Key* key) {
   if (key != ownKey()) throw std::logic_error("Invalid Singleton access. Use DocCollabrations._instance");
+  users_.onReleased = [this](const QJsonObject& body) { handle(body.value("userId").toString().toStdString(), body); };
+  users_.onDropped = [this](const std::string& reason) { drop(reason); };
+  replays_.apply = [this](const std::string& action, const QJsonObject& data) { replay(action, data); };
+  replays_.onDropped = [this](const std::string& reason) { drop(reason); };
+  replays_.onMerged = [this](const QJsonObject& data) {
+    if (onMerged) onMerged(data);
+  };
 }
 
 DocCollabrations::~DocCollabrations() {
@@ -85,8 +92,9 @@ void DocCollabrations::startFerrow() {
     if (broker) break;
   }
   if (!broker) return;  // no channel names a broker
-  std::optional<std::string> topic = topicFor(m.strDocId);
-  if (!topic || m.strUserName.empty()) return;
+  std::optional<std::string> topic = senderTopicFor(m.strDocId, m.strUserName);
+  std::optional<std::string> subscription = subscriptionFor(m.strDocId);
+  if (!topic || !subscription) return;  // no plain document id, or a user name no topic can carry
   auto client = platform::device::messagingFactory()();
   if (!client) return;
   client->onMessage = [this](const platform::device::ReceivedMessage& message) { receive(message); };
@@ -94,12 +102,14 @@ void DocCollabrations::startFerrow() {
     qDebug() << "collaboration: the messaging client did not start";
     return;
   }
-  client->subscribe(*topic);
+  client->subscribe(*subscription);
   client_ = std::move(client);
   pageSize_ = {};
   topic_ = *topic;
+  subscription_ = *subscription;
   docId_ = m.strDocId;
   closed_ = false;
+  users_.start(docId_);
 }
 
 void DocCollabrations::stopFerrow() {
@@ -110,16 +120,22 @@ void DocCollabrations::stopFerrow() {
   platform::device::MessagingClient* old = client_.release();
   QTimer::singleShot(0, [old] { delete old; });
   topic_.clear();
+  subscription_.clear();
   docId_.clear();
+  users_.stop();
+  pace_.reset();
+  replays_.clear();
 }
 
 void DocCollabrations::resetForTests() {
   stopFerrow();
+  pace_.reset();
   vexaUpdate_ = false;
   closed_ = false;
   strAction.clear();
   onReplayed = nullptr;
   onDropped = nullptr;
+  onMerged = nullptr;
 }
 
 // ---- Sending -----------------------------------------------------------------------------
@@ -183,7 +199,9 @@ void DocCollabrations::drop(const std::string& reason) {
 // ---- Receiving -----------------------------------------------------------------------------
 
 void DocCollabrations::receive(const platform::device::ReceivedMessage& message) {
-  if (!client_ || message.topic != topic_) return drop("topic");
+  if (!client_) return drop("topic");
+  std::optional<std::string> topicSender = senderOfTopic(message.topic, docId_);
+  if (!topicSender) return drop("topic");
   int headers = 0;
   for (const auto& [name, value] : message.headers)
     if (name == "docId") {
@@ -204,44 +222,77 @@ void DocCollabrations::receive(const platform::device::ReceivedMessage& message)
   if (*sender == m.strUserName) return;  // one's own messages come back
   if (*docId != m.strDocId || *docId != docId_) return drop("document");
   if (action->find(C::DESTINATION) != std::string::npos) return drop("action");
+  // The broker vouches for the topic's sender only.
+  if (*sender != *topicSender) return drop("sender");
+  switch (users_.admit(*sender, *body, message.body.size())) {
+    case DocumentUsers::Verdict::Pass:
+      return handle(*sender, *body);
+    case DocumentUsers::Verdict::Wait:
+      return;  // handled or dropped when the users are known
+    case DocumentUsers::Verdict::Drop:
+      return drop("sender");
+  }
+}
 
-  if (*action == C::DOC_OPEN) {
-    publish({{"action", C::INFO},
-             {"docId", docId_},
-             {"userId", m.strUserName},
-             {"chatMessage", C::INFO_TEXT},
-             {"receiverUserId", *sender}});
-    showTip(*sender + " has entered this document");
-    m.updateUser(*sender, true);
-    recompute();
-  } else if (*action == C::DOC_CLOSE) {
-    m.updateUser(*sender, false);
-    recompute();
-  } else if (*action == C::INFO) {
-    auto receiver = textField(*body, "receiverUserId");
+namespace {
+
+// Replaces the user's online record unless it already is what the update would write, so
+// that a repeated presence changes nothing and tells nobody.
+bool setOnline(ManageModel& m, const std::string& user, bool online) {
+  auto it = m.arrOnlineUsers.find(user);
+  if (it != m.arrOnlineUsers.end() && it->second.online == online &&
+      (online ? !it->second.invitationPending.has_value() : it->second.invitationPending == false))
+    return false;
+  m.updateUser(user, online);
+  return true;
+}
+
+}  // namespace
+
+void DocCollabrations::sendInfo(const std::string& receiver) {
+  publish({{"action", C::INFO},
+           {"docId", docId_},
+           {"userId", ManageModel::instance().strUserName},
+           {"chatMessage", C::INFO_TEXT},
+           {"receiverUserId", receiver}});
+}
+
+void DocCollabrations::handle(const std::string& sender, const QJsonObject& body) {
+  ManageModel& m = ManageModel::instance();
+  const std::string action = body.value("action").toString().toStdString();
+  if (action == C::DOC_OPEN) {
+    pace_.answer(sender, [this](const std::string& receiver) { sendInfo(receiver); });
+    if (pace_.tipDue(sender, action)) showTip(sender + " has entered this document");
+    if (setOnline(m, sender, true)) recompute();
+  } else if (action == C::DOC_CLOSE) {
+    if (setOnline(m, sender, false)) recompute();
+  } else if (action == C::INFO) {
+    auto receiver = textField(body, "receiverUserId");
     if (!receiver) return drop("fields");
     if (*receiver != m.strUserName) return;
-    m.updateUser(*sender, true);
-    recompute();
-  } else if (*action == C::INVITE_ACCEPTED_BY_CONSUMER) {
-    showTip(*sender +
-            " has accepted your remote presentation invitation. You can enter slideshow mode at any time");
-    recompute();
-  } else if (*action == C::INVITE_REJECTED_BY_CONSUMER) {
-    showTip(*sender + " has rejected your remote presentation invitation.");
-    recompute();
-  } else if (*action == C::OPERATION_ADD_CONTROL || *action == C::OPERATION_MOVE || *action == C::OPERATION_SCALE) {
-    QJsonValue data = body->value("data");
-    if (!data.isObject()) return drop("fields");
-    QJsonObject d = data.toObject();
-    if (*action == C::OPERATION_ADD_CONTROL)
-      replayAdd(d);
-    else if (*action == C::OPERATION_MOVE)
-      replayMove(d);
+    if (setOnline(m, sender, true)) recompute();
+  } else if (action == C::INVITE_ACCEPTED_BY_CONSUMER || action == C::INVITE_REJECTED_BY_CONSUMER) {
+    if (!pace_.tipDue(sender, action)) return;
+    if (action == C::INVITE_ACCEPTED_BY_CONSUMER)
+      showTip(sender + " has accepted your remote presentation invitation. You can enter slideshow mode at any time");
     else
-      replayScale(d);
+      showTip(sender + " has rejected your remote presentation invitation.");
+    recompute();
+  } else if (action == C::OPERATION_ADD_CONTROL || action == C::OPERATION_MOVE || action == C::OPERATION_SCALE) {
+    QJsonValue data = body.value("data");
+    if (!data.isObject()) return drop("fields");
+    replays_.push(action, data.toObject());
   }
   // Any other action is not replayed here.
+}
+
+void DocCollabrations::replay(const std::string& action, const QJsonObject& data) {
+  if (action == C::OPERATION_ADD_CONTROL)
+    replayAdd(data);
+  else if (action == C::OPERATION_MOVE)
+    replayMove(data);
+  else if (action == C::OPERATION_SCALE)
+    replayScale(data);
 }
 
 void DocCollabrations::replayAdd(const QJsonObject& data) {

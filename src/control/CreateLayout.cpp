@@ -911,6 +911,8 @@ void CreateLayout::showLoginScreen(const std::string&, const std::string& action
     platform::Clock::instance().callLater([this, action] {
       closeLoginScreen();
       if (docList_) docList_->refreshDocsList();
+      // A server list that met an ended session asks again for the user now logged in.
+      if (serverDocs_) serverDocs_->loadDocuments();
       refreshOnlineMenu();
       if (action == STR_ACTION_RESUME_SAVE) resumeInterruptedSave();
     });

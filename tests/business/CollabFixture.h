@@ -5,6 +5,7 @@
 // a messaging client of its own, so that every field of a message is in the test's hands.
 
 #include "MosquittoBroker.h"
+#include "RawPublisher.h"
 #include "business/CollabMessage.h"
 #include "business/DocCollabrations.h"
 #include "model/ManageModel.h"
@@ -45,10 +46,10 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 1000
 class RawPeer {
  public:
   RawPeer(const std::string& brokerUri, const std::string& user, const std::string& password, const std::string& docId)
-      : user(user), topic("Diagrams/" + docId) {
+      : user(user), topic("Diagrams/" + docId + "/" + user) {
     client.onMessage = [this](const platform::device::ReceivedMessage& m) { received.push_back(m); };
     client.connect(*platform::device::BrokerAddress::parse(brokerUri), {user, password});
-    client.subscribe(topic);
+    client.subscribe("Diagrams/" + docId + "/+");
   }
   bool ready() { return waitFor([this] { return client.isSubscribed(); }); }
   void sendRaw(const std::string& body, const platform::device::MessageHeaders& headers) {
@@ -78,6 +79,8 @@ class RawPeer {
   platform::device::MosquittoClient client;
   std::vector<platform::device::ReceivedMessage> received;
 };
+
+using testsupport::RawPublisher;
 
 class CollabTest : public canvastest::CanvasTest {
  protected:
@@ -128,10 +131,11 @@ class CollabTest : public canvastest::CanvasTest {
     }
     return *peer_;
   }
-  // Ann opens the document: start, then her presence.
+  // Ann opens the document (of which Bob is a user too): start, then her presence.
   void startAnn() {
     collab().startFerrow();
     ASSERT_TRUE(collab().isStarted());
+    collab().documentUsers().set({kAnn, kBob});
     collab().sendDocOpen();
     ASSERT_TRUE(waitFor([this] { return collab().client()->isSubscribed() && collab().client()->pendingCount() == 0; }))
         << broker_->log();

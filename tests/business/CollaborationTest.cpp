@@ -12,9 +12,6 @@
 #include "operations/UndoRedoManager.h"
 #include "platform/Xml.h"
 
-#include <mosquitto.h>
-#include <mqtt_protocol.h>
-
 namespace collabtest {
 
 namespace {
@@ -56,23 +53,8 @@ std::string probeAndA() { return shapeElement("probe", 0, 0, 10, 10, sideGluePoi
 // as another client program might; returns once the broker has acknowledged it.
 bool publishStamped(int port, const std::string& topic, const std::string& body,
                     const std::vector<std::pair<std::string, std::string>>& headers) {
-  mosquitto_lib_init();
-  mosquitto* m = mosquitto_new(nullptr, true, nullptr);
-  bool acked = false;
-  mosquitto_user_data_set(m, &acked);
-  mosquitto_int_option(m, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
-  mosquitto_publish_callback_set(m, [](mosquitto*, void* d, int) { *static_cast<bool*>(d) = true; });
-  mosquitto_username_pw_set(m, kBob.c_str(), "session-bob");
-  bool ok = mosquitto_connect(m, "127.0.0.1", port, 10) == MOSQ_ERR_SUCCESS;
-  mosquitto_property* props = nullptr;
-  for (const auto& [k, v] : headers) mosquitto_property_add_string_pair(&props, MQTT_PROP_USER_PROPERTY, k.c_str(), v.c_str());
-  ok = ok && mosquitto_publish_v5(m, nullptr, topic.c_str(), static_cast<int>(body.size()), body.data(), 1, false, props) ==
-                 MOSQ_ERR_SUCCESS;
-  for (int i = 0; ok && !acked && i < 100; ++i) mosquitto_loop(m, 20, 1);
-  mosquitto_property_free_all(&props);
-  mosquitto_disconnect(m);
-  mosquitto_destroy(m);
-  return ok && acked;
+  RawPublisher bob(port, kBob, "session-bob");
+  return bob.publish(topic, body, headers) && bob.flush(2000) && bob.refused == 0;
 }
 
 int childrenWithId(pugi::xml_node page, const std::string& id) {
@@ -201,7 +183,8 @@ TEST_F(CollaborationTest, StartsOnlyWithABrokerAddressAUserAndAPlainDocumentId) 
     // Without a start nothing is sent.
     collab().sendDocOpen();
   }
-  EXPECT_EQ(collab().topic(), "Diagrams/" + kDoc);
+  EXPECT_EQ(collab().topic(), "Diagrams/" + kDoc + "/" + kAnn);
+  EXPECT_EQ(collab().subscription(), "Diagrams/" + kDoc + "/+");
   // Bob hears the one presence of the start, after everything sent before it.
   ASSERT_TRUE(waitFor([&] { return !peer.bodies("DocOpen").empty() && collab().client()->pendingCount() == 0; }));
   ASSERT_EQ(peer.received.size(), 1u);

@@ -72,7 +72,8 @@ class Peer {
       while (process.canReadLine()) lines.push_back(process.readLine().trimmed().toStdString());
     });
     process.start(COLLAB_PEER_PATH, {"--user", QString::fromStdString(kBob), "--doc", QString::fromStdString(docId),
-                                     "--broker", QString::fromStdString(broker), "--page", page});
+                                     "--broker", QString::fromStdString(broker), "--page", page, "--users",
+                                     QString::fromStdString(kAnn + "," + kBob)});
     return process.waitForStarted(5000) && waitLine("ready");
   }
   ~Peer() {

@@ -407,9 +407,16 @@ TEST_F(OnlineCommands, ServerListThatFailsSaysSoAndAnEndedSessionLeadsToTheLogin
     if (!c.status.empty()) EXPECT_EQ(serverList()->statusText(), c.status);
     EXPECT_EQ(shell().loginPanel() != nullptr, c.login);
     if (c.login) {
+      // Logged in again, the list asks the server again.
       double_->clearFault("getDocumentsX.do");
-      clickOn(static_cast<server::PopupLogin*>(shell().loginPanel())->closeIcon());
+      auto* panel = static_cast<server::PopupLogin*>(shell().loginPanel());
+      ui->settle(300);
+      typeInto(panel->txtUserId(), QString::fromStdString(kUser));
+      typeInto(panel->txtPassword(), QString::fromStdString(kPassword));
+      clickOn(panel->btnLogin());
       ASSERT_TRUE(wait([this] { return shell().loginPanel() == nullptr; }));
+      ASSERT_TRUE(wait([this] { return !serverList()->isLoading(); }));
+      EXPECT_EQ(serverList()->statusText(), "No documents on the server yet");
     }
     clickOn(serverList()->backButton());
     ASSERT_TRUE(wait([this] { return shell().serverDocumentsView() == nullptr && shell().docListView(); }));

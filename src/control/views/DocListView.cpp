@@ -478,17 +478,20 @@ void DocListView::updateDisplayList(double width, double height) {
   logo_->setGeometry(12, 10, 160, 30);
   createButton_->setGeometry(w - 10 - 100, 10, 100, 30);
   sortButton_->setGeometry(w - 10 - 100 - 10 - 100, 10, 100, 30);
-  // Right to left: the local commands, then the account's.
+  // Right to left: the local commands, then the account's; narrower on a narrow screen, so
+  // that the title keeps its room.
+  const int bw = w >= 1200 ? 100 : 88, gap = w >= 1200 ? 10 : 6;
   int x = w - 2 * (10 + 100);
   for (QWidget* b : {static_cast<QWidget*>(importButton_.data()), static_cast<QWidget*>(profileButton_.data()),
                      static_cast<QWidget*>(serverDocsButton_.data()), static_cast<QWidget*>(signUpButton_.data()),
                      static_cast<QWidget*>(accountButton_.data())}) {
     if (!b) continue;
-    x -= 10 + 100;
-    b->setGeometry(x, 10, 100, 30);
+    x -= (x == w - 2 * (10 + 100) ? 10 : gap) + bw;
+    b->setGeometry(x, 10, bw, 30);
   }
   // The title stands in the middle of the band between the logo and the commands.
-  const int left = 12 + 160, title = std::min(300, std::max(0, x - 10 - left));
+  const int left = 12 + std::min(160, logo_->sizeHint().width()) + 10;
+  const int title = std::min(300, std::max(0, x - 10 - left));
   title_->setGeometry(left + (x - left - title) / 2, 10, title, 30);
   scroll_->setGeometry(0, 50, w, std::max(0, h - 50));
   update();

@@ -1,6 +1,7 @@
 #include "platform/device/MosquittoClient.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDebug>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
@@ -12,6 +13,8 @@
 #include <mqtt_protocol.h>
 
 #include <cstdlib>
+
+#include <poll.h>
 
 namespace platform::device {
 
@@ -31,6 +34,14 @@ void initLibrary() {
 }
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+constexpr int kReadSliceMs = 5;
+
+bool socketHasData(int fd) {
+  if (fd < 0) return false;
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
 
 std::string randomClientId() {
   static const char digits[] = "0123456789abcdef";
@@ -188,12 +199,19 @@ void MosquittoClient::updateWriteInterest() {
 
 void MosquittoClient::onReadable() {
   if (!mosq_ || !socketOpen_) return;
-  int rc = mosquitto_loop_read(mosq_, 16);
-  if (!mosq_) return;
-  if (rc != MOSQ_ERR_SUCCESS) {
-    connectionLost();
-    return;
-  }
+  // The library reads about one packet a call. Read on while the socket holds more, for a
+  // few milliseconds at most: one turn of the event loop per message would let a fast
+  // sender's messages pile up at the broker ahead of everyone else's.
+  QElapsedTimer slice;
+  slice.start();
+  do {
+    int rc = mosquitto_loop_read(mosq_, 1);
+    if (!mosq_ || !socketOpen_) return;
+    if (rc != MOSQ_ERR_SUCCESS) {
+      connectionLost();
+      return;
+    }
+  } while (slice.elapsed() < kReadSliceMs && socketHasData(socket_));
   updateWriteInterest();
 }
 
@@ -374,9 +392,22 @@ bool MosquittoClient::firstDelivery(const ReceivedMessage& m) {
     if (d < '0' || d > '9') return false;
     n = n * 10 + static_cast<std::uint64_t>(d - '0');
   }
-  std::uint64_t& last = lastSeen_[stamp->substr(0, colon)];
-  if (n <= last) return false;
-  last = n;
+  std::string sender = m.topic;
+  sender += '\n';
+  sender.append(*stamp, 0, colon);
+  auto found = lastSeen_.find(sender);
+  if (found != lastSeen_.end()) {
+    if (n <= found->second->last) return false;
+    found->second->last = n;
+    seenOrder_.splice(seenOrder_.begin(), seenOrder_, found->second);
+    return true;
+  }
+  if (lastSeen_.size() >= kMaxSenders) {
+    lastSeen_.erase(seenOrder_.back().sender);
+    seenOrder_.pop_back();
+  }
+  seenOrder_.push_front({sender, n});
+  lastSeen_.emplace(std::move(sender), seenOrder_.begin());
   return true;
 }
 

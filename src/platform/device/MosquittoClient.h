@@ -15,10 +15,12 @@
 #include <QObject>
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 struct mosquitto;
 struct mosquitto_message;
@@ -44,6 +46,9 @@ class MosquittoClient : public QObject, public MessagingClient {
 
   // How long the broker keeps the session of a lost connection, in seconds.
   static constexpr int kSessionExpirySeconds = 600;
+  // How many senders' sequence numbers are remembered.
+  static constexpr size_t kMaxSenders = 1024;
+  size_t rememberedSenders() const { return lastSeen_.size(); }
 
  private:
   static void onConnectCb(mosquitto*, void* self, int rc, int flags, const mosquitto_property*);
@@ -75,7 +80,15 @@ class MosquittoClient : public QObject, public MessagingClient {
   std::set<int> unacknowledged_;
   std::set<int> awaitingSubAck_;
   std::uint64_t sent_ = 0;                         // sequence number of the last message sent
-  std::map<std::string, std::uint64_t> lastSeen_;  // by sender: the last sequence passed on
+  // By sender (topic and stamp prefix): the last sequence passed on, the most recently
+  // heard first. A topic is a sender's own, so no one else's stamps can silence a sender.
+  // Only so many senders are remembered; the longest silent is forgotten first.
+  struct Seen {
+    std::string sender;
+    std::uint64_t last;
+  };
+  std::list<Seen> seenOrder_;
+  std::unordered_map<std::string, std::list<Seen>::iterator> lastSeen_;
   std::unique_ptr<QSocketNotifier> readNotifier_, writeNotifier_;
   std::unique_ptr<QTcpSocket> probe_;
   std::unique_ptr<QTimer> timer_;

@@ -58,6 +58,13 @@ std::string MosquittoBroker::log() const {
 void MosquittoBroker::writeConfig() {
   QFile passwords(dir_.filePath("passwd"));
   if (!passwords.exists() && passwords.open(QIODevice::WriteOnly)) passwords.close();
+  // Everyone reads every document's topics; a client publishes only on the topics of its own
+  // user name, so a message's topic names its sender (as the README asks of a broker).
+  QFile acl(dir_.filePath("acl"));
+  if (acl.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    acl.write("pattern read Diagrams/#\npattern write Diagrams/+/%u\n");
+    acl.close();
+  }
   QFile conf(dir_.filePath("mosquitto.conf"));
   conf.open(QIODevice::WriteOnly | QIODevice::Truncate);
   const QByteArray d = dir_.path().toUtf8();
@@ -65,6 +72,7 @@ void MosquittoBroker::writeConfig() {
   text += "listener " + QByteArray::number(port_) + " 127.0.0.1\n";
   text += "allow_anonymous false\n";
   text += "password_file " + d + "/passwd\n";
+  text += "acl_file " + d + "/acl\n";
   // Sessions and their queued messages survive a restart.
   text += "persistence true\n";
   text += "persistence_location " + d + "/\n";

@@ -1,8 +1,9 @@
 #pragma once
 
 // Runs a mosquitto broker for a test: a free loopback port, a configuration of its own that
-// listens on 127.0.0.1 only, refuses anonymous clients and keeps its sessions on disk (so a
-// restart loses no session), and a password file written with mosquitto_passwd. Works
+// listens on 127.0.0.1 only, refuses anonymous clients, lets a client publish only on the
+// collaboration topics of its own user name ("Diagrams/<docId>/<user>") and keeps its sessions
+// on disk (so a restart loses no session), and a password file written with mosquitto_passwd. Works
 // both as root (the broker is told to stay the current user instead of dropping to its
 // own account) and as a normal user.
 

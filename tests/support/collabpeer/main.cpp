@@ -1,5 +1,8 @@
-// collab_peer --user NAME --doc ID --broker URI [--page FILE] [--send-log FILE] [--replay-log FILE]
-// (the session id, the broker password, comes in the environment as COLLAB_PEER_SESSION)
+// collab_peer --user NAME --doc ID --broker URI [--users A,B,...] [--page FILE] [--send-log FILE]
+//             [--replay-log FILE] [--lag-log FILE]
+// (the session id, the broker password, comes in the environment as COLLAB_PEER_SESSION;
+// --users are the document's users, which the peer has no server to ask for; --lag-log gets
+// a line "<time µs> <lag µs>" every 20 ms: how late the event loop ran a 20 ms timer)
 //
 // Commands, one a line on standard input:
 //   open                      start collaboration and announce presence
@@ -10,9 +13,13 @@
 //   soak N [RATE]             N operations, RATE a second (0 or none: as fast as the event
 //                             loop takes them)
 //   dump FILE                 write the page's content tree
-//   state                     print "state online=<n> present=<0|1> pending=<n> objects=<n>"
+//   state                     print "state online=<n> present=<0|1> pending=<n> objects=<n> sent=<n>
+//                             accounted=<n> merged=<n> dropped=<n>" (accounted: operations
+//                             replayed or merged; merged: moves that gave way to a later one;
+//                             dropped: messages the checks refused)
 //   quit
 // Reports on standard output: "ready", "subscribed", "online <n>", "replayed <action> <ids>",
+// "merged MoveOperation <ids>",
 // "soak-sent <n>", "progress <n>", "dumped", "state ...".
 
 #include "business/DocCollabrations.h"
@@ -144,6 +151,7 @@ class Peer {
     DocCollabrations& c = DocCollabrations::instance();
     if (cmd == "open") {
       c.startFerrow();
+      c.documentUsers().set(users);
       c.sendDocOpen();
     } else if (cmd == "close") {
       c.sendDocClose();
@@ -178,7 +186,9 @@ class Peer {
     } else if (cmd == "state") {
       say("state online=" + std::to_string(c.numOnlineUsers()) + " present=" + (c.boolVexaUpdate() ? "1" : "0") +
           " pending=" + std::to_string(c.client() ? c.client()->pendingCount() : 0) +
-          " objects=" + std::to_string(e.numTotalControls()) + " sent=" + std::to_string(publisher.sent));
+          " objects=" + std::to_string(e.numTotalControls()) + " sent=" + std::to_string(publisher.sent) +
+          " accounted=" + std::to_string(replays) + " merged=" + std::to_string(c.replays().merged()) +
+          " dropped=" + std::to_string(drops));
     } else if (cmd == "quit") {
       QApplication::quit();
     }
@@ -239,6 +249,8 @@ class Peer {
   }
 
   TimedPublisher publisher;
+  std::vector<std::string> users;
+  int replays = 0, drops = 0;
 
  private:
   QWidget host_;
@@ -275,13 +287,35 @@ int main(int argc, char** argv) {
     say("error page");
     return 2;
   }
+  for (std::stringstream list(opt["--users"]); list.good();) {
+    std::string user;
+    std::getline(list, user, ',');
+    if (!user.empty()) peer.users.push_back(user);
+  }
   std::FILE* sendLog = opt["--send-log"].empty() ? nullptr : std::fopen(opt["--send-log"].c_str(), "w");
+  std::FILE* lagLog = opt["--lag-log"].empty() ? nullptr : std::fopen(opt["--lag-log"].c_str(), "w");
+  QTimer lag;
+  long long lagDue = nowUs() + 20000;
+  if (lagLog) {
+    QObject::connect(&lag, &QTimer::timeout, [&] {
+      const long long now = nowUs();
+      std::fprintf(lagLog, "%lld %lld\n", now, std::max(0LL, now - lagDue));
+      std::fflush(lagLog);
+      lagDue = now + 20000;
+    });
+    lag.setTimerType(Qt::PreciseTimer);
+    lag.start(20);
+  }
   std::FILE* replayLog = opt["--replay-log"].empty() ? nullptr : std::fopen(opt["--replay-log"].c_str(), "w");
   peer.publisher.log = sendLog;
 
   DocCollabrations& c = DocCollabrations::instance();
-  int replays = 0;
-  c.onReplayed = [&](const std::string& action, const QJsonObject& data) {
+  int& replays = peer.replays;
+  c.onDropped = [&](const std::string&) { ++peer.drops; };
+  // Every operation of the other's is accounted for once: replayed, or (a move) given way to
+  // a later move of the same objects while it waited; the replay log does not tell the two
+  // apart, and "progress" counts both.
+  auto account = [&](const std::string& action, const QJsonObject& data, bool merged) {
     ++replays;
     std::string ids;
     int seq = -1;
@@ -301,9 +335,11 @@ int main(int argc, char** argv) {
         say("progress " + std::to_string(replays));
       }
     } else {
-      say("replayed " + action + ids);
+      say((merged ? "merged " : "replayed ") + action + ids);
     }
   };
+  c.onReplayed = [&](const std::string& action, const QJsonObject& data) { account(action, data, false); };
+  c.onMerged = [&](const QJsonObject& data) { account("MoveOperation", data, true); };
 
   // Reports of the connection and of who is present, as they change.
   bool subscribed = false;
@@ -341,6 +377,7 @@ int main(int argc, char** argv) {
   int rc = app.exec();
   if (replayLog) std::fclose(replayLog);
   if (sendLog) std::fclose(sendLog);
+  if (lagLog) std::fclose(lagLog);
   c.resetForTests();
   return rc;
 }
