@@ -305,10 +305,6 @@ int main(int argc, char** argv) {
                 delay.empty() ? 0.0 : *std::max_element(delay.begin(), delay.end()), lost);
   }
   std::printf("Ann's collaborator      %s\n", state.c_str());
-  const std::string brokerLog = broker.log();
-  int brokerDrops = 0;
-  for (size_t at = 0; (at = brokerLog.find("dropped", at)) != std::string::npos; ++at) ++brokerDrops;
-  std::printf("broker log lines about dropped messages: %d\n", brokerDrops);
   const double caughtUp = lastDuringReplay > floodEnd ? (lastDuringReplay - floodEnd) / 1e6 : 0.0;
   std::printf("last of Bob's moves made during the flood replayed %.2f s after its end\n", caughtUp);
   std::printf("Ann's memory           %.0f MB before, %.0f MB at the flood's end, %.0f MB 13 s later\n",

@@ -49,7 +49,7 @@ int main() {
         holders.push_back(platform::xml::parse(shape(100000 + i)).doc);
         elements.push_back(holders.back()->document_element());
       }
-      business::PageSizeEstimate size;
+      model::PageSizeEstimate size;
       auto t0 = Clock::now();
       std::string reason = business::checkPeerAddition(open.root(), elements, size);
       auto t1 = Clock::now();

@@ -113,7 +113,7 @@ class DocCollabrations : public operations::CollaborationPublisher {
   PresencePace pace_;
   ReplayQueue replays_;
   bool closed_ = false;  // the started document has been announced closed
-  PageSizeEstimate pageSize_;  // of the page that additions are checked against
+  model::PageSizeEstimate pageSize_;  // of the page that additions are checked against
   bool vexaUpdate_ = false;
 };
 

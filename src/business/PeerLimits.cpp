@@ -1,7 +1,6 @@
 #include "business/PeerLimits.h"
 
 #include "model/DocumentLimits.h"
-#include "platform/Clock.h"
 #include "platform/NumberText.h"
 #include "platform/Xml.h"
 
@@ -41,29 +40,11 @@ bool peerExtentHolds(bool shape, double width, double height) {
   return !shape || (width > 0 && height > 0);
 }
 
-std::uint64_t PageSizeEstimate::current(const pugi::xml_node& page, std::uint64_t adding, std::uint64_t limit) {
-  const double now = platform::Clock::instance().now();
-  if (page != page_ || measures_ == 0 || now - at_ >= kMaxAgeMs || measured_ + added_ + adding + kMargin > limit) {
-    page_ = page;
-    measured_ = platform::xml::serializedSize(page);
-    added_ = 0;
-    at_ = now;
-    ++measures_;
-  }
-  return measured_ + added_;
-}
-
 std::string checkPeerAddition(const pugi::xml_node& page, const std::vector<pugi::xml_node>& elements,
-                              PageSizeEstimate& size) {
+                              model::PageSizeEstimate& size) {
   for (const pugi::xml_node& e : elements)
     if (!elementBoxHolds(e)) return "an element's box is no box a page can hold";
-  const model::DocumentLimits limits = model::DocumentLimits::current();
-  std::uint64_t adding = 0;
-  for (const pugi::xml_node& e : elements) adding += platform::xml::serializedSize(e);
-  std::string reason = model::checkAddition(page, elements, limits,
-                                            [&] { return size.current(page, adding, limits.maxContentBytes); });
-  if (reason.empty()) size.added(adding);
-  return reason;
+  return size.check(page, elements);
 }
 
 bool peerResizeHolds(const std::vector<std::string>& ids, const std::vector<view::Box>& before,

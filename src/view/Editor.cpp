@@ -1,5 +1,6 @@
 #include "view/Editor.h"
 
+#include "components/UserAlerts.h"
 #include "model/constants/Constants.h"
 #include "model/constants/KVDiagramEventConstants.h"
 #include "model/events/UIEvent.h"
@@ -218,6 +219,7 @@ void Editor::drawBackground(QPainter* painter, const QRectF& rect) {
 
 void Editor::initDocumentRendering() {
   xmlPage_ = model_access::docContent();
+  pageSize_ = {};
   createPage(xmlPage_);
   if (auto* shell = services::Shell::get()) shell->hideProgressBar();
   model_access::setDocumentRendered(true);
@@ -317,6 +319,15 @@ OperationPtr Editor::createShapes(const std::vector<pugi::xml_node>& elements, b
                                   bool isNew, bool /*connector*/, bool isDuplicate) {
   auto* f = Operations::get();
   if (!f) return nullptr;
+  // The user's own additions (a paste or duplicate of thousands among them) must leave a
+  // page that opens again once saved; page building, undo and replays bring back what the
+  // page held or what was checked where it came from.
+  if (isNew && xmlPage_) {
+    if (std::string reason = pageSize_.check(xmlPage_, elements); !reason.empty()) {
+      components::UserAlertsController::instance().addNewTip("Document", "Nothing was added, because " + reason + ".");
+      return nullptr;
+    }
+  }
   OperationPtr op = f->addShapes(elements, {undoable, collaboration, isNew, isDuplicate});
   op->setUndoable(undoable);
   op->setCollaboration(collaboration);

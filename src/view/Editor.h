@@ -15,6 +15,7 @@
 // (touch target, rectangle and glue hit tests), EditorInsertion.cpp, EditorSelection.cpp,
 // EditorClipboard.cpp (edit commands), EditorConnectorDrawing.cpp and EditorAddNextMenu.cpp.
 
+#include "model/PageSizeEstimate.h"
 #include "model/util/Singleton.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Matrix.h"
@@ -305,6 +306,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
 
   QGraphicsScene* scene_ = nullptr;
   pugi::xml_node xmlPage_;
+  model::PageSizeEstimate pageSize_;  // of xmlPage_, for the user's additions
   PageContainer* uiPage_ = nullptr;
   double zoomPage_ = 1;
   bool sketchMode_ = false;

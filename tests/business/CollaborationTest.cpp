@@ -16,7 +16,7 @@ namespace collabtest {
 
 namespace {
 
-using business::PageSizeEstimate;
+using model::PageSizeEstimate;
 using canvastest::shapeElement;
 using canvastest::sideGluePoints;
 
@@ -121,7 +121,7 @@ TEST(CollabWireTest, PageSizeIsMeasuredOncePerSecondAndNearTheLimit) {
   platform::xml::ParseResult open = platform::xml::parse(canvastest::pageText(probeAndA()));
   ASSERT_TRUE(open);
   pugi::xml_node page = open.root();
-  business::PageSizeEstimate size;
+  model::PageSizeEstimate size;
   int n = 0;
   auto addOne = [&] {
     platform::xml::ParseResult e = platform::xml::parse(shape("n" + std::to_string(++n), n, n));

@@ -1,6 +1,8 @@
 #include "CanvasFixture.h"
 
+#include "components/UserAlerts.h"
 #include "components/framework/Controls.h"
+#include "model/DocumentLimits.h"
 #include "platform/ui/PopUpManager.h"
 #include "view/PopupListMenu.h"
 #include "view/components/editmode/controls/UILibrary.h"
@@ -263,6 +265,40 @@ TEST_F(LongPressTest, DuplicateAndDeleteFromTheMenuActOnTheSelection) {
   operations::UndoRedoManager::instance().undo();
   frames();
   EXPECT_TRUE(element("c"));
+}
+
+// A page is never taken past what a document may hold, so that what is saved opens again:
+// a duplicate that would pass the bound adds nothing, is not recorded, and says why.
+TEST_F(LongPressTest, DuplicatePastThePageBoundAddsNothingAndSaysWhy) {
+  open(gluedPage());
+  pugi::xml_node page = editor().xmlPage();
+  const size_t children = static_cast<size_t>(std::distance(page.children().begin(), page.children().end()));
+  struct Restore {
+    model::DocumentLimits limits = model::DocumentLimits::current();
+    ~Restore() { model::DocumentLimits::setCurrent(limits); }
+  } restore;
+  model::DocumentLimits small = restore.limits;
+  small.maxPageElements = children + 1;
+  model::DocumentLimits::setCurrent(small);
+
+  const size_t first = pageIds().size();
+  longPress(canvasPoint(550, 150));
+  clickButton(menu()->btnDuplicate());
+  const size_t undo = undoSize();
+  auto before = pageIds();
+  ASSERT_EQ(before.size(), first + 1);  // up to the bound
+  tap(canvasPoint(550, 150));
+  longPress(canvasPoint(550, 150));
+  clickButton(menu()->btnDuplicate());
+  EXPECT_EQ(pageIds(), before);
+  EXPECT_EQ(static_cast<size_t>(std::distance(page.children().begin(), page.children().end())), children + 1);
+  EXPECT_EQ(undoSize(), undo);
+  auto* tips = &components::UserAlertsController::instance();
+  for (int i = 0; i < 20 && !tips->uiTip(); ++i) frames();
+  ASSERT_TRUE(tips->uiTip());
+  EXPECT_EQ(tips->uiTip()->lblMessage()->text(),
+            "Nothing was added, because its page holds " + std::to_string(children + 2) + " elements, more than the " +
+                std::to_string(children + 1) + " a page can hold.");
 }
 
 TEST_F(LongPressTest, NearTheRightAndBottomEdgesTheMenuStaysInsideTheCanvas) {
