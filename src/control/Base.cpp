@@ -84,6 +84,11 @@ void Base::initApp() {
 
 void Base::onBackKey() {
   CreateLayout& shell = CreateLayout::instance();
+  // The server documents lie over the document list: Back returns to it.
+  if (shell.serverDocumentsView()) {
+    shell.menu_SplashPage();
+    return;
+  }
   if (model::KVDiagramModel::instance().isDocOpen) {
     shell.menu_Open();
   } else {

@@ -418,8 +418,13 @@ TEST_F(OnlineCommands, ServerListThatFailsSaysSoAndAnEndedSessionLeadsToTheLogin
       ASSERT_TRUE(wait([this] { return !serverList()->isLoading(); }));
       EXPECT_EQ(serverList()->statusText(), "No documents on the server yet");
     }
-    clickOn(serverList()->backButton());
+    // Back, as the button or as the device key, returns to the document list.
+    if (c.login)
+      clickOn(serverList()->backButton());
+    else
+      ui->key(Qt::Key_Escape);
     ASSERT_TRUE(wait([this] { return shell().serverDocumentsView() == nullptr && shell().docListView(); }));
+    EXPECT_TRUE(control::notices().currentQuestion().empty()) << "Back on the server list asked to exit";
   }
 }
 

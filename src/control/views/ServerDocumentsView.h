@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-class QLabel;
-class QPushButton;
-class QScrollArea;
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
 
 namespace server {
 class DocumentListController;
