@@ -641,9 +641,9 @@ void CreateLayout::onDocXMLLoaded(platform::Event& e) {
   std::string otherContent, otherManifest;
   std::string_view content = partText(parts, "/content.xml", otherContent);
   std::string_view manifest = partText(parts, "/META-INF/manifest.xml", otherManifest);
-  // The tree the open parsed when it checked the archive serves when the text is the same;
-  // parts downloaded from the server are parsed here and meet the same bounds as a local file.
-  std::unique_ptr<pugi::xml_document> tree = orinWebController->takeCheckedContent(content);
+  // The record carries the tree the open parsed when it checked the archive; parts
+  // downloaded from the server are parsed here and meet the same bounds as a local file.
+  std::unique_ptr<pugi::xml_document> tree = OrinWebController::takeContentTree(r);
   if (!tree) {
     model::ContentCheck parsed = model::checkContent(content);
     if (!parsed) {

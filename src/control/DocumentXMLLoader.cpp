@@ -30,11 +30,15 @@ void DocumentXMLLoader::initLoad(const std::optional<std::string>& docId, const 
                                  bool serverUpdate) {
   isIgnoreWhiteSpace = false;
   parts_ = parts;
-  if (!docId || docId->empty() || !serverUpdate) {
+  if (readsWorkingFolder(docId, serverUpdate)) {
     loadLocalFiles();
   } else {
     loadAll(*docId);
   }
+}
+
+bool DocumentXMLLoader::readsWorkingFolder(const std::optional<std::string>& docId, bool serverUpdate) {
+  return !docId || docId->empty() || !serverUpdate;
 }
 
 void DocumentXMLLoader::loadLocalFiles() {

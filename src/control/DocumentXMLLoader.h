@@ -26,6 +26,9 @@ class DocumentXMLLoader : public platform::EventDispatcher {
   bool isIgnoreWhiteSpace = true;
 
   void initLoad(const std::optional<std::string>& docId, const std::vector<RegisteredPart>& parts, bool serverUpdate);
+  // Whether initLoad with these arguments reads the parts from the working folder, as
+  // unpacked by the open, rather than downloading them.
+  static bool readsWorkingFolder(const std::optional<std::string>& docId, bool serverUpdate);
   // The form of the part download: docId, v, resourcePath[i], filter[i].
   static std::vector<std::pair<std::string, std::string>> downloadForm(const std::string& docId,
                                                                        const std::string& stamp,

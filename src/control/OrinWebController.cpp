@@ -23,7 +23,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cstring>
 
 namespace control {
 
@@ -556,29 +555,31 @@ QString OrinWebController::stageArchive(const QString& source, bool keepContent)
     QDir(staged).removeRecursively();
     throw;
   }
-  if (keepContent) {
-    checkedText_ = content->data;
-    checkedContent_ = std::move(check.doc);
-  }
+  if (keepContent) checkedContent_ = std::move(check.doc);
   return staged;
 }
 
-void OrinWebController::dropCheckedContent() {
-  checkedText_.clear();
-  checkedContent_.reset();
-}
+void OrinWebController::dropCheckedContent() { checkedContent_.reset(); }
 
-std::unique_ptr<pugi::xml_document> OrinWebController::takeCheckedContent(std::string_view text) {
-  std::unique_ptr<pugi::xml_document> tree = std::move(checkedContent_);
-  bool same = tree && static_cast<size_t>(checkedText_.size()) == text.size() &&
-              std::memcmp(checkedText_.constData(), text.data(), text.size()) == 0;
-  dropCheckedContent();
-  return same ? std::move(tree) : nullptr;
+namespace {
+// The record's slot for the checked tree: a record is shared by every listener and copied
+// with its event, so the tree sits in one shared slot that the first taker empties.
+struct ContentTreeSlot {
+  std::unique_ptr<pugi::xml_document> tree;
+};
+constexpr const char* kContentTree = "contentTree";
+}  // namespace
+
+std::unique_ptr<pugi::xml_document> OrinWebController::takeContentTree(const Value& record) {
+  auto slot = record.get(kContentTree).as<std::shared_ptr<ContentTreeSlot>>();
+  return slot ? std::move(slot->tree) : nullptr;
 }
 
 void OrinWebController::loadParts(const std::string& docId, bool serverUpdate) {
   DocumentXMLLoader& loader = DocumentXMLLoader::instance();
   loader.removeEventListeners(OrinWebConstants::EVENT_DOC_XML_LOADED, this);
+  // Parts downloaded from the server are other texts than the archive that was checked.
+  if (!DocumentXMLLoader::readsWorkingFolder(docId, serverUpdate)) dropCheckedContent();
   loader.addEventListener(
       OrinWebConstants::EVENT_DOC_XML_LOADED,
       [this](platform::Event& e) {
@@ -590,9 +591,9 @@ void OrinWebController::loadParts(const std::string& docId, bool serverUpdate) {
         platform::Record r;
         r["result"] = ManageConstants::STR_SUCCESS;
         r["xmlData"] = e.data();
+        if (checkedContent_)
+          r[kContentTree] = Value::object(std::make_shared<ContentTreeSlot>(ContentTreeSlot{std::move(checkedContent_)}));
         dispatchEvent(OrinWebConstants::EVENT_DOC_XML_LOADED, Value(std::move(r)));
-        // Whoever parses the texts has had the checked tree by now; it is not kept beyond.
-        dropCheckedContent();
       },
       this);
   loader.initLoad(docId.empty() ? std::nullopt : std::optional<std::string>(docId), parts_, serverUpdate);

@@ -94,11 +94,11 @@ class OrinWebController : public platform::EventDispatcher {
   static QString workingFolderPath();
   QString currentFile() const { return currentFile_; }
   bool forceLocalSave() const { return forceLocalSave_; }
-  // The content tree parsed when the open checked its archive, handed over once to whoever
-  // parses the same text next (the shell, from the "docXMLLoaded" record), so that a
-  // document is parsed once. Null, and dropped, when `text` is not byte for byte the text
-  // that was checked (parts downloaded from the server, a file changed in between).
-  std::unique_ptr<pugi::xml_document> takeCheckedContent(std::string_view text);
+  // The content tree that the open parsed when it checked the archive, taken out of a
+  // successful "docXMLLoaded" record, so that a document is parsed once. The record carries
+  // it only when its parts were read from that archive (not downloaded from the server), and
+  // hands it over once: null for any later taker, and for a record without it.
+  static std::unique_ptr<pugi::xml_document> takeContentTree(const platform::Value& record);
 
   // ---- Saving ------------------------------------------------------------------------
   void initFileSave(bool saveAs, bool toWeb, const std::string& docName, const std::vector<PartRecord>& parts,
@@ -139,7 +139,7 @@ class OrinWebController : public platform::EventDispatcher {
   void loadParts(const std::string& docId, bool serverUpdate);
   // Reads and checks a document archive and unpacks it into a fresh folder beside the
   // working folder; returns that folder. Throws FileError with the reason. With
-  // `keepContent` the checked content tree and its text are kept for takeCheckedContent.
+  // `keepContent` the checked content tree is kept for the "docXMLLoaded" record.
   QString stageArchive(const QString& source, bool keepContent);
   void dropCheckedContent();
   void removeUploadCopy();
@@ -179,9 +179,7 @@ class OrinWebController : public platform::EventDispatcher {
   platform::Value funcCallBack_;
   platform::Array arrCallBackArgs_;
   std::unique_ptr<pugi::xml_document> partDocs_;
-  // The content checked by the open under way: its text (shared with the unpacked entry,
-  // not a copy) and its tree.
-  QByteArray checkedText_;
+  // The content tree checked by the open under way.
   std::unique_ptr<pugi::xml_document> checkedContent_;
 };
 

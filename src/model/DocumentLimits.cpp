@@ -28,34 +28,28 @@ std::string tooManyElements(std::size_t n, const DocumentLimits& limits) {
          " a page can hold";
 }
 
-// Nesting and glue points of a subtree whose top stands at `depth` (the content's root at
-// 1): one walk, without recursion.
-std::string checkSubtree(const pugi::xml_node& top, std::size_t depth, const DocumentLimits& limits) {
-  pugi::xml_node n = top;
-  for (;;) {
-    if (n.type() == pugi::node_element) {
-      if (depth > limits.maxDepth)
-        return "its elements are nested more than " + count(limits.maxDepth) + " levels deep";
-      if (pugi::xml_attribute g = n.attribute("gluepoints")) {
-        std::size_t points = countGluePoints(g.value());
-        if (points > limits.maxGluePoints)
-          return "a shape has " + count(points) + " glue points, more than the " + count(limits.maxGluePoints) +
-                 " a shape can have";
-      }
-    }
-    if (n.first_child()) {
-      n = n.first_child();
-      ++depth;
-      continue;
-    }
-    while (n != top && !n.next_sibling()) {
-      n = n.parent();
-      --depth;
-    }
-    if (n == top) break;
-    n = n.next_sibling();
+// Nesting and glue points of one element that stands at `depth`.
+std::string checkElement(const pugi::xml_node& n, std::size_t depth, const DocumentLimits& limits) {
+  if (n.type() != pugi::node_element) return {};
+  if (depth > limits.maxDepth) return "its elements are nested more than " + count(limits.maxDepth) + " levels deep";
+  if (pugi::xml_attribute g = n.attribute("gluepoints")) {
+    std::size_t points = countGluePoints(g.value());
+    if (points > limits.maxGluePoints)
+      return "a shape has " + count(points) + " glue points, more than the " + count(limits.maxGluePoints) +
+             " a shape can have";
   }
   return {};
+}
+
+// The same of a subtree whose top stands at `depth` (the content's root at 1), in document order.
+std::string checkSubtree(const pugi::xml_node& top, std::size_t depth, const DocumentLimits& limits) {
+  std::string fault = checkElement(top, depth, limits);
+  if (!fault.empty()) return fault;
+  platform::xml::forEachDescendant(top, [&](const pugi::xml_node& n, std::size_t below) {
+    fault = checkElement(n, depth + below, limits);
+    return fault.empty();
+  });
+  return fault;
 }
 
 }  // namespace

@@ -26,11 +26,7 @@ namespace svg {
 
 namespace {
 
-std::string_view localName(const pugi::xml_node& n) {
-  std::string_view name = n.name();
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
+using model::kv::localName;
 
 double numberOf(const platform::Value& v) {
   if (v.isNumber()) return v.toNumber();

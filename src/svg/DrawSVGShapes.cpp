@@ -1,6 +1,7 @@
 #include "svg/DrawSVGShapes.h"
 
 #include "model/GluePoints.h"
+#include "model/namespaces/KVNamespace.h"
 #include "platform/NumberText.h"
 #include "platform/Xml.h"
 #include "svg/SVGConstants.h"
@@ -12,16 +13,6 @@
 #include <cmath>
 
 namespace svg {
-
-namespace {
-
-std::string_view localName(const pugi::xml_node& n) {
-  std::string_view name = n.name();
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-}  // namespace
 
 DrawSVGShapes::DrawSVGShapes(platform::Record creationProperties, QGraphicsItem* parent)
     : DrawSVG(std::move(creationProperties), parent) {}
@@ -149,7 +140,7 @@ void DrawSVGShapes::drawShape() {
 
   if (_xmlData) {
     for (pugi::xml_node c : _xmlData.children()) {
-      if (c.type() != pugi::node_element || localName(c) != "labeltext") continue;
+      if (c.type() != pugi::node_element || model::kv::localName(c) != "labeltext") continue;
       addTextField();
       // Setting a text lays it out again; a redraw mostly finds the same text.
       if (userTextField->text() != c.child_value()) userTextField->setText(c.child_value());

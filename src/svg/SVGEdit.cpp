@@ -1,5 +1,6 @@
 #include "svg/SVGEdit.h"
 
+#include "model/namespaces/KVNamespace.h"
 #include "platform/NumberText.h"
 #include "svg/SVGParser.h"
 #include "svg/StringUtil.h"
@@ -14,11 +15,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string_view localName(const pugi::xml_node& n) {
-  std::string_view name = n.name();
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
+using model::kv::localName;
 
 // Scaling from or to a size of 0 (or no number) would lose the geometry for good.
 bool usable(double oldSize, double newSize) {

@@ -1,6 +1,8 @@
 #include "svg/SVGParser.h"
 
+#include "model/namespaces/KVNamespace.h"
 #include "platform/NumberText.h"
+#include "platform/Xml.h"
 #include "svg/PathRenderer.h"
 #include "svg/SVGColor.h"
 #include "svg/SVGUtil.h"
@@ -17,27 +19,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string_view localName(const pugi::xml_node& n) {
-  std::string_view name = n.name();
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-// Every element below `root` (root excluded), in document order, without recursion.
-template <typename Fn>
-void forEachDescendant(const pugi::xml_node& root, Fn&& fn) {
-  pugi::xml_node n = root.first_child();
-  while (n && n != root) {
-    if (n.type() == pugi::node_element) fn(n);
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && n != root && !n.next_sibling()) n = n.parent();
-    if (!n || n == root) break;
-    n = n.next_sibling();
-  }
-}
+using model::kv::localName;
+using platform::xml::forEachDescendant;
 
 std::size_t countElements(const pugi::xml_node& root) {
   std::size_t total = 1;

@@ -88,43 +88,26 @@ TEST_F(ControllerTest, OpeningTheSampleReadsItsPartsAndNamesTheDocument) {
   EXPECT_TRUE(QFileInfo::exists(OrinWebController::workingFolderPath() + "/meta.xml"));
 }
 
-// The open parses the content once, when it checks the archive; that tree is handed to
-// whoever parses the record's text, but only for exactly that text and only once.
-TEST_F(ControllerTest, TheTreeCheckedAtOpenServesOnlyItsOwnTextAndOnlyOnce) {
+// The open parses the content once, when it checks the archive; its record hands that tree
+// over, the same as a parse of the record's text, and only once.
+TEST_F(ControllerTest, TheRecordHandsOverTheTreeCheckedAtOpenOnce) {
   copySample();
   controller->getRecentDocumentsList();
-  struct Case {
-    const char* what;
-    std::function<std::string(std::string)> asked;
-    bool served;
-  };
-  const std::vector<Case> cases = {
-      {"its own text", [](std::string t) { return t; }, true},
-      {"one blank more", [](std::string t) { return t + " "; }, false},
-      {"as long, one letter other", [](std::string t) { t[t.find("Collect data")] = 'K'; return t; }, false},
-      {"nothing", [](std::string) { return std::string(); }, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string text;
-    std::unique_ptr<pugi::xml_document> first, again;
-    controller->addEventListener("docXMLLoaded", [&](platform::Event& e) {
-      text = e.data().get("xmlData").get("/content.xml").toText();
-      first = controller->takeCheckedContent(c.asked(text));
-      again = controller->takeCheckedContent(text);
-    }, &text);
-    controller->initOpenLocalFile("Sample Diagram.kvg");
-    controller->removeEventListeners(&text);
-    ASSERT_EQ(log.lastOf("docXMLLoaded").get("result").toText(), "Success");
-    EXPECT_EQ(first != nullptr, c.served);
-    if (first) {
-      model::ContentCheck parsed = model::checkContent(text);
-      ASSERT_TRUE(parsed);
-      EXPECT_EQ(platform::xml::serialize(*first), platform::xml::serialize(*parsed.doc)) << "the same tree as a parse";
-    }
-    EXPECT_EQ(again, nullptr) << "handed over once at most";
-    EXPECT_EQ(controller->takeCheckedContent(text), nullptr) << "not kept after the open";
-  }
+  std::unique_ptr<pugi::xml_document> first, again;
+  controller->addEventListener("docXMLLoaded", [&](platform::Event& e) {
+    first = OrinWebController::takeContentTree(e.data());
+    again = OrinWebController::takeContentTree(e.data());
+  }, &first);
+  controller->initOpenLocalFile("Sample Diagram.kvg");
+  controller->removeEventListeners(&first);
+  platform::Value r = log.lastOf("docXMLLoaded");
+  ASSERT_EQ(r.get("result").toText(), "Success");
+  ASSERT_NE(first, nullptr);
+  model::ContentCheck parsed = model::checkContent(r.get("xmlData").get("/content.xml").toText());
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(platform::xml::serialize(*first), platform::xml::serialize(*parsed.doc)) << "the same tree as a parse";
+  EXPECT_EQ(again, nullptr) << "handed over once at most";
+  EXPECT_EQ(OrinWebController::takeContentTree(r), nullptr) << "nor to a later reader of the same record";
 }
 
 TEST_F(ControllerTest, NewDocumentComesFromTheTemplateUnderTheTypedName) {

@@ -159,7 +159,7 @@ TEST_F(OnlineControllerTest, LocalCopyOpensFromItselfUnlessTheServerIsNewer) {
     // The tree checked from the local copy serves only when the parts are the local copy's.
     bool checkedTreeServed = false;
     controller->addEventListener("docXMLLoaded", [&](platform::Event& e) {
-      checkedTreeServed = controller->takeCheckedContent(e.data()["xmlData"]["/content.xml"].toText()) != nullptr;
+      checkedTreeServed = control::OrinWebController::takeContentTree(e.data()) != nullptr;
     }, &checkedTreeServed);
     controller->initOpenFile(id, false);
     platform::Value r = waitForOpen();

@@ -1,5 +1,7 @@
 #include "model/namespaces/KVNamespace.h"
 
+#include "platform/Xml.h"
+
 namespace model::kv {
 
 void declare(pugi::xml_node element) {
@@ -30,17 +32,12 @@ std::string_view localName(std::string_view qualifiedName) {
 pugi::xml_node findById(const pugi::xml_node& root, const std::string& value) {
   if (!root || value.empty()) return {};
   const std::string name(ID);
-  for (pugi::xml_node n = root.first_child(); n;) {
-    if (n.type() == pugi::node_element && value == n.attribute(name.c_str()).value()) return n;
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && n != root && !n.next_sibling()) n = n.parent();
-    if (!n || n == root) break;
-    n = n.next_sibling();
-  }
-  return {};
+  pugi::xml_node found;
+  platform::xml::forEachDescendant(root, [&](const pugi::xml_node& n) {
+    if (value == n.attribute(name.c_str()).value()) found = n;
+    return !found;
+  });
+  return found;
 }
 
 pugi::xml_node childById(const pugi::xml_node& parent, const std::string& value) {
