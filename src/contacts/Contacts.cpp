@@ -50,6 +50,9 @@ void Contacts::createChildren() {
   list_->setStyleName("VContainer");
   list_->setStyle("horizontalScrollPolicy", "off");
   list_->setStyle("backgroundAlpha", 0.0);
+  // The rows lie on the panel's own dark ground; the scroller fills the group it scrolls with
+  // the window's light colour unless told otherwise.
+  list_->content()->setAutoFillBackground(false);
   for (QWidget* w : std::initializer_list<QWidget*>{title_, close_, search_, list_}) w->show();
   search_->initialize();
   list_->initialize();

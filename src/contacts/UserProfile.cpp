@@ -89,6 +89,8 @@ void UserProfile::createChildren() {
       input->setEditable(isEdit_);
       if (key == "zip" || key == "phoneNumber") input->setRestrict("0-9");
       input->setFontSize(11);
+      // On the form's dark ground, in the light colour of its labels.
+      input->setTextColor(fontColor);
       control = input;
     }
     control->setParent(this);
@@ -108,6 +110,7 @@ void UserProfile::createChildren() {
   fileName_->setName("fileName");
   fileName_->setEditable(false);
   fileName_->setFontSize(11);
+  fileName_->setTextColor(fontColor);
   btnBrowse_ = KVDisplayUtils::createButton("Browse", 70, 24);
   btnBrowse_->setName("btnBrowse");
   btnBrowse_->setParent(this);
@@ -218,13 +221,13 @@ std::vector<std::pair<std::string, std::string>> UserProfile::profileQuery() con
 
 void UserProfile::browse() {
   if (!isEdit_) return;
-  if (!uploader_) {
-    uploader_ = std::make_shared<server::FileUploader>(true);
-    uploader_->addEventListener(KVEventConstants::EVENT_FILE_CANCELED,
-                                [this](platform::Event&) { dropUploader(); }, this);
-    uploader_->addEventListener(KVEventConstants::EVENT_SELECTED_FILE_LOAD_COMPLETE,
-                                [this](platform::Event& e) { pickLoaded(e); }, this);
-  }
+  if (!uploader_) uploader_ = std::make_shared<server::FileUploader>(true);
+  // Every pick is heard, also one after an accepted pick (whose listeners are gone by then).
+  uploader_->removeEventListeners(KVEventConstants::EVENT_FILE_CANCELED, this);
+  uploader_->removeEventListeners(KVEventConstants::EVENT_SELECTED_FILE_LOAD_COMPLETE, this);
+  uploader_->addEventListener(KVEventConstants::EVENT_FILE_CANCELED, [this](platform::Event&) { dropUploader(); }, this);
+  uploader_->addEventListener(KVEventConstants::EVENT_SELECTED_FILE_LOAD_COMPLETE,
+                              [this](platform::Event& e) { pickLoaded(e); }, this);
   std::vector<server::host::FileFilter> filters;
   for (const auto& f : ManageModel::instance().getSupportedUserProfileAssets()) filters.push_back({f.description, f.extension});
   uploader_->openBrowseDialogue(filters, std::make_shared<server::FileReference>());

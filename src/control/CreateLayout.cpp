@@ -186,6 +186,9 @@ void CreateLayout::onLanguageLoaded(platform::Event& e) {
     box->setName("fullScreenViews");
     container_ = box;
     appStage->addChild(box);
+    // Hidden until it holds a view: a start that opens a document straight away never shows
+    // the list, and the empty container would take every press meant for the editor.
+    showFullScreenViews();
   }
   resize();
   orinWebController->addEventListener(OrinWebConstants::EVENT_APPLICATION_INIT_COMPLETE,
@@ -432,6 +435,7 @@ void CreateLayout::showEditorView(bool render) {
   removeRegisterView();
   removeShareView();
   removeServerDocuments();
+  showFullScreenViews();
   revealEditorScreen();
   if (appStage) appStage->removeBG();
   hideProgressBar();
@@ -460,9 +464,10 @@ void CreateLayout::showViewMenu() {
   menu->setGeometry(0, height_ - 75, width_, 75);
   menu->addEvents();
   menu->addEventListener("close", [this](platform::Event&) { removeViewMenu(); }, this);
-  platform::ui::PopUpManager::setOutsidePressHandler(menu, [this](QWidget*) {
-    platform::Clock::instance().callLater([this] { removeViewMenu(); });
-  });
+  // A press outside only closes the menu: it picks, inserts and selects nothing beneath.
+  platform::ui::PopUpManager::setOutsidePressHandler(
+      menu, [this](QWidget*) { platform::Clock::instance().callLater([this] { removeViewMenu(); }); },
+      platform::ui::PopUpManager::OutsidePress::Swallow);
   menu->show();
 }
 
@@ -487,9 +492,9 @@ void CreateLayout::menu_Export() {
   p->addEventListener("close", [this](platform::Event&) {
     platform::Clock::instance().callLater([this] { removeExportPopup(); });
   }, this);
-  platform::ui::PopUpManager::setOutsidePressHandler(p, [this](QWidget*) {
-    platform::Clock::instance().callLater([this] { removeExportPopup(); });
-  });
+  platform::ui::PopUpManager::setOutsidePressHandler(
+      p, [this](QWidget*) { platform::Clock::instance().callLater([this] { removeExportPopup(); }); },
+      platform::ui::PopUpManager::OutsidePress::Swallow);
   p->show();
 }
 
@@ -625,6 +630,9 @@ void CreateLayout::onDocXMLLoaded(platform::Event& e) {
     // Without an open document and without a list (start-up, or an open that closed the
     // document before it failed) the user would face an empty editor: show the list.
     if (!doc.isDocOpen && !docList_ && !serverDocs_) menu_SplashPage();
+    // The server no longer knows the session (it timed out, or the user logged out): the
+    // login panel lets the user in again.
+    if (r.get("type").toText() == OrinWebController::FAULT_SESSION_TIME_OUT) showLoginScreen("Session Time Out!", {});
     return;
   }
   showProgressBar("Loading...");
@@ -757,6 +765,8 @@ void CreateLayout::duplicateDiagram() { openNameDialog(model::Constants::STR_EDI
 void CreateLayout::resetDocument() {
   // (the canvas lives for the run: a document of an earlier screen must not stay on it)
   if (view::Editor::exists()) canvas().clear();
+  // The panel lists the users of the document that goes.
+  closeContactsPanel();
   MainMenu::instance().clear();
   for (auto& hook : resetHooks)
     if (hook) hook();
@@ -771,7 +781,6 @@ void CreateLayout::resetDocument() {
 void CreateLayout::resetApplication() {
   if (!KVDiagramModel::instance().isDocOpen) return;
   resetDocument();
-  closeContactsPanel();
   ManageModel::instance().clear();
   serverBridge().clearRights();
   enforcePermissions();

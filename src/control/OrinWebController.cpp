@@ -406,13 +406,15 @@ void OrinWebController::removeFileEntry(const std::string& fileName) {
 
 // ---- Opening -------------------------------------------------------------------------
 
-void OrinWebController::openFault(const std::string& msg, const std::string& detail, const std::string& docId) {
+void OrinWebController::openFault(const std::string& msg, const std::string& detail, const std::string& docId,
+                                  const std::string& type) {
   dropCheckedContent();
   platform::Record r;
   r["result"] = ManageConstants::STR_FAULT;
   r["msg"] = msg;
   if (!detail.empty()) r["detail"] = detail;
   if (!docId.empty()) r["docId"] = docId;
+  if (!type.empty()) r["type"] = type;
   dispatchEvent(OrinWebConstants::EVENT_DOC_XML_LOADED, Value(std::move(r)));
 }
 
@@ -439,7 +441,8 @@ void OrinWebController::openLocalFile(const QString& file) {
     openFault(OrinWebConstants::STR_DOC_NOT_AVAILABLE, "Log in while the server is reachable to import this file");
     return;
   }
-  const std::string name = fromQString(info.completeBaseName());
+  // The server names the new document after the file, extension and all.
+  const std::string name = fromQString(info.fileName());
   serverBridge().importFile(info.absoluteFilePath(), name, whileAlive([this](std::optional<std::string> id, Value failure) {
     if (!id || id->empty()) {
       auto r = failure.as<services::RequestResultPtr>();
@@ -503,7 +506,7 @@ void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bo
     if (!answer.success) {
       openFault(answer.failureCode == "UVK028" ? OrinWebConstants::STR_NO_READ_PERMISSION
                                                 : OrinWebConstants::STR_DOC_NOT_AVAILABLE,
-                answer.failureMessage);
+                answer.failureMessage, {}, answer.sessionTimedOut ? FAULT_SESSION_TIME_OUT : std::string());
       return;
     }
     Rights r = serverBridge().rights();

@@ -38,6 +38,8 @@ struct RegisteredPart {
 
 class OrinWebController : public platform::EventDispatcher {
  public:
+  // The type of an open fault after which the user has to log in again.
+  static inline const std::string FAULT_SESSION_TIME_OUT = "sessionTimeOut";
   OrinWebController();
   ~OrinWebController() override;
 
@@ -131,7 +133,9 @@ class OrinWebController : public platform::EventDispatcher {
   void dispatchApplicationInitComplete(const std::string& type);
   void moveOldAndroidDocs();
   bool loadConfig();
-  void openFault(const std::string& msg, const std::string& detail = {}, const std::string& docId = {});
+  // `type` FAULT_SESSION_TIME_OUT tells the shell that the user has to log in again.
+  void openFault(const std::string& msg, const std::string& detail = {}, const std::string& docId = {},
+                 const std::string& type = {});
   void loadParts(const std::string& docId, bool serverUpdate);
   // Reads and checks a document archive and unpacks it into a fresh folder beside the
   // working folder; returns that folder. Throws FileError with the reason. With

@@ -33,6 +33,7 @@ struct PermissionAnswer {
   bool serverUpdate = false;  // the server's parts are newer: download them
   std::string failureCode;    // the server's `code` on a failure ("UVK028": no permission)
   std::string failureMessage;
+  bool sessionTimedOut = false;  // the server no longer knows the session: log in again
 };
 
 struct PartRecord {

@@ -13,6 +13,7 @@
 #include "server/UpdateDocumentFilesZip.h"
 #include "server/UpdateDocumentXML.h"
 #include "server/ValidateLogin.h"
+#include "server/ValidateResponse.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/net/UrlEncoding.h"
@@ -74,6 +75,7 @@ class ServerClientBridge : public OfflineServerBridge {
           } else if (auto r = p.as<server::RequestResultPtr>()) {
             a.failureMessage = r->message;
             if (r->xmlResult) a.failureCode = r->xmlResult.attribute("code").value();
+            a.sessionTimedOut = r->type == server::ValidateResponse::STR_SESSION_TIME_OUT;
           }
           done(a);
         },

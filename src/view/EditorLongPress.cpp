@@ -4,6 +4,7 @@
 
 #include "view/Editor.h"
 
+#include "components/framework/Controls.h"
 #include "model/constants/KVDiagramEventConstants.h"
 #include "model/constants/KVEventConstants.h"
 #include "model/namespaces/KVNamespace.h"
@@ -81,6 +82,12 @@ void Editor::onLongClick(ElementView* held) {
   menu->addEventListener(
       model::KVDiagramEventConstants::EVENT_MENU_ITEM_SELECTED,
       [this](platform::Event& e) { updateShape(e.data().toXml()); }, this);
+  // A locked shape is neither duplicated nor deleted, as the edit toolbar has it (nor replaced:
+  // updateShape keeps it).
+  if (isTargetLocked(held)) {
+    for (components::Button* b : {menu->btnDuplicate(), menu->btnDelete()})
+      if (b) b->setEnabled(false);
+  }
   const double z = zoomPage_;
   const platform::Point o = pagePosition();
   const double x = va::x(held), y = va::y(held), w = va::width(held);
@@ -99,7 +106,8 @@ void Editor::updateShape(pugi::xml_node entry) {
   pugi::xml_node current = s ? va::xml(s) : pugi::xml_node();
   pugi::xml_node drawing = entry ? copyLibraryShape(entry.attribute("name").as_string()) : pugi::xml_node();
   // Without the held shape or a drawing of the picked kind there is nothing to swap.
-  if (!s || !current || !drawing || !isOnPage(s) || !Operations::get()) {
+  // A locked shape keeps its kind.
+  if (!s || !current || !drawing || !isOnPage(s) || isTargetLocked(s) || !Operations::get()) {
     removeListPopup();
     return;
   }

@@ -3,9 +3,11 @@
 // release sent to the top-level window.
 #include "support/ProgramFixture.h"
 
+#include "components/framework/Controls.h"
 #include "control/views/DocListView.h"
 #include "model/namespaces/KVNamespace.h"
 #include "operations/UndoRedoManager.h"
+#include "properties/PropertiesToolBar.h"
 #include "view/Editor.h"
 #include "view/GlueGeometry.h"
 #include "view/PopupListMenu.h"
@@ -194,6 +196,42 @@ TEST_F(EditingProgramTest, LongPressReplacesAGluedShapeAndTheAddNextTilesGlueANe
   EXPECT_EQ(attr(tile.front(), "name"), "Triangle");
   EXPECT_EQ(attr(drawn.front(), "endShapeID"), tile.front());
   EXPECT_EQ(attr(drawn.front(), "startShapeID"), rect);
+}
+
+// A locked shape keeps its kind and its existence: the toolbar's Delete is off for it, and
+// so are the shape menu's Duplicate and Delete after a long press; a picked tile replaces it not.
+TEST_F(EditingProgramTest, ALongPressOnALockedShapeNeitherReplacesNorDeletesIt) {
+  openSample();
+  view::ElementView* v = nullptr;
+  for (auto* e : ed().pageViews())
+    if (std::string(view::va::xml(e).attribute("type").as_string()) == "shape") v = e;
+  ASSERT_NE(v, nullptr);
+  const std::string id = view::va::id(v);
+  const std::string name = attr(id, "name");
+  const QPointF centre(view::va::x(v) + view::va::width(v) / 2, view::va::y(v) + view::va::height(v) / 2);
+  ui->click(win(centre));
+  ui->settle(200);
+  properties::PropertiesToolBar& tools = properties::PropertiesToolBar::instance();
+  clickOn(tools.lockButton());
+  ASSERT_EQ(attr(id, "isLocked"), "true");
+  EXPECT_FALSE(tools.deleteButton()->isEnabled());
+
+  ui->press(win(centre));
+  ui->settle(500);
+  ui->release(win(centre));
+  ui->settle(200);
+  view::PopupListMenu* menu = ed().popupListMenu();
+  ASSERT_NE(menu, nullptr) << "the hold opens the shape menu as on any shape";
+  EXPECT_FALSE(menu->btnDelete()->isEnabled());
+  EXPECT_FALSE(menu->btnDuplicate()->isEnabled());
+  const size_t objects = ids().size();
+  clickOn(menu->btnDelete());
+  ASSERT_TRUE(element(id)) << "the menu deleted the locked shape";
+  if (ed().popupListMenu()) clickOn(ed().popupListMenu()->btnDuplicate());
+  EXPECT_EQ(ids().size(), objects) << "the menu duplicated the locked shape";
+  if (ed().popupListMenu()) clickTile(name == "Ellipse" ? "Rectangle" : "Ellipse");
+  EXPECT_EQ(attr(id, "name"), name) << "the menu replaced the locked shape";
+  EXPECT_EQ(attr(id, "isLocked"), "true");
 }
 
 }  // namespace

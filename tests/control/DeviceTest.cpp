@@ -18,31 +18,96 @@
 
 using namespace platform::device;
 
-TEST(HardwareKeys, EscapeAndMenuReachTheRootUnlessAControlTakesThem) {
+namespace {
+
+// A control that takes every key it is sent, as a pressed button or tab of the kit does.
+struct Swallower : QWidget {
+  using QWidget::QWidget;
+  void keyPressEvent(QKeyEvent* e) override {
+    ++seen;
+    e->accept();
+  }
+  int seen = 0;
+};
+
+// A control that gives Escape a meaning of its own, as the name dialog does; `passOn`
+// makes it hand the key on after all.
+struct EscapeTaker : QWidget, DeviceKeyTaker {
+  using QWidget::QWidget;
+  bool takesDeviceKey(int key) const override { return key == Qt::Key_Escape; }
+  void keyPressEvent(QKeyEvent* e) override {
+    ++seen;
+    if (passOn) e->ignore();
+    else e->accept();
+  }
+  int seen = 0;
+  bool passOn = false;
+};
+
+}  // namespace
+
+TEST(HardwareKeys, BackAndMenuReachTheRootWhateverControlHoldsTheFocus) {
   QWidget root;
   root.resize(300, 200);
   auto* field = new QLineEdit(&root);
-  // A child that takes Escape for itself, as the name dialog does.
-  struct Taker : QWidget {
-    using QWidget::QWidget;
-    void keyPressEvent(QKeyEvent* e) override { e->accept(); }
-  };
-  auto* taker = new Taker(&root);
-  taker->setFocusPolicy(Qt::StrongFocus);
+  auto* button = new Swallower(new QWidget(&root));  // nested, as a toolbar's button is
+  auto* taker = new EscapeTaker(&root);
+  auto* insideTaker = new Swallower(taker);
+  for (QWidget* w : std::initializer_list<QWidget*>{field, button, taker, insideTaker}) w->setFocusPolicy(Qt::StrongFocus);
   root.show();
   int back = 0, menu = 0;
   HardwareKeys keys(&root);
   keys.onBack = [&] { ++back; };
   keys.onMenu = [&] { ++menu; };
-  QTest::keyClick(&root, Qt::Key_Escape);
-  QTest::keyClick(&root, Qt::Key_Menu);
-  QTest::keyClick(field, Qt::Key_Escape);  // a text field passes Escape on
-  EXPECT_EQ(back, 2);
-  EXPECT_EQ(menu, 1);
+
+  struct Case {
+    const char* what;
+    QWidget* focus;
+    Qt::Key key;
+    int back, menu;
+  };
+  const Case cases[] = {
+      {"the root itself, Escape", &root, Qt::Key_Escape, 1, 0},
+      {"the root itself, Menu", &root, Qt::Key_Menu, 0, 1},
+      {"the root itself, Back", &root, Qt::Key_Back, 1, 0},
+      {"a text field, Escape", field, Qt::Key_Escape, 1, 0},
+      {"a text field, Menu", field, Qt::Key_Menu, 0, 1},
+      {"a control that takes every key, Escape", button, Qt::Key_Escape, 1, 0},
+      {"a control that takes every key, Menu", button, Qt::Key_Menu, 0, 1},
+      {"a control that claims Escape", taker, Qt::Key_Escape, 0, 0},
+      {"a control that claims Escape, Menu", taker, Qt::Key_Menu, 0, 1},
+      {"a control inside one that claims Escape", insideTaker, Qt::Key_Escape, 0, 0},
+  };
+  for (const Case& c : cases) {
+    back = menu = 0;
+    c.focus->setFocus();
+    QTest::keyClick(c.focus, c.key);
+    EXPECT_EQ(back, c.back) << c.what;
+    EXPECT_EQ(menu, c.menu) << c.what;
+  }
+  EXPECT_EQ(button->seen, 0) << "the device keys never reach a control that did not ask for them";
+  EXPECT_EQ(taker->seen, 1);
+
+  // What the claiming control passes on still reaches the root.
+  taker->passOn = true;
+  back = 0;
   QTest::keyClick(taker, Qt::Key_Escape);
-  EXPECT_EQ(back, 2);
-  QTest::keyClick(&root, Qt::Key_A);
-  EXPECT_EQ(back + menu, 3);
+  EXPECT_EQ(back, 1);
+
+  // Typing keys stay with the text field; other keys are left alone.
+  back = menu = 0;
+  field->setFocus();
+  QTest::keyClicks(field, "ab");
+  EXPECT_EQ(field->text(), "ab");
+  QTest::keyClick(button, Qt::Key_A);
+  EXPECT_EQ(button->seen, 1);
+  EXPECT_EQ(back + menu, 0);
+
+  // A window of its own is not watched.
+  QWidget other;
+  other.show();
+  QTest::keyClick(&other, Qt::Key_Escape);
+  EXPECT_EQ(back, 0);
 }
 
 TEST(OrientationWatcher, ReportsEveryResizeAndEachTurn) {

@@ -214,3 +214,25 @@ TEST_F(ShellOnlineTest, OnlineCreationReopensTheDocumentAsAServerDocument) {
 }
 
 }  // namespace
+
+// A file of another kind goes to the server's import under its whole name, extension and
+// all, and the server's new document is then opened by its id.
+TEST_F(ShellOnlineTest, ImportOfAnotherKindOfFileSendsTheWholeFileName) {
+  loginOnline();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("Flow chart.vsd");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a diagram archive");
+  }
+  double_->clearLog();
+  shell().importLocalFile(file);
+  ASSERT_TRUE(waitFor([&] { return requestCount("secureDocumentUploadX.do") == 1; }));
+  auto l = double_->log();
+  pugi::xml_node upload = double_->requests(*l, "secureDocumentUploadX.do")[0];
+  EXPECT_EQ(appserver::field(upload, "query", "docName"), "Flow chart.vsd");
+  EXPECT_EQ(appserver::field(upload, "query", "docType"), "kvg");
+  // The import's answer opens the new server document: its rights are asked for next.
+  EXPECT_TRUE(waitFor([&] { return requestCount("getDocumentUnifiedDetailsX.do") >= 1; }));
+}

@@ -217,6 +217,70 @@ TEST_F(DayOfUse, LocalDocumentFromListToSavedArchive) {
   EXPECT_NE(viewOf(c), nullptr);
 }
 
+// Started with a document file, as a file manager starts it, the editor takes the pointer as
+// it does for a document opened from the list: a shape from the palette, a drag, a save.
+TEST_F(DayOfUse, StartedWithADocumentFileTheEditorTakesThePointer) {
+  QDir().mkpath(apptest::docsFolder());
+  const QString file = QDir(apptest::docsFolder()).filePath("Started.kvg");
+  ASSERT_TRUE(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath("assets/sampledoc/Sample Diagram.kvg"), file));
+  startWithDocument(file);
+  EXPECT_EQ(shell().docListView(), nullptr) << "the list is never shown";
+  const size_t sampleObjects = editor().pageViews().size();
+
+  const std::string a = insertAt({300, 520});
+  ASSERT_FALSE(a.empty()) << "pick a tile, tap the page: no shape";
+  EXPECT_EQ(editor().pageViews().size(), sampleObjects + 1);
+  const QRectF before = box(a);
+  ui->click(onPage({900, 180}));
+  ui->drag(onPage(before.center()), onPage(before.center() + QPointF(120, 0)), 60);
+  ui->settle(300);
+  EXPECT_NEAR(box(a).x(), before.x() + 120, 3) << "the shape did not follow the finger";
+
+  ui->key(Qt::Key_Menu);
+  ASSERT_NE(shell().viewMenu(), nullptr);
+  clickOn(shell().viewMenu()->button("Save"));
+  ASSERT_TRUE(ui->waitUntil([] { return !KVDiagramModel::instance().hasDocChanges(); })) << control::notices().currentTip();
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_string(apptest::archivedContent(file).c_str()));
+  pugi::xml_node e = saved.document_element().find_child_by_attribute("kv:id", a.c_str());
+  ASSERT_TRUE(e) << "the new shape is not in the saved file";
+  EXPECT_NEAR(e.attribute("x").as_double(), before.x() + 120, 3);
+}
+
+// A press outside the view menu only closes it: the tile picked on the palette inserts
+// nothing and the shape under the press is not selected.
+TEST_F(DayOfUse, APressOutsideTheViewMenuOnlyClosesIt) {
+  start();
+  clickOn(row("Sample Diagram.kvg")->openButton());
+  ASSERT_TRUE(ui->waitUntil([this] { return docOpen(); }));
+  ui->settle(600);
+  const std::set<std::string> before = ids();
+  const std::string shape = *before.begin();
+  const QPointF onShape = box(shape).center();
+
+  QListWidget* tiles = view::UILibrary::instance().controlList()->list();
+  ui->click(ui->at(tiles->viewport(), QRectF(tiles->visualItemRect(tiles->item(0))).center()));
+  ui->key(Qt::Key_Menu);
+  ASSERT_NE(shell().viewMenu(), nullptr);
+  ui->click(onPage({900, 180}));
+  ui->settle(200);
+  EXPECT_EQ(shell().viewMenu(), nullptr) << "the press outside did not close the menu";
+  EXPECT_EQ(ids(), before) << "the press outside the menu inserted the picked shape";
+
+  ui->key(Qt::Key_Menu);
+  ASSERT_NE(shell().viewMenu(), nullptr);
+  ui->click(onPage(onShape));
+  ui->settle(200);
+  EXPECT_EQ(shell().viewMenu(), nullptr);
+  EXPECT_TRUE(editor().getAllSelectedID().empty()) << "the press outside the menu selected the shape under it";
+  EXPECT_EQ(ids(), before);
+
+  // The next press is the canvas's again (it inserts the picked shape, or selects).
+  ui->click(onPage(onShape));
+  ui->settle(200);
+  EXPECT_TRUE(!editor().getAllSelectedID().empty() || ids() != before) << "the canvas took no press after the menu";
+}
+
 }  // namespace
 
 // The editor as a program: started with a document file it opens the file; started again

@@ -255,6 +255,35 @@ TEST_F(ProfileTest, AnUploadWithoutAnswerIsTold) {
   EXPECT_EQ(tips.back().message, "Please check your internet connection");
 }
 
+// Each Browse is heard: a second pick replaces the first, and a cancelled pick leaves no
+// picture waiting, so the update sends none.
+TEST_F(ProfileTest, EveryBrowseIsHeardAndACancelledPickLeavesNoPictureWaiting) {
+  logInAs(kOwner);
+  contacts::UserProfile* form = openForm(true, kOwner);
+  ASSERT_TRUE(waitFor([&] { return requestsTo("viewUserProfileX.do").size() == 1 && !form->isLoading(); }));
+  type(form->input("firstName"), "Olga");
+  type(form->input("lastName"), "Berg");
+  picker.path = pictureOf(3000).toStdString();
+  click(form->browseButton());
+  ASSERT_TRUE(waitFor([&] { return form->hasWaitingPicture(); }));
+  EXPECT_EQ(form->fileNameField()->text(), "pic3000.png");
+
+  picker.path = pictureOf(5000).toStdString();
+  click(form->browseButton());
+  EXPECT_TRUE(waitFor([&] { return form->fileNameField()->text() == "pic5000.png"; })) << "the second pick was ignored";
+
+  picker.path.reset();
+  click(form->browseButton());
+  EXPECT_TRUE(waitFor([&] { return !form->hasWaitingPicture(); })) << "the cancelled pick left a picture waiting";
+
+  server().clearLog();
+  click(form->updateButton());
+  ASSERT_TRUE(waitFor([&] { return requestsTo("submitProfileX.do").size() == 1; }));
+  auto sent = requestsTo("submitProfileX.do");
+  EXPECT_EQ(std::distance(sent[0].children("file").begin(), sent[0].children("file").end()), 0) << "a picture was uploaded";
+  EXPECT_NE(appserver::field(sent[0], "query", "fileName"), model::ManageModel::instance().strUserId());
+}
+
 TEST_F(ProfileTest, PicturesLoadOnceForTheRunAndOversizedOrMissingOnesFail) {
   logInAs(kOwner);
   contacts::UserProfile* form = openForm(true, kOwner);

@@ -39,6 +39,10 @@
 #include <QTemporaryDir>
 #include <regex>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 namespace {
 
 const std::string kOwner = "olga@example.com";
@@ -353,6 +357,156 @@ TEST_F(OnlineProgramTest, ASessionTimeOutDuringASaveLeadsToTheLoginAndTheSaveCom
     return std::string(state->child("doc").attribute("archives").value()) == "1";
   })) << "the save completes after the login";
   EXPECT_EQ(shell().loginPanel(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The contacts panel belongs to its document: Back to the list takes it away, and it does not
+// come back over the next document. The menu bar's Contacts button, like every control, leaves
+// the device keys working.
+TEST_F(OnlineProgramTest, TheContactsPanelGoesWithItsDocument) {
+  server().control("account", {{"email", kOwner}, {"password", "pw"}});
+  server().control("account", {{"email", "rita@example.com"}, {"password", "pw"}});
+  const std::string id = server().addDocument(
+      {{"name", "Team Plan"}, {"owner", kOwner}, {"stamp", "rev-1"}, {"content", kContent}, {"users", "rita@example.com"}, {"read", "true"}});
+  startOnline();
+  placeLocalCopy(id, "Team Plan");
+  logIn("rita@example.com");
+  openRow("Team Plan.kvg");
+  clickOn(menu()->button("Contacts"));
+  ASSERT_NE(shell().contactsPanel(), nullptr);
+  // Doc List from the view menu, opened after a tap on the page.
+  ui->click({400, 500});
+  ui->key(Qt::Key_Menu);
+  ASSERT_TRUE(wait([this] { return shell().viewMenu() != nullptr; }));
+  clickOn(shell().viewMenu()->button("Doc List"));
+  ASSERT_TRUE(wait([this] { return !docOpen() && shell().docListView() != nullptr; }));
+  EXPECT_EQ(shell().contactsPanel(), nullptr) << "the panel stayed with the list";
+
+  openRow("Team Plan.kvg");
+  EXPECT_EQ(shell().contactsPanel(), nullptr);
+  for (contacts::Contacts* c : program->root().findChildren<contacts::Contacts*>())
+    EXPECT_FALSE(c->isVisible()) << "a contacts panel shows over the next document";
+
+  // After the Contacts button the device keys work: Menu opens the view menu, Back leads to
+  // the list and takes the panel along.
+  clickOn(menu()->button("Contacts"));
+  ASSERT_NE(shell().contactsPanel(), nullptr);
+  ui->key(Qt::Key_Menu);
+  EXPECT_NE(shell().viewMenu(), nullptr) << "the Menu key did nothing after the Contacts button";
+  ui->key(Qt::Key_Escape);
+  ASSERT_TRUE(wait([this] { return !docOpen() && shell().docListView() != nullptr; })) << "Back did not lead to the list";
+  EXPECT_EQ(shell().contactsPanel(), nullptr);
+}
+
+// After the user logs out, the server knows no session: opening a server document leads to
+// the login panel, as a session time-out does.
+TEST_F(OnlineProgramTest, AfterALogoutAServerDocumentLeadsToTheLoginPanel) {
+  server().control("account", {{"email", kOwner}, {"password", "pw"}});
+  const std::string id = server().addDocument({{"name", "Team Plan"}, {"owner", kOwner}, {"stamp", "rev-1"}, {"content", kContent}});
+  startOnline();
+  placeLocalCopy(id, "Team Plan");
+  logIn(kOwner);
+  ASSERT_TRUE(wait([&] { return row("Team Plan.kvg") != nullptr && !overlayShown(); }));
+  clickOn(shell().docListView()->accountButton());
+  ASSERT_TRUE(wait([this] { return !shell().isLoggedIn() && shell().docListView() && !overlayShown(); })) << "no logout";
+  ASSERT_TRUE(wait([&] { return row("Team Plan.kvg") != nullptr; }));
+  clickOn(row("Team Plan.kvg")->openButton());
+  ASSERT_TRUE(wait([this] { return shell().loginPanel() != nullptr; })) << control::notices().currentTip();
+  EXPECT_FALSE(docOpen());
+  screenshot("open_after_logout_login");
+  // Logged in again, the document opens.
+  auto* panel = static_cast<server::PopupLogin*>(shell().loginPanel());
+  typeInto(panel->txtUserId(), QString::fromStdString(kOwner));
+  typeInto(panel->txtPassword(), "pw");
+  clickOn(panel->btnLogin());
+  ASSERT_TRUE(wait([this] { return shell().loginPanel() == nullptr && shell().isLoggedIn(); }));
+  openRow("Team Plan.kvg");
+  EXPECT_EQ(model::ManageModel::instance().strDocId, id);
+}
+
+}  // namespace
+
+namespace {
+
+// The contrast of two colours as the readability guidelines reckon it (1 to 21).
+double luminance(QRgb c) {
+  auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+double contrast(QRgb a, QRgb b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// How far the text drawn in `area` of the picture stands out from its ground: the ground is
+// the commonest colour there, the text the pixel that differs from it most.
+double textContrast(const QImage& seen, QRect area) {
+  std::map<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[seen.pixel(x, y) & 0xFFFFFF];
+  if (counts.empty()) return 0;
+  const QRgb ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  double best = 1;
+  for (const auto& [c, n] : counts) best = std::max(best, contrast(c, ground));
+  return best;
+}
+
+class LegibleText : public OnlineProgramTest {
+ protected:
+  // The window area of a widget, less `inset` pixels at each side.
+  QRect areaOf(const QWidget* w, int inset) {
+    const QPoint tl = ui->at(w, QPointF(0, 0));
+    return QRect(tl, w->size()).adjusted(inset, inset, -inset, -inset);
+  }
+};
+
+// Typed text in the login panel and the profile form, and the names in the contacts panel,
+// stand out from their ground by at least 4.5 to 1.
+TEST_F(LegibleText, LoginFieldsProfileFieldsAndContactNames) {
+  server().control("account", {{"email", kOwner}, {"password", "pw"}});
+  server().control("account", {{"email", "rita@example.com"}, {"password", "pw"}});
+  const std::string id = server().addDocument(
+      {{"name", "Team Plan"}, {"owner", kOwner}, {"stamp", "rev-1"}, {"content", kContent}, {"users", "rita@example.com"}, {"read", "true"}});
+  startOnline();
+  placeLocalCopy(id, "Team Plan");
+
+  clickOn(shell().docListView()->accountButton());
+  ASSERT_TRUE(wait([this] { return shell().loginPanel() != nullptr; }));
+  auto* panel = static_cast<server::PopupLogin*>(shell().loginPanel());
+  ui->settle(300);
+  typeInto(panel->txtUserId(), "rita@example.com");
+  typeInto(panel->txtPassword(), "pw");
+  ui->settle(200);
+  {
+    const QImage seen = ui->grab();
+    EXPECT_GE(textContrast(seen, areaOf(panel->txtUserId(), 3)), 4.5) << "the typed user id";
+    EXPECT_GE(textContrast(seen, areaOf(panel->txtPassword(), 3)), 4.5) << "the typed password";
+  }
+  clickOn(panel->btnLogin());
+  ASSERT_TRUE(wait([this] { return shell().loginPanel() == nullptr && shell().isLoggedIn(); })) << "login failed";
+
+  openRow("Team Plan.kvg");
+  clickOn(menu()->button("Contacts"));
+  auto* contactsPanel = qobject_cast<contacts::Contacts*>(shell().contactsPanel());
+  ASSERT_NE(contactsPanel, nullptr);
+  ASSERT_TRUE(wait([&] { return contactsPanel->rows().size() == 1; }));
+  ui->settle(300);
+  EXPECT_GE(textContrast(ui->grab(), areaOf(contactsPanel->rows()[0]->mailLabel(), 1)), 4.5) << "a contact's name";
+  clickOn(contactsPanel->closeIcon());
+
+  clickOn(menu()->button("Profile"));
+  auto* form = qobject_cast<contacts::UserProfile*>(shell().userProfile());
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(wait([&] { return !form->isLoading(); }));
+  typeInto(form->input("firstName"), "Rita");
+  ui->settle(200);
+  EXPECT_GE(textContrast(ui->grab(), areaOf(form->input("firstName"), 3)), 4.5) << "typed text in the profile";
+  screenshot("legible_profile");
 }
 
 }  // namespace

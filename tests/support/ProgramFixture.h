@@ -76,6 +76,20 @@ class ProgramTest : public ::testing::Test {
         << "the document list never showed";
     ui->settle(400);
   }
+  // Starts the program with a document file as its start argument, as a file manager
+  // does, and waits until the editor shows the document.
+  void startWithDocument(const QString& file, app::StartOptions options = {}) {
+    if (options.serverAddress.isEmpty()) options.serverAddress = closedAddress();
+    options.manualClock = true;
+    options.arguments = {file};
+    program = app::startProgram(options);
+    program->controller().exitApplication = [this] { exited = true; };
+    ui.emplace(program->window());
+    ASSERT_TRUE(ui->waitUntil([] {
+      return model::KVDiagramModel::instance().isDocOpen && model::KVDiagramModel::instance().isDocumentRendered;
+    })) << "the start document never opened";
+    ui->settle(400);
+  }
   void stop() {
     ui.reset();
     program.reset();

@@ -432,6 +432,7 @@ TextInput::TextInput(QWidget* parent) : SkinnableComponent("TextInput", parent) 
   prompt_->setAttribute(Qt::WA_TransparentForMouseEvents);
   prompt_->hide();
   setFocusProxy(field_);
+  field_->installEventFilter(this);
   setTextColor(0x000000);
   connect(field_, &QLineEdit::textChanged, this, [this](const QString& t) {
     prompt_->setVisible(t.isEmpty() && !prompt_->text().empty());
@@ -472,6 +473,14 @@ void TextInput::setFontSize(double size) {
 }
 
 void TextInput::setFocus() { field_->setFocus(Qt::OtherFocusReason); }
+
+bool TextInput::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == field_) {
+    if (event->type() == QEvent::FocusIn) dispatchEvent(EVENT_FOCUS_IN);
+    else if (event->type() == QEvent::FocusOut) dispatchEvent(EVENT_FOCUS_OUT);
+  }
+  return SkinnableComponent::eventFilter(watched, event);
+}
 
 // ---- TextArea ---------------------------------------------------------------------------
 

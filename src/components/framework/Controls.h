@@ -235,6 +235,10 @@ class TextInput : public SkinnableComponent {
   void setFontSize(double size);
   void setFocus();
 
+ protected:
+  // The typing field holds the focus for the input: its focus changes are the input's.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   RestrictedLineEdit* field_;
   Label* prompt_;

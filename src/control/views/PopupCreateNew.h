@@ -3,6 +3,7 @@
 // The name dialog: asks for a document name for a new document, a rename or a duplicate.
 // It only collects and checks the typed name; its owner decides whether the name is free.
 
+#include "platform/device/HardwareKeys.h"
 #include "platform/ui/UIComponent.h"
 
 #include <QPointer>
@@ -13,9 +14,11 @@
 
 namespace control {
 
-class PopupCreateNew : public platform::ui::UIComponent {
+class PopupCreateNew : public platform::ui::UIComponent, public platform::device::DeviceKeyTaker {
  public:
   explicit PopupCreateNew(QWidget* parent = nullptr);
+  // Escape closes the dialog.
+  bool takesDeviceKey(int key) const override { return key == Qt::Key_Escape; }
 
   void setType(const std::string& type);
   const std::string& type() const { return type_; }

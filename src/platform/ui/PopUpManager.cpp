@@ -40,6 +40,7 @@ struct Entry {
   QPointer<QWidget> root;
   bool modal = false;
   std::function<void(QWidget*)> outside;
+  bool swallowOutside = false;
 };
 
 class Manager : public QObject {
@@ -105,6 +106,8 @@ class Manager : public QObject {
       // parents; only the first (innermost) receiver counts.
       auto* pressed = qobject_cast<QWidget*>(obj);
       auto* me = static_cast<QMouseEvent*>(ev);
+      // (a new press ends a swallowed one whose release went elsewhere)
+      if (pressed) swallowing_ = false;
       if (pressed && !entries.empty()) {
         const auto stamp = me->timestamp();
         const QPointF global = me->globalPosition();
@@ -112,14 +115,31 @@ class Manager : public QObject {
           haveLast_ = true;
           lastStamp_ = stamp;
           lastGlobal_ = global;
-          notifyOutside(pressed);
+          if (notifyOutside(pressed)) {
+            swallowing_ = true;
+            return true;
+          }
         }
+      }
+    } else if (swallowing_ && qobject_cast<QWidget*>(obj)) {
+      // The rest of a swallowed press: its moves, a double click and the release.
+      switch (ev->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonDblClick:
+          return true;
+        case QEvent::MouseButtonRelease:
+          if (static_cast<QMouseEvent*>(ev)->buttons() == Qt::NoButton) swallowing_ = false;
+          return true;
+        default:
+          break;
       }
     }
     return false;
   }
 
-  void notifyOutside(QWidget* pressed) {
+  // Tells every pop-up the press lies outside of; true when one of them swallows it.
+  bool notifyOutside(QWidget* pressed) {
+    bool swallow = false;
     prune();
     // Work on a copy: handlers may open or remove pop-ups.
     std::vector<Entry> snapshot = entries;
@@ -144,6 +164,7 @@ class Manager : public QObject {
         if (snapshot[j].cover && isInside(pressed, snapshot[j].cover)) blocked = true;
       if (blocked) continue;
       QPointer<QWidget> popup = e.popup;
+      if (e.swallowOutside) swallow = true;
       if (e.outside) e.outside(pressed);
       if (!popup) continue;
       if (auto* d = dynamic_cast<EventDispatcher*>(popup.data())) {
@@ -151,8 +172,10 @@ class Manager : public QObject {
         d->dispatchEvent(PopUpManager::EVENT_MOUSE_DOWN_OUTSIDE, Value(std::move(r)), false);
       }
     }
+    return swallow;
   }
 
+  bool swallowing_ = false;
   bool haveLast_ = false;
   quint64 lastStamp_ = 0;
   QPointF lastGlobal_;
@@ -255,8 +278,11 @@ std::vector<QWidget*> PopUpManager::popUps() {
   return r;
 }
 
-void PopUpManager::setOutsidePressHandler(QWidget* popup, std::function<void(QWidget*)> handler) {
-  if (Entry* e = Manager::get().find(popup)) e->outside = std::move(handler);
+void PopUpManager::setOutsidePressHandler(QWidget* popup, std::function<void(QWidget*)> handler, OutsidePress press) {
+  if (Entry* e = Manager::get().find(popup)) {
+    e->outside = std::move(handler);
+    e->swallowOutside = press == OutsidePress::Swallow;
+  }
 }
 
 }  // namespace platform::ui

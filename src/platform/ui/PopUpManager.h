@@ -39,7 +39,12 @@ class PopUpManager {
   static QWidget* coverOf(const QWidget* popup);
   static std::vector<QWidget*> popUps();
 
-  static void setOutsidePressHandler(QWidget* popup, std::function<void(QWidget* pressed)> handler);
+  // What becomes of a press outside the pop-up once the pop-up has been told: it goes on to
+  // the pressed control, or (for a menu that a press outside only closes) it ends there,
+  // together with the moves and the release that follow it.
+  enum class OutsidePress { PassOn, Swallow };
+  static void setOutsidePressHandler(QWidget* popup, std::function<void(QWidget* pressed)> handler,
+                                     OutsidePress press = OutsidePress::PassOn);
 };
 
 }  // namespace platform::ui

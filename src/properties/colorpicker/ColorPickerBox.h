@@ -7,6 +7,7 @@
 
 #include "components/PropertyIcon.h"
 #include "components/framework/Controls.h"
+#include "platform/device/HardwareKeys.h"
 #include "platform/ui/UIComponent.h"
 #include "properties/colorpicker/StandardColorPicker.h"
 
@@ -21,9 +22,11 @@ namespace properties {
 class Eyedropper;
 class MoreColorPicker;
 
-class ColorPickerBox : public platform::ui::UIComponent {
+class ColorPickerBox : public platform::ui::UIComponent, public platform::device::DeviceKeyTaker {
   Q_OBJECT
  public:
+  // Escape closes the picker.
+  bool takesDeviceKey(int key) const override { return key == Qt::Key_Escape; }
   static inline const std::string ALIGN_LEFT_TOP = "leftTop";
   static inline const std::string ALIGN_LEFT_BOTTOM = "leftBottom";
   static inline const std::string ALIGN_RIGHT_TOP = "rightTop";

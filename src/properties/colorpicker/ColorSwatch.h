@@ -7,6 +7,7 @@
 
 #include "model/constants/KVEventConstants.h"
 #include "platform/Clock.h"
+#include "platform/device/HardwareKeys.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/UIComponent.h"
 
@@ -21,7 +22,7 @@
 namespace properties {
 
 template <class Box>
-class ColorSwatch : public platform::ui::UIComponent {
+class ColorSwatch : public platform::ui::UIComponent, public platform::device::DeviceKeyTaker {
  public:
   explicit ColorSwatch(QWidget* parent) : UIComponent(parent) {}
   ~ColorSwatch() override {
@@ -31,6 +32,9 @@ class ColorSwatch : public platform::ui::UIComponent {
       platform::ui::PopUpManager::removePopUp(popup_);
     }
   }
+
+  // Escape closes the open picker first.
+  bool takesDeviceKey(int key) const override { return key == Qt::Key_Escape && popup_; }
 
   std::string align = Box::ALIGN_LEFT_BOTTOM;
   std::optional<QRect> rectBound;

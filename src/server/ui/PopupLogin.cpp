@@ -74,6 +74,8 @@ void PopupLogin::createChildren() {
   txtPassword_ = KVDisplayUtils::createTextInput(300, 22);
   txtPassword_->setName("txtPassword");
   txtPassword_->textDisplay()->setEchoMode(QLineEdit::Password);
+  // The fields lie on the panel's dark ground: typed text in the theme's light font colour.
+  for (components::TextInput* t : {txtUserId_, txtPassword_}) t->setTextColor(model::ManageModel::instance().objTheme.fontColor);
   chkRemember_ = KVDisplayUtils::createCheckBox("Remember my ID and Password", 200, 22);
   chkRemember_->setName("chkRemember");
   btnLogin_ = KVDisplayUtils::createButton("Login", LOGIN_WIDTH, 24);
