@@ -84,8 +84,11 @@ void PropertiesToolBar::createChildren() {
   delete_ = push("prop_edit_delete", Constants::STR_EDIT_DELETE);
   lock_ = toggle("prop_edit_lock", Constants::STR_EDIT_LOCK);
   library_->setSelected(true);
-  for (QWidget* b : {static_cast<QWidget*>(cut_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(paste_),
-                     static_cast<QWidget*>(duplicate_), static_cast<QWidget*>(align_), static_cast<QWidget*>(delete_)})
+  // Nothing is selected and nothing has been done yet. The history tells the toolbar of every
+  // change it goes through, but a document opened at start reaches it before the toolbar exists.
+  for (QWidget* b : {static_cast<QWidget*>(undo_), static_cast<QWidget*>(redo_), static_cast<QWidget*>(cut_),
+                     static_cast<QWidget*>(copy_), static_cast<QWidget*>(paste_), static_cast<QWidget*>(duplicate_),
+                     static_cast<QWidget*>(align_), static_cast<QWidget*>(delete_)})
     setButtonEnabled(b, false);
   addEvents();
 }

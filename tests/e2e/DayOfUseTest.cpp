@@ -11,6 +11,7 @@
 #include "control/Notices.h"
 #include "control/OrinWebUtils.h"
 #include "model/namespaces/KVNamespace.h"
+#include "properties/PropertiesToolBar.h"
 #include "view/Editor.h"
 #include "view/ViewAccess.h"
 #include "view/components/editmode/controls/UILibrary.h"
@@ -225,6 +226,9 @@ TEST_F(DayOfUse, StartedWithADocumentFileTheEditorTakesThePointer) {
   ASSERT_TRUE(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath("assets/sampledoc/Sample Diagram.kvg"), file));
   startWithDocument(file);
   EXPECT_EQ(shell().docListView(), nullptr) << "the list is never shown";
+  // Nothing has been done yet: the toolbar must not offer an undo or a redo.
+  EXPECT_FALSE(properties::PropertiesToolBar::instance().undoButton()->isEnabled());
+  EXPECT_FALSE(properties::PropertiesToolBar::instance().redoButton()->isEnabled());
   const size_t sampleObjects = editor().pageViews().size();
 
   const std::string a = insertAt({300, 520});
