@@ -83,6 +83,7 @@ Editor::Editor(const model::SingletonKey& k) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use Editor.instance");
   gEditor = this;
   pageIndex_ = std::make_unique<PageIndex>();
+  connectors_ = std::make_unique<ConnectorDrawing>(*this, xmlPage_);
   setObjectName("ClassEditor");
   disposal_ = std::make_unique<PageDisposal>();
   scene_ = makeScene();
@@ -401,11 +402,7 @@ void Editor::clear() {
     p->enablePasteProperty(false);
     p->enableLockProperty(false);
   }
-  arrSelectedShapes.clear();
-  currSelectedGlueButton = {};
-  uiCurrentConnector_ = nullptr;
-  connectorShape_ = nullptr;
-  connectorAddOp_.reset();
+  connectors_->clear();
 }
 
 void Editor::forgetView(ElementView* v) {
@@ -419,11 +416,8 @@ void Editor::forgetView(ElementView* v) {
     showConnectorSelector(nullptr);
     connectorSelector_->deactivate();
   }
-  arrSelectedShapes.erase(std::remove(arrSelectedShapes.begin(), arrSelectedShapes.end(), v), arrSelectedShapes.end());
-  if (currSelectedGlueButton.control == v) currSelectedGlueButton = {};
-  if (connectorShape_ == v) connectorShape_ = nullptr;
-  if (uiCurrentConnector_ == v) uiCurrentConnector_ = nullptr;
-  if (addNextConnector_ == v || uiSelectedControl_ == v) removeListPopup();
+  const bool addNextOnView = connectors_->forget(v);
+  if (addNextOnView || uiSelectedControl_ == v) removeListPopup();
   if (longClickHelper_->targetLongClick() == v) resetLongClick();
 }
 
@@ -947,13 +941,13 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
     if (QGraphicsItem* focus = scene_->focusItem()) focus->clearFocus();
     GlueMatch m = checkConnectorGlueMatch(p);
     if (m && frame && frame->size() == 1 && va::id(frame->front()) == va::id(m.control)) {
-      currSelectedGlueButton = m;
+      currSelectedGlueButton() = m;
       setConnectorSelected(true);
       resetLongClick();
-      drawConnector(m.control);
+      connectors_->drawConnector(m.control);
       return;
     }
-    isConnectorSelected_ = false;
+    connectors_->setConnectorSelected(false);
     if (sketchMode_ && gesture_) {
       gesture_->addMouseMoveEvent();
       gesture_->startCapture();
@@ -982,27 +976,27 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
   if (n == "glueButton") {
     if (frame && frame->size() == 1) {
       GlueMatch m = checkConnectorGlueMatch(p);
-      if (!isConnectorSelected_ && m) {
-        currSelectedGlueButton = m;
+      if (!isConnectorSelected() && m) {
+        currSelectedGlueButton() = m;
         resetLongClick();
         ElementView* start = frame->front();
         setConnectorSelected(true);
-        drawConnector(start);
+        connectors_->drawConnector(start);
       }
     }
     return;
   }
   ElementView* v = va::asElementView(t);
   if (v && va::isShape(v) && !va::isTextSelected(v)) {
-    isConnectorSelected_ = false;
+    connectors_->setConnectorSelected(false);
     longClickHelper_->start(v);
     if (frame && frame->size() == 1 && frame->front() == v) {
       GlueMatch m = checkConnectorGlueMatch(p);
       if (m && va::id(m.control) == va::id(v)) {
-        currSelectedGlueButton = m;
+        currSelectedGlueButton() = m;
         setConnectorSelected(true);
         resetLongClick();
-        drawConnector(v);
+        connectors_->drawConnector(v);
         return;
       }
     }
@@ -1100,13 +1094,13 @@ void Editor::deleteGestureShapes(QRectF r) {
 }
 
 void Editor::moveShapes(const Views& views) {
-  arrSelectedShapes = views;
+  connectors_->noteDragViews(views);
   transformOps_->moveTargets(views);
 }
 
 void Editor::scaleShapes(const Views& views, const std::string& handle, bool undoable) {
-  strScaleType = handle;
-  arrSelectedShapes = views;
+  connectors_->noteScaleType(handle);
+  connectors_->noteDragViews(views);
   transformOps_->scaleTargets(views, handle, undoable);
 }
 

@@ -13,12 +13,14 @@
 //
 // The sources: Editor.cpp (page, zoom and pan, touch dispatch, gestures), EditorHitTests.cpp
 // (touch target, rectangle and glue hit tests), EditorInsertion.cpp, EditorSelection.cpp,
-// EditorClipboard.cpp (edit commands), EditorConnectorDrawing.cpp and EditorAddNextMenu.cpp.
+// EditorClipboard.cpp (edit commands); connector drawing is a class of its own
+// (ConnectorDrawing), to which the connector members below forward.
 
 #include "model/PageSizeEstimate.h"
 #include "model/util/Singleton.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Matrix.h"
+#include "view/ConnectorDrawing.h"
 #include "view/DrawItem.h"
 #include "view/PageContainer.h"
 #include "view/events/TouchEvent.h"
@@ -46,13 +48,6 @@ class Gesture;
 class LongClick;
 class PopupListMenu;
 class EditorHelpBubble;
-
-// A glue dot found by a glue hit test.
-struct GlueMatch {
-  ElementView* control = nullptr;
-  int button = -1;  // index of the glue dot
-  explicit operator bool() const { return control != nullptr; }
-};
 
 // Result of testing a shape's glue points against a connector's two end boxes.
 struct EndBoxMatch {
@@ -134,8 +129,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   const std::string& helpTitle() const;
   const std::string& helpMessage() const;
   EditorHelpBubble* helpBubble() const { return uiHelpBubble_; }
-  const std::string& connectorName() const { return connectorName_; }
-  void setConnectorName(const std::string& name) { connectorName_ = name; }
+  const std::string& connectorName() const { return connectors_->connectorName(); }
+  void setConnectorName(const std::string& name) { connectors_->setConnectorName(name); }
   // The finger position in canvas units.
   double mouseX() const { return mouse_.x; }
   double mouseY() const { return mouse_.y; }
@@ -181,6 +176,10 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   // Closes the open shape pick menu (the replace menu or the add-next menu), if any.
   void removeListPopup();
   PopupListMenu* popupListMenu() const { return popupListMenu_; }
+  // Opens the shape pick menu in a mode (closing one that is open) and places it at a canvas
+  // point, 5 lower.
+  PopupListMenu* openListPopup(const std::string& mode, int height);
+  void placeListPopup(platform::Point canvasPoint);
   ElementView* uiSelectedControl() const { return uiSelectedControl_.data(); }
 
   // ---- Touch dispatch and insertion -------------------------------------------------
@@ -207,24 +206,28 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   DrawItem* boxDrawing() const { return shGroupSelector_; }
 
   // ---- Connector drawing and glue matching ------------------------------------------
-  bool isConnectorSelected() const { return isConnectorSelected_; }
-  void setConnectorSelected(bool selected);
-  GlueMatch currSelectedGlueButton;
-  Views arrSelectedShapes;
-  std::string strScaleType;
+  bool isConnectorSelected() const { return connectors_->isConnectorSelected(); }
+  void setConnectorSelected(bool selected) { connectors_->setConnectorSelected(selected); }
+  GlueMatch& currSelectedGlueButton() { return connectors_->selectedGlueButton(); }
   GlueMatch checkConnectorGlueMatch(platform::Point stage) { return glueHitTest(stage, 18, false); }
   GlueMatch checkConnectorShapeMatch(platform::Point stage) { return glueHitTest(stage, 10, true); }
-  void setConnectorCoordinates(const std::string& kind, ElementView* shape = nullptr);
+  void setConnectorCoordinates(const std::string& kind, ElementView* shape = nullptr) {
+    connectors_->setConnectorCoordinates(kind, shape);
+  }
   std::optional<EndBoxMatch> checkConnectorsWithPadding(ElementView* shape, ElementView* connector);
   std::string getGluePosition(const ElementView* shape, double gx, double gy) const;
-  void refreshConnector(ElementView* shape, double oldWidth, double oldHeight);
+  void refreshConnector(ElementView* shape, double oldWidth, double oldHeight) {
+    connectors_->refreshConnector(shape, oldWidth, oldHeight);
+  }
   // The glue dot's position in canvas units.
   platform::Point glueDotStagePosition(const GlueMatch& m) const;
-  pugi::xml_node buildConnectorSource(const std::string& kind, platform::Point start, double w = 0, double h = 0);
+  pugi::xml_node buildConnectorSource(const std::string& kind, platform::Point start, double w = 0, double h = 0) {
+    return connectors_->buildConnectorSource(kind, start, w, h);
+  }
   // The add-next menu: open for a connector, and its pick.
-  bool isAddNextMenuOpen() const { return addNextConnector_ != nullptr; }
-  void listChangeHandler(pugi::xml_node entry);
-  ElementView* addNextConnector() const { return addNextConnector_; }
+  bool isAddNextMenuOpen() const { return connectors_->isAddNextMenuOpen(); }
+  void listChangeHandler(pugi::xml_node entry) { connectors_->listChangeHandler(entry); }
+  ElementView* addNextConnector() const { return connectors_->addNextConnector(); }
 
   // Canvas children order (later ones above earlier ones).
   void addCanvasChild(QGraphicsItem* item);
@@ -289,16 +292,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   QRectF boxBoundsInPage() const;
   void addSelected(pugi::xml_node element);
 
-  // Connector drawing.
   GlueMatch glueHitTest(platform::Point stage, double slack, bool showDots);
-  void drawConnector(ElementView* startShape);
-  void mouseMoveDrawConnector(const TouchEvent& e);
-  void mouseUpDrawConnector(const TouchEvent& e, bool rolledOut);
-  void removeDrawConnectorEvents();
-  void openAddNextMenu(ElementView* connector);
-  PopupListMenu* openListPopup(const std::string& mode, int height);
-  // Places the open menu at a canvas point, 5 lower.
-  void placeListPopup(platform::Point canvasPoint);
   void attachLongClick(bool attach);
   void clearClipBoard();
   void writeSystemClipboard();
@@ -316,7 +310,6 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   DrawItem* shGroupSelector_ = nullptr;
   EditorHelpBubble* uiHelpBubble_ = nullptr;
   bool helpVisible_ = false;
-  std::string connectorName_ = "Curve";
   bool isEvent_ = false;
   TransformTool* transformTool_ = nullptr;
   ConnectorSelector* connectorSelector_ = nullptr;
@@ -353,23 +346,12 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   bool isGroupEvents_ = false;
   ListenerId downId_ = 0, insMoveId_ = 0, insUpId_ = 0, insOutId_ = 0, panId_ = 0, pinchId_ = 0;
   ListenerId grpMoveId_ = 0, grpUpId_ = 0, grpOutId_ = 0;
-  bool isConnectorSelected_ = false;
 
   // Clipboard.
   std::unique_ptr<pugi::xml_document> clipboard_;  // children of the root `clipboard`
   bool boolClearClipBoard_ = false;
 
-  // Connector drawing.
-  ElementView* connectorShape_ = nullptr;
-  platform::Point ptConnectorStart_;
-  pugi::xml_node xmlConnector_;
-  bool boolConnector_ = false;
-  OperationPtr connectorAddOp_;
-  std::string connectorId_;
-  ElementView* uiCurrentConnector_ = nullptr;
-  ListenerId drawMoveId_ = 0, drawUpId_ = 0, drawOutId_ = 0;
-  bool drawing_ = false;
-  ElementView* addNextConnector_ = nullptr;
+  std::unique_ptr<ConnectorDrawing> connectors_;
   PopupListMenu* popupListMenu_ = nullptr;
 
   // Long press.

@@ -132,7 +132,7 @@ void Editor::updateShape(pugi::xml_node entry) {
 
 void Editor::removeListPopup() {
   PopupListMenu* menu = popupListMenu_;
-  addNextConnector_ = nullptr;
+  connectors_->menuClosed();
   if (!menu) return;
   popupListMenu_ = nullptr;
   menu->removeEventListeners(this);

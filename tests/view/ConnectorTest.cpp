@@ -218,7 +218,7 @@ TEST_F(ConnectorTest, EndDragShowsGlueDotsNearTheFingerOnly) {
   EXPECT_FALSE(editor().connectorSelector()->isJointVisible());
   move({405, 152});  // on b's left glue dot
   EXPECT_TRUE(editor().connectorSelector()->isJointVisible());
-  EXPECT_EQ(editor().currSelectedGlueButton.control, viewOf("b"));
+  EXPECT_EQ(editor().currSelectedGlueButton().control, viewOf("b"));
   move({700, 500});  // away from every shape
   EXPECT_FALSE(b->gluePointsVisible());
   move({401, 151});

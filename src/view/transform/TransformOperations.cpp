@@ -262,15 +262,15 @@ void TransformOperations::mouseMoveShapeScale(const TouchEvent& e) {
       glueBefore_ = glueSnapshot(c);
       hasBefore_ = true;
     }
-    if (ed.currSelectedGlueButton) {
+    if (ed.currSelectedGlueButton()) {
       cs.showConnectorJoint("");
-      ed.currSelectedGlueButton = {};
+      ed.currSelectedGlueButton() = {};
     }
     bool start = strScaleType_ == ConnectorSelector::CONNECTOR_START_SCALE;
     GlueMatch m = ed.checkConnectorShapeMatch(finger);
     if (m) {
       cs.showConnectorJoint(start ? "start" : "end");
-      ed.currSelectedGlueButton = m;
+      ed.currSelectedGlueButton() = m;
     }
     if (start)
       cs.setCoordinates({finger.x, finger.y, std::nullopt, std::nullopt});
@@ -291,7 +291,7 @@ void TransformOperations::assignConnectorShapes() {
       strScaleType_ != ConnectorSelector::CONNECTOR_END_SCALE)
     return;
   Editor& ed = editor();
-  if (ed.currSelectedGlueButton) {
+  if (ed.currSelectedGlueButton()) {
     ed.setConnectorCoordinates(strScaleType_);
   } else if (!arrTargets_.empty()) {
     if (strScaleType_ == ConnectorSelector::CONNECTOR_START_SCALE)
@@ -334,9 +334,9 @@ void TransformOperations::mouseUpShapeScale() {
     cs.setCoordinates({va::x(c) * z + o.x, va::y(c) * z + o.y, (va::x(c) + va::width(c)) * z + o.x,
                        (va::y(c) + va::height(c)) * z + o.y});
   }
-  if (ed.currSelectedGlueButton) {
+  if (ed.currSelectedGlueButton()) {
     ConnectorSelector::instance().showConnectorJoint("");
-    ed.currSelectedGlueButton = {};
+    ed.currSelectedGlueButton() = {};
   }
   clearScaleData();
   ed.viewport()->update();

@@ -1,5 +1,7 @@
 // The add-next menu that a connector drawn out into the free page opens.
 
+#include "view/ConnectorDrawing.h"
+
 #include "view/Editor.h"
 
 #include "model/constants/Constants.h"
@@ -18,34 +20,36 @@ using model::Constants;
 
 // ---- Add-next menu ------------------------------------------------------------------------------
 
-void Editor::openAddNextMenu(ElementView* connector) {
-  PopupListMenu* menu = openListPopup(PopupListMenu::MODE_NORMAL, PopupListMenu::NORMAL_HEIGHT);
+void ConnectorDrawing::openAddNextMenu(ElementView* connector) {
+  PopupListMenu* menu = canvas_.openListPopup(PopupListMenu::MODE_NORMAL, PopupListMenu::NORMAL_HEIGHT);
   addNextConnector_ = connector;
   menu->addEventListener(
       model::KVDiagramEventConstants::EVENT_MENU_ITEM_SELECTED,
-      [this](platform::Event& e) { listChangeHandler(e.data().toXml()); }, this);
+      [this](platform::Event& e) { listChangeHandler(e.data().toXml()); },
+      // Tagged with the canvas, which lets go of the menu's handlers when it closes the menu.
+      &canvas_);
   pugi::xml_node el = va::xml(connector);
-  auto end = toStage({attrNum(el, kAttrX) + attrNum(el, kAttrW), attrNum(el, kAttrY) + attrNum(el, kAttrH)});
-  const double W = viewport()->width(), H = viewport()->height();
+  auto end = canvas_.toStage({attrNum(el, kAttrX) + attrNum(el, kAttrW), attrNum(el, kAttrY) + attrNum(el, kAttrH)});
+  const double W = canvas_.viewport()->width(), H = canvas_.viewport()->height();
   if (end.x + PopupListMenu::WIDTH > W) end.x = W - PopupListMenu::WIDTH - 2;
   if (end.y + PopupListMenu::NORMAL_HEIGHT > H) end.y = H - PopupListMenu::NORMAL_HEIGHT;
-  placeListPopup(end);
+  canvas_.placeListPopup(end);
 }
 
-void Editor::listChangeHandler(pugi::xml_node entry) {
+void ConnectorDrawing::listChangeHandler(pugi::xml_node entry) {
   ElementView* c = addNextConnector_;
-  if (!entry || !c || !viewById(va::id(c))) {
-    removeListPopup();
+  if (!entry || !c || !canvas_.viewById(va::id(c))) {
+    canvas_.removeListPopup();
     return;
   }
   pugi::xml_node ce = va::xml(c);
-  pugi::xml_node n = copyLibraryShape(entry.attribute("name").as_string());
+  pugi::xml_node n = canvas_.copyLibraryShape(entry.attribute("name").as_string());
   if (!n) {
-    removeListPopup();
+    canvas_.removeListPopup();
     return;
   }
   double ex = attrNum(ce, kAttrX) + attrNum(ce, kAttrW), ey = attrNum(ce, kAttrY) + attrNum(ce, kAttrH);
-  buildShapeSource(n, {ex, ey});
+  canvas_.buildShapeSource(n, {ex, ey});
   auto sides = glue::sideIndices(attrText(n, "gluepoints"), attrNum(n, kAttrW), attrNum(n, kAttrH));
   va::setEndShapeID(c, model::kv::id(n));
   xml::setAttr(ce, "endShapeID", model::kv::id(n));
@@ -79,8 +83,8 @@ void Editor::listChangeHandler(pugi::xml_node entry) {
   va::setCoordinates(c, Box::full(attrNum(ce, kAttrX), attrNum(ce, kAttrY), attrNum(ce, kAttrW), attrNum(ce, kAttrH)));
   pugi::xml_document copyDoc;
   pugi::xml_node copy = copyDoc.append_copy(n);
-  createShapes({copy}, true, true, true, false);
-  removeListPopup();
+  canvas_.createShapes({copy}, true, true, true, false);
+  canvas_.removeListPopup();
 }
 
 }  // namespace view

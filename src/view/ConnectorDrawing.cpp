@@ -1,0 +1,183 @@
+// Drawing a connector out of a shape's glue dot, and gluing its ends.
+
+#include "view/ConnectorDrawing.h"
+
+#include "view/Editor.h"
+
+#include "model/constants/Constants.h"
+#include "model/namespaces/KVNamespace.h"
+#include "view/EditorSupport.h"
+#include "view/ViewAccess.h"
+#include "view/components/editmode/controls/UILibrary.h"
+#include "view/transform/ConnectorSelector.h"
+#include "view/transform/TransformTool.h"
+
+#include <algorithm>
+
+namespace view {
+
+using namespace editor_support;
+using model::Constants;
+
+ConnectorDrawing::ConnectorDrawing(Editor& canvas, const pugi::xml_node& page) : canvas_(canvas), page_(page) {}
+
+void ConnectorDrawing::setConnectorSelected(bool selected) {
+  if (selected == isConnectorSelected_) return;
+  isConnectorSelected_ = selected;
+  if (selected) {
+    canvas_.transformTool()->deactivate();
+    canvas_.transformTool()->setTargets(nullptr);
+    canvas_.updateProperties(canvas_.connectorSelector()->targets());
+  }
+}
+
+pugi::xml_node ConnectorDrawing::buildConnectorSource(const std::string& kind, platform::Point start, double w, double h) {
+  if (kind.empty()) return {};
+  if (UILibrary::exists())
+    UILibrary::instance().resetControlListIndex();
+  else
+    canvas_.setXmlSelectedControl({});
+  auto parsed = xml::parse(model_access::defaultConnectorText());
+  if (!parsed) return {};
+  scratch_.reset();
+  pugi::xml_node c = scratch_.append_copy(parsed.root());
+  xml::setAttr(c, "name", kind);
+  xml::setAttr(c, kAttrX, start.x);
+  xml::setAttr(c, kAttrY, start.y);
+  xml::setAttr(c, "type", Constants::STR_ASSET_CONNECTOR);
+  xml::setAttr(c, kAttrW, w);
+  xml::setAttr(c, kAttrH, h);
+  return c;
+}
+
+void ConnectorDrawing::drawConnector(ElementView* startShape) {
+  connectorShape_ = startShape;
+  canvas_.showConnectorSelector(nullptr);
+  auto stage = canvas_.glueDotStagePosition(selectedGlueButton_);
+  auto o = canvas_.pagePosition();
+  const double zoom = canvas_.zoomPage();
+  ptConnectorStart_ = {(stage.x - o.x) / zoom, (stage.y - o.y) / zoom};
+  xmlConnector_ = buildConnectorSource(connectorName_, ptConnectorStart_);
+  boolConnector_ = true;
+  connectorAddOp_.reset();
+  connectorId_.clear();
+  drawing_ = true;
+  drawUpId_ = canvas_.addEventListener(
+      TouchEventTypes::MOUSE_UP,
+      [this](platform::Event& e) { mouseUpDrawConnector(static_cast<TouchEvent&>(e), false); }, this);
+  drawOutId_ = canvas_.addEventListener(
+      TouchEventTypes::ROLL_OUT,
+      [this](platform::Event& e) { mouseUpDrawConnector(static_cast<TouchEvent&>(e), true); }, this);
+  drawMoveId_ = canvas_.addEventListener(
+      TouchEventTypes::MOUSE_MOVE,
+      [this](platform::Event& e) { mouseMoveDrawConnector(static_cast<TouchEvent&>(e)); }, this);
+}
+
+void ConnectorDrawing::removeDrawConnectorEvents() {
+  canvas_.removeEventListener(TouchEventTypes::MOUSE_UP, drawUpId_);
+  canvas_.removeEventListener(TouchEventTypes::ROLL_OUT, drawOutId_);
+  canvas_.removeEventListener(TouchEventTypes::MOUSE_MOVE, drawMoveId_);
+  drawUpId_ = drawOutId_ = drawMoveId_ = 0;
+}
+
+void ConnectorDrawing::mouseMoveDrawConnector(const TouchEvent& e) {
+  if (boolConnector_) {
+    if (!xmlConnector_) return;
+    canvas_.buildShapeSource(xmlConnector_, ptConnectorStart_);
+    connectorId_ = model::kv::id(xmlConnector_);
+    connectorAddOp_ = canvas_.createShapes({xmlConnector_}, true, true, true, true);
+    boolConnector_ = false;
+    ElementView* v = canvas_.viewById(connectorId_);
+    xmlConnector_ = v ? va::xml(v) : model::kv::childById(page_, connectorId_);
+  }
+  platform::Point p = canvas_.toPage({e.stageX, e.stageY});
+  if (xmlConnector_) {
+    xml::setAttr(xmlConnector_, kAttrW, p.x - ptConnectorStart_.x);
+    xml::setAttr(xmlConnector_, kAttrH, p.y - ptConnectorStart_.y);
+  }
+  const Views* sel = canvas_.connectorSelector()->targets();
+  if (sel && !sel->empty() && va::id(sel->front()) == connectorId_) {
+    canvas_.removeEventListener(TouchEventTypes::MOUSE_MOVE, drawMoveId_);
+    drawMoveId_ = 0;
+    ElementView* c = sel->front();
+    dragViews_ = {c};
+    scaleType_ = ConnectorSelector::CONNECTOR_START_SCALE;
+    setConnectorCoordinates(scaleType_, connectorShape_);
+    Views targets = *sel;
+    canvas_.scaleShapes(targets, ConnectorSelector::CONNECTOR_END_SCALE, false);
+  }
+}
+
+void ConnectorDrawing::mouseUpDrawConnector(const TouchEvent& e, bool rolledOut) {
+  removeDrawConnectorEvents();
+  ElementView* c = connectorId_.empty() ? nullptr : canvas_.viewById(connectorId_);
+  const Views* sel = canvas_.connectorSelector()->targets();
+  if (c && sel && !sel->empty() && sel->front() == c) {
+    dragViews_ = {c};
+    scaleType_ = ConnectorSelector::CONNECTOR_END_SCALE;
+    setConnectorCoordinates(scaleType_, connectorShape_);
+  }
+  GlueMatch m = rolledOut ? GlueMatch{} : canvas_.checkConnectorGlueMatch({e.stageX, e.stageY});
+  if (connectorAddOp_ && c && !m && !rolledOut) {
+    pugi::xml_node el = va::xml(c);
+    if (attrText(el, "endShapeID").empty() && canvas_.viewById(attrText(el, "startShapeID"))) openAddNextMenu(c);
+  }
+  connectorAddOp_.reset();
+  setConnectorSelected(false);
+  canvas_.viewport()->update();
+  drawing_ = false;
+  boolConnector_ = false;
+}
+
+void ConnectorDrawing::setConnectorCoordinates(const std::string& kind, ElementView* shape) {
+  if (dragViews_.empty() || !va::isConnector(dragViews_.front())) return;
+  ElementView* conn = dragViews_.front();
+  uiCurrentConnector_ = conn;
+  ElementView* test = selectedGlueButton_ ? selectedGlueButton_.control : shape;
+  pugi::xml_node el = va::xml(conn);
+  if (test) {
+    auto r = canvas_.checkConnectorsWithPadding(test, conn);
+    if (!r) return;
+    std::string side = canvas_.getGluePosition(test, r->gluePointX, r->gluePointY);
+    if (kind == ConnectorSelector::CONNECTOR_START_SCALE && r->connectedCoordinates == "first") {
+      va::setStartShapeID(conn, va::id(test));
+      xml::setAttr(el, "gluePositionStart", side);
+      va::setGluePositionStart(conn, side);
+      xml::setAttr(el, "glueStartPoint", static_cast<double>(r->gluePosition));
+    } else if (kind == ConnectorSelector::CONNECTOR_END_SCALE && r->connectedCoordinates == "second") {
+      va::setEndShapeID(conn, va::id(test));
+      xml::setAttr(el, "gluePositionEnd", side);
+      va::setGluePositionEnd(conn, side);
+      xml::setAttr(el, "glueEndPoint", static_cast<double>(r->gluePosition));
+    }
+  } else if (kind == ConnectorSelector::CONNECTOR_START_SCALE) {
+    va::setStartShapeID(conn, "");
+  } else {
+    va::setEndShapeID(conn, "");
+  }
+}
+
+void ConnectorDrawing::refreshConnector(ElementView* shape, double oldWidth, double oldHeight) {
+  auto pts = glue::rescaleFlat(va::gluePoints(shape), oldWidth, oldHeight, va::width(shape), va::height(shape));
+  va::setGlueButtonCoordinates(shape, pts);
+  va::createShapeGluePoints(shape);
+  canvas_.transformTool()->checkGluePoints();
+}
+
+void ConnectorDrawing::clear() {
+  dragViews_.clear();
+  selectedGlueButton_ = {};
+  uiCurrentConnector_ = nullptr;
+  connectorShape_ = nullptr;
+  connectorAddOp_.reset();
+}
+
+bool ConnectorDrawing::forget(ElementView* v) {
+  dragViews_.erase(std::remove(dragViews_.begin(), dragViews_.end(), v), dragViews_.end());
+  if (selectedGlueButton_.control == v) selectedGlueButton_ = {};
+  if (connectorShape_ == v) connectorShape_ = nullptr;
+  if (uiCurrentConnector_ == v) uiCurrentConnector_ = nullptr;
+  return addNextConnector_ == v;
+}
+
+}  // namespace view
