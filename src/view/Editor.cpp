@@ -84,6 +84,7 @@ Editor::Editor(const model::SingletonKey& k) {
   gEditor = this;
   pageIndex_ = std::make_unique<PageIndex>();
   connectors_ = std::make_unique<ConnectorDrawing>(*this, xmlPage_);
+  clipboard_ = std::make_unique<CanvasClipboard>(*this);
   setObjectName("ClassEditor");
   disposal_ = std::make_unique<PageDisposal>();
   scene_ = makeScene();

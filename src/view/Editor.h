@@ -13,13 +13,14 @@
 //
 // The sources: Editor.cpp (page, zoom and pan, touch dispatch, gestures), EditorHitTests.cpp
 // (touch target, rectangle and glue hit tests), EditorInsertion.cpp, EditorSelection.cpp,
-// EditorClipboard.cpp (edit commands); connector drawing is a class of its own
-// (ConnectorDrawing), to which the connector members below forward.
+// EditorCommands.cpp (delete and lock). Connector drawing (ConnectorDrawing) and the clipboard
+// (CanvasClipboard) are classes of their own, to which the members below forward.
 
 #include "model/PageSizeEstimate.h"
 #include "model/util/Singleton.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Matrix.h"
+#include "view/CanvasClipboard.h"
 #include "view/ConnectorDrawing.h"
 #include "view/DrawItem.h"
 #include "view/PageContainer.h"
@@ -160,14 +161,14 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::vector<QRectF> getShapeBounds(const Views& views) const;
 
   // ---- Commands ---------------------------------------------------------------------
-  void doCut();
-  void doCopy();
-  void doPaste();
-  void doDuplicate();
+  void doCut() { clipboard_->doCut(); }
+  void doCopy() { clipboard_->doCopy(); }
+  void doPaste() { clipboard_->doPaste(); }
+  void doDuplicate() { clipboard_->doDuplicate(); }
   void doDelete();
   void doLock(bool lock);
-  bool hasClipboard() const { return clipboard_ != nullptr; }
-  size_t clipboardSize() const;
+  bool hasClipboard() const { return clipboard_->hasClipboard(); }
+  size_t clipboardSize() const { return clipboard_->clipboardSize(); }
   // Long press: cancel a pending one; the menu it opens and the replace of the held shape.
   void resetLongClick();
   LongClick& longClickHelper() const { return *longClickHelper_; }
@@ -294,8 +295,6 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
 
   GlueMatch glueHitTest(platform::Point stage, double slack, bool showDots);
   void attachLongClick(bool attach);
-  void clearClipBoard();
-  void writeSystemClipboard();
   pugi::xml_node scratchCopy(pugi::xml_node node);
 
   QGraphicsScene* scene_ = nullptr;
@@ -347,9 +346,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   ListenerId downId_ = 0, insMoveId_ = 0, insUpId_ = 0, insOutId_ = 0, panId_ = 0, pinchId_ = 0;
   ListenerId grpMoveId_ = 0, grpUpId_ = 0, grpOutId_ = 0;
 
-  // Clipboard.
-  std::unique_ptr<pugi::xml_document> clipboard_;  // children of the root `clipboard`
-  bool boolClearClipBoard_ = false;
+  std::unique_ptr<CanvasClipboard> clipboard_;
 
   std::unique_ptr<ConnectorDrawing> connectors_;
   PopupListMenu* popupListMenu_ = nullptr;

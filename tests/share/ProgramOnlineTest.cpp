@@ -458,11 +458,14 @@ double textContrast(const QImage& seen, QRect area) {
 
 class LegibleText : public OnlineProgramTest {
  protected:
-  // The window area of a widget, less `inset` pixels at each side.
-  QRect areaOf(const QWidget* w, int inset) {
+  // The window area of a widget, less `dx` pixels at the left and right and `dy` at the top
+  // and bottom.
+  QRect areaOf(const QWidget* w, int dx, int dy) {
     const QPoint tl = ui->at(w, QPointF(0, 0));
-    return QRect(tl, w->size()).adjusted(inset, inset, -inset, -inset);
+    return QRect(tl, w->size()).adjusted(dx, dy, -dx, -dy);
   }
+  // Inside a field's rounded border.
+  QRect insideField(const QWidget* w) { return areaOf(w, 7, 3); }
 };
 
 // Typed text in the login panel and the profile form, and the names in the contacts panel,
@@ -479,14 +482,14 @@ TEST_F(LegibleText, LoginFieldsProfileFieldsAndContactNames) {
   ASSERT_TRUE(wait([this] { return shell().loginPanel() != nullptr; }));
   auto* panel = static_cast<server::PopupLogin*>(shell().loginPanel());
   ui->settle(300);
+  // Each field is measured while the other holds the focus, so that no text cursor counts.
   typeInto(panel->txtUserId(), "rita@example.com");
   typeInto(panel->txtPassword(), "pw");
   ui->settle(200);
-  {
-    const QImage seen = ui->grab();
-    EXPECT_GE(textContrast(seen, areaOf(panel->txtUserId(), 3)), 4.5) << "the typed user id";
-    EXPECT_GE(textContrast(seen, areaOf(panel->txtPassword(), 3)), 4.5) << "the typed password";
-  }
+  EXPECT_GE(textContrast(ui->grab(), insideField(panel->txtUserId())), 4.5) << "the typed user id";
+  ui->click(ui->at(panel->txtUserId()->textDisplay()));
+  ui->settle(200);
+  EXPECT_GE(textContrast(ui->grab(), insideField(panel->txtPassword())), 4.5) << "the typed password";
   clickOn(panel->btnLogin());
   ASSERT_TRUE(wait([this] { return shell().loginPanel() == nullptr && shell().isLoggedIn(); })) << "login failed";
 
@@ -496,7 +499,7 @@ TEST_F(LegibleText, LoginFieldsProfileFieldsAndContactNames) {
   ASSERT_NE(contactsPanel, nullptr);
   ASSERT_TRUE(wait([&] { return contactsPanel->rows().size() == 1; }));
   ui->settle(300);
-  EXPECT_GE(textContrast(ui->grab(), areaOf(contactsPanel->rows()[0]->mailLabel(), 1)), 4.5) << "a contact's name";
+  EXPECT_GE(textContrast(ui->grab(), areaOf(contactsPanel->rows()[0]->mailLabel(), 1, 1)), 4.5) << "a contact's name";
   clickOn(contactsPanel->closeIcon());
 
   clickOn(menu()->button("Profile"));
@@ -504,8 +507,9 @@ TEST_F(LegibleText, LoginFieldsProfileFieldsAndContactNames) {
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(wait([&] { return !form->isLoading(); }));
   typeInto(form->input("firstName"), "Rita");
+  typeInto(form->input("lastName"), "Berg");
   ui->settle(200);
-  EXPECT_GE(textContrast(ui->grab(), areaOf(form->input("firstName"), 3)), 4.5) << "typed text in the profile";
+  EXPECT_GE(textContrast(ui->grab(), insideField(form->input("firstName"))), 4.5) << "typed text in the profile";
   screenshot("legible_profile");
 }
 

@@ -1,4 +1,6 @@
-// The edit commands: cut, copy, paste, duplicate, delete and lock, and the clipboard they share.
+// Cut, copy, paste and duplicate, and the clipboard they share.
+
+#include "view/CanvasClipboard.h"
 
 #include "view/Editor.h"
 
@@ -12,6 +14,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+
+#include <unordered_map>
 
 namespace view {
 
@@ -32,23 +36,23 @@ class InProcessClipboard : public QMimeData {
 
 }  // namespace
 
-// ---- Commands -----------------------------------------------------------------------------
+CanvasClipboard::CanvasClipboard(Editor& canvas) : canvas_(canvas) {}
 
-size_t Editor::clipboardSize() const {
+size_t CanvasClipboard::clipboardSize() const {
   if (!clipboard_) return 0;
   size_t n = 0;
   for (auto c = clipboard_->document_element().first_child(); c; c = c.next_sibling()) ++n;
   return n;
 }
 
-void Editor::clearClipBoard() {
+void CanvasClipboard::clearClipBoard() {
   clipboard_.reset();
   boolClearClipBoard_ = true;
   if (auto* cb = QGuiApplication::clipboard()) cb->clear();
   if (auto* p = Properties::get()) p->enablePasteProperty(false);
 }
 
-void Editor::writeSystemClipboard() {
+void CanvasClipboard::writeSystemClipboard() {
   auto* cb = QGuiApplication::clipboard();
   if (!cb || !clipboard_) return;
   cb->clear();
@@ -59,13 +63,15 @@ void Editor::writeSystemClipboard() {
   cb->setMimeData(mime);
 }
 
-void Editor::doCopy() {
+void CanvasClipboard::doCopy() {
   clearClipBoard();
   std::vector<pugi::xml_node> elements;
-  if (transformTool_->targets())
-    elements = transformTool_->getTargetsXml();
-  else if (connectorSelector_->targets())
-    elements = connectorSelector_->getTargetsXml();
+  TransformTool* frame = canvas_.transformTool();
+  ConnectorSelector* handles = canvas_.connectorSelector();
+  if (frame->targets())
+    elements = frame->getTargetsXml();
+  else if (handles->targets())
+    elements = handles->getTargetsXml();
   else
     return;
   clipboard_ = std::make_unique<pugi::xml_document>();
@@ -81,7 +87,7 @@ void Editor::doCopy() {
   if (auto* p = Properties::get()) p->enablePasteProperty(true);
 }
 
-void Editor::doPaste() {
+void CanvasClipboard::doPaste() {
   if (clipboard_ && clipboard_->document_element().first_child()) {
     pugi::xml_node root = clipboard_->document_element();
     std::unordered_map<std::string, std::string> newIds;
@@ -107,7 +113,7 @@ void Editor::doPaste() {
     pugi::xml_document copies;
     std::vector<pugi::xml_node> list;
     for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) list.push_back(copies.append_copy(e));
-    createShapes(list, true, true, true, false, true);
+    canvas_.createShapes(list, true, true, true, false, true);
   }
   if (auto* cb = QGuiApplication::clipboard()) {
     cb->clear();
@@ -116,37 +122,16 @@ void Editor::doPaste() {
   if (boolClearClipBoard_) clearClipBoard();
 }
 
-void Editor::doCut() {
+void CanvasClipboard::doCut() {
   doCopy();
-  doDelete();
+  canvas_.doDelete();
   boolClearClipBoard_ = true;
 }
 
-void Editor::doDuplicate() {
+void CanvasClipboard::doDuplicate() {
   doCopy();
   boolClearClipBoard_ = true;
   doPaste();
-}
-
-void Editor::doDelete() {
-  if (auto* t = transformTool_->targets()) {
-    Ids ids = getSelectedAssetsID(*t);
-    deleteShapes(xmlPage_, ids, true, true);
-    transformTool_->deactivate();
-  } else if (auto* c = connectorSelector_->targets()) {
-    Ids ids = getSelectedAssetsID(*c);
-    deleteShapes(xmlPage_, ids, true, true);
-    connectorSelector_->deactivate();
-  }
-}
-
-void Editor::doLock(bool lock) {
-  const Views* targets = transformTool_->targets() ? transformTool_->targets() : connectorSelector_->targets();
-  if (!targets || !Operations::get()) return;
-  OperationPtr op = Operations::get()->lockShapes(getSelectedAssetsID(*targets), lock);
-  op->setUndoable(true);
-  op->setCollaboration(true);
-  op->doOperation();
 }
 
 }  // namespace view
