@@ -990,21 +990,19 @@ void CreateLayout::removeServerDocuments() {
   if (!serverDocs_) return;
   ServerDocumentsView* view = serverDocs_;
   serverDocs_ = nullptr;
-  view->removeEventListeners(this);
-  view->removeAllItems();
-  view->hide();
-  if (container_) {
-    static_cast<platform::ui::UIComponent*>(container_.data())->removeChild(view);
-    showFullScreenViews();
-  } else {
-    view->deleteLater();
-  }
+  dropFullScreenView(view);
 }
 
 void CreateLayout::removeRegisterView() {
   if (!registerView_) return;
   auto* view = static_cast<server::RegisterView*>(registerView_.data());
   registerView_ = nullptr;
+  dropFullScreenView(view);
+}
+
+// The view no longer reports to the shell and tears itself down; the container owns it, or,
+// once the container has gone at the end of the run, it goes by itself.
+void CreateLayout::dropFullScreenView(platform::ui::UIComponent* view) {
   view->removeEventListeners(this);
   view->removeAllItems();
   view->hide();
