@@ -959,11 +959,7 @@ void CreateLayout::createRegisterView() {
     }, this);
     static_cast<platform::ui::UIComponent*>(container_.data())->addChild(view);
   }
-  showFullScreenViews();
-  container_->raise();
-  registerView_->setGeometry(0, 0, width_, height_);
-  registerView_->show();
-  registerView_->raise();
+  raiseFullScreenView(static_cast<platform::ui::UIComponent*>(registerView_.data()));
   static_cast<platform::ui::UIComponent*>(registerView_.data())->invalidateDisplayList();
   resize();
 }
@@ -978,12 +974,17 @@ void CreateLayout::showServerDocuments() {
     }, this);
     static_cast<platform::ui::UIComponent*>(container_.data())->addChild(view);
   }
+  raiseFullScreenView(serverDocs_);
+  resize();
+}
+
+// The view covers the stage on top of the other full-screen views.
+void CreateLayout::raiseFullScreenView(platform::ui::UIComponent* view) {
   showFullScreenViews();
   container_->raise();
-  serverDocs_->setGeometry(0, 0, width_, height_);
-  serverDocs_->show();
-  serverDocs_->raise();
-  resize();
+  view->setGeometry(0, 0, width_, height_);
+  view->show();
+  view->raise();
 }
 
 void CreateLayout::removeServerDocuments() {

@@ -211,6 +211,7 @@ class CreateLayout {
   void openNameDialog(const std::string& type);
   void makeInitBG();
   void showFullScreenViews();
+  void raiseFullScreenView(platform::ui::UIComponent* view);
   void dropFullScreenView(platform::ui::UIComponent* view);
   int paletteWidth() const;
   // The canvas once the editor screen holds it, else none.
