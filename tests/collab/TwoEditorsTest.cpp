@@ -2,9 +2,7 @@
 // Ann, her canvas), and a second process runs Bob's collaborator (the real collaboration
 // client and edit operations on a canvas page of its own). Ann's edits are made with the
 // pointer at her window; Bob's side is read back from its page.
-#include "AppServerProcess.h"
-#include "MosquittoBroker.h"
-#include "support/WindowDriver.h"
+#include "support/CollabProgramFixture.h"
 
 #include "app/Program.h"
 #include "business/DocCollabrations.h"
@@ -36,29 +34,7 @@
 namespace {
 
 using model::ManageModel;
-
-const std::string kAnn = "ann@example.com";
-const std::string kBob = "bob@example.com";
-
-const char* kPage =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-    "xmlns:kv=\"http://www.vexa.com/diagrams/kv\"><style type=\"text/css\"/><defs id=\"Patterns_And_Gradients\"/>"
-    "<g kv:id=\"0\" kv:name=\"page\"/>"
-    "<svg kv:id=\"a\" type=\"shape\" name=\"Rectangle\" x=\"100\" y=\"100\" width=\"120\" height=\"80\" "
-    "gluepoints=\"0,40 60,0 120,40 60,80\"><g transform=\"translate(0,0)\"><g transform=\"translate(0,0)\">"
-    "<rect width=\"120\" height=\"80\" fill=\"#FFFFFF\" stroke=\"#000000\"/></g></g></svg></svg>";
-
-// Runs the event loop (and the program's hand-moved clock) until the condition holds or
-// `ms` of wall time have passed.
-bool waitFor(const std::function<bool()>& condition, int ms = 15000) {
-  QDeadlineTimer deadline(ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    platform::Clock::instance().advance(20);
-  }
-  return true;
-}
+using namespace collabtest;
 
 // Bob's collaborator, talked to by lines.
 class Peer {
@@ -126,36 +102,8 @@ int copies(pugi::xml_node page, const std::string& id) {
   return n;
 }
 
-class TwoEditorsTest : public ::testing::Test {
+class TwoEditorsTest : public CollabProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(appServer.start());
-    ASSERT_TRUE(broker.start()) << broker.log();
-    appServer.setBroker(broker.uri());
-    appServer.addAccount(kAnn, "ann pw");
-    appServer.addAccount(kBob, "bob pw");
-    docId = appServer.addDocument({{"name", "Plan"}, {"owner", kAnn}, {"stamp", "rev-1"}, {"users", kBob},
-                                   {"read", "true"}, {"edit", "true"}, {"content", kPage}});
-    ASSERT_FALSE(docId.empty());
-  }
-  void TearDown() override {
-    ui.reset();
-    program.reset();
-    platform::Clock::instance().setManual(false);
-  }
-
-  std::string login(const std::string& user, const std::string& password) {
-    bool done = false;
-    auto& l = server::ValidateLogin::instance();
-    l.addEventListener("loginSuccess", [&](platform::Event&) { done = true; }, this);
-    l.addEventListener("loginFailure", [&](platform::Event&) { done = true; }, this);
-    l.loginUser(user, password, false, false);
-    EXPECT_TRUE(waitFor([&] { return done; }));
-    l.removeEventListeners(this);
-    EXPECT_TRUE(l.isLoggedIn) << user;
-    return ManageModel::instance().strSessionId;
-  }
-
   view::Editor& editor() { return view::Editor::instance(); }
   pugi::xml_node annElement(const std::string& id) { return model::kv::childById(editor().xmlPage(), id); }
   // A page point of Ann's canvas in window coordinates.
@@ -168,29 +116,18 @@ class TwoEditorsTest : public ::testing::Test {
     ui->settle(200);
   }
 
-  appserver::AppServerProcess appServer;
-  testsupport::MosquittoBroker broker;
-  std::string docId;
-  std::unique_ptr<app::Program> program;
-  std::optional<WindowDriver> ui;
   QTemporaryDir dir;
 };
 
 TEST_F(TwoEditorsTest, EditsOfOneAppearInTheOtherAndClosingStopsPublishing) {
-  app::StartOptions options;
-  options.serverAddress = QString::fromStdString(appServer.baseUrl());
-  options.manualClock = true;
-  program = app::startProgram(options);
-  ui.emplace(program->window());
+  startProgram();
   ManageModel& m = ManageModel::instance();
-  ASSERT_TRUE(waitFor([&] { return control::CreateLayout::instance().docListView() && m.arrChannels.has_value(); }));
 
   // Both users have a session on the application server; the broker takes each user name with
   // its session id.
-  const std::string bobSession = login(kBob, "bob pw");
-  server::ValidateLogin::instance().reset();
-  m.resetAccount();
-  const std::string annSession = login(kAnn, "ann pw");
+  const std::vector<std::string> sessions = loginInTurn({{kBob, "bob pw"}, {kAnn, "ann pw"}});
+  const std::string& bobSession = sessions[0];
+  const std::string& annSession = sessions[1];
   ASSERT_NE(annSession, bobSession);
   ASSERT_TRUE(broker.allow(kAnn, annSession)) << broker.log();
   ASSERT_TRUE(broker.allow(kBob, bobSession)) << broker.log();
@@ -198,7 +135,7 @@ TEST_F(TwoEditorsTest, EditsOfOneAppearInTheOtherAndClosingStopsPublishing) {
   // Bob has the document open first.
   QFile page(dir.filePath("page.xml"));
   ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-  page.write(kPage);
+  page.write(kPlanPage);
   page.close();
   Peer bob;
   ASSERT_TRUE(bob.start(broker.uri(), docId, bobSession, page.fileName()));

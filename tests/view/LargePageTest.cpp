@@ -1,7 +1,7 @@
 // Behaviour that the canvas's shortcuts for large pages (the shape box index of glue hit
 // tests, one table of glued connectors per operation, the cleared scene on close) must keep.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "view/PageContainer.h"
 #include "view/ViewCulling.h"
