@@ -4,6 +4,8 @@
 #include "view/Editor.h"
 #include "view/ViewAccess.h"
 
+#include <algorithm>
+
 namespace view {
 
 namespace {
@@ -57,6 +59,14 @@ void ConnectorSelector::setTargetsEditable(bool editable) {
   if (!targets_) return;
   isTargetsEditable_ = editable;
   for (auto* v : *targets_) va::setEditable(v, editable);
+}
+
+bool ConnectorSelector::letGo(const ElementView* v) {
+  if (!targets_) return false;
+  auto it = std::find(targets_->begin(), targets_->end(), v);
+  if (it == targets_->end()) return false;
+  targets_->erase(it);
+  return true;
 }
 
 void ConnectorSelector::setTargets(const Views* targets) {

@@ -65,7 +65,7 @@ void TransformOperations::moveTargets(const Views& views) {
   clearMoveData();
   clearScaleData();
   arrTargets_ = views;
-  isTargetLocked = views.size() == 1 && editor().isTargetLocked(views.front());
+  targetLocked_ = views.size() == 1 && editor().isTargetLocked(views.front());
   firstMove_ = true;
   Editor& ed = editor();
   ptPress_ = {ed.mouseX(), ed.mouseY()};
@@ -86,11 +86,11 @@ void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
     ptStart_ = finger;
     ptStartTool_ = {frame.x(), frame.y()};
   }
-  if (isTargetLocked) {
+  if (targetLocked_) {
     firstMove_ = false;
     return;
   }
-  QGraphicsObject* selector = ed.uiCurrentSelector ? ed.uiCurrentSelector : &frame;
+  QGraphicsObject* selector = ed.currentSelector() ? ed.currentSelector() : &frame;
   if (firstMove_) ptOffset_ = {selector->x() - finger.x, selector->y() - finger.y};
   // Measured from the first move and from the press as well: a finger whose first reported
   // move is already far from the press has started a drag, so the hold ends.
@@ -166,8 +166,7 @@ void TransformOperations::mouseUpShapes() {
   if (uiMoveShape_) {
     // Off the canvas: hidden and no longer one of its children, kept for the next drag.
     uiMoveShape_->setVisible(false);
-    auto& own = ed.children_;
-    own.erase(std::remove(own.begin(), own.end(), QPointer<QGraphicsObject>(uiMoveShape_)), own.end());
+    ed.removeCanvasChild(uiMoveShape_);
     delete spareGhost_.data();
     spareGhost_ = uiMoveShape_;
     uiMoveShape_ = nullptr;

@@ -39,7 +39,6 @@ class TransformOperations {
   void reglueConnector(ElementView* connector);
   void assignConnectorShapes();
   bool isDragging() const { return moveAttached_ || scaleAttached_; }
-  bool isTargetLocked = false;
   DrawItem* ghostBox() const { return uiMoveShape_; }
 
  private:
@@ -54,6 +53,8 @@ class TransformOperations {
   void resizeConnector(ElementView* shape, ElementView* connector);
 
   Views arrTargets_;
+  // A single locked target: the drag moves nothing.
+  bool targetLocked_ = false;
   bool isUndoable_ = true;
   std::string strScaleType_;
   bool firstMove_ = true;

@@ -12,6 +12,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace view {
@@ -54,6 +55,14 @@ void TransformTool::setTargetsEditable(bool editable) {
   if (!targets_) return;
   isTargetsEditable_ = editable;
   for (auto* v : *targets_) va::setEditable(v, editable);
+}
+
+bool TransformTool::letGo(const ElementView* v) {
+  if (!targets_) return false;
+  auto it = std::find(targets_->begin(), targets_->end(), v);
+  if (it == targets_->end()) return false;
+  targets_->erase(it);
+  return true;
 }
 
 void TransformTool::setTargets(const Views* targets) {

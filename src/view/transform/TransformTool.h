@@ -25,6 +25,8 @@ class TransformTool : public DrawItem {
 
   const Views* targets() const { return targets_ ? &*targets_ : nullptr; }
   void setTargets(const Views* targets);
+  // Drops a target that is already freed, without reading it; true when it was one.
+  bool letGo(const ElementView* v);
   const Ids& targetsID() const { return targetsID_; }
   void activate() { setVisible(true); }
   void deactivate() { setVisible(false); }
