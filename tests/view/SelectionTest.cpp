@@ -1,7 +1,7 @@
 // The canvas's selection and the other holds on page views: a view that leaves the page, or
 // is freed, is let go of everywhere.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "view/PageIndex.h"
 #include "view/PopupListMenu.h"
