@@ -2,6 +2,7 @@
 // Ann, her canvas), and a second process runs Bob's collaborator (the real collaboration
 // client and edit operations on a canvas page of its own). Ann's edits are made with the
 // pointer at her window; Bob's side is read back from its page.
+#include "support/CollabPeerProcess.h"
 #include "support/CollabProgramFixture.h"
 
 #include "app/Program.h"
@@ -36,37 +37,14 @@ namespace {
 using model::ManageModel;
 using namespace collabtest;
 
-// Bob's collaborator, talked to by lines.
-class Peer {
+// Bob's collaborator.
+class Peer : public testsupport::CollabPeerProcess {
  public:
-  bool start(const std::string& broker, const std::string& docId, const std::string& session, const QString& page) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("COLLAB_PEER_SESSION", QString::fromStdString(session));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
-      while (process.canReadLine()) lines.push_back(process.readLine().trimmed().toStdString());
-    });
-    process.start(COLLAB_PEER_PATH, {"--user", QString::fromStdString(kBob), "--doc", QString::fromStdString(docId),
-                                     "--broker", QString::fromStdString(broker), "--page", page, "--users",
-                                     QString::fromStdString(kAnn + "," + kBob)});
-    return process.waitForStarted(5000) && waitLine("ready");
-  }
-  ~Peer() {
-    if (process.state() != QProcess::NotRunning) {
-      send("quit");
-      if (!process.waitForFinished(5000)) process.kill();
-    }
-  }
-  void send(const std::string& line) {
-    process.write(QByteArray::fromStdString(line + "\n"));
-    process.waitForBytesWritten(1000);
-  }
-  bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-  bool waitLine(const std::string& line) { return waitFor([&] { return has(line); }); }
-  int count(const std::string& prefix) const {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
-  }
+  Peer(const std::string& broker, const std::string& docId, const std::string& session, const QString& page)
+      : CollabPeerProcess({kBob, docId, broker, kAnn + "," + kBob, session, page, {}, 5000}) {}
+  // Started and ready for commands.
+  bool started() { return process.waitForStarted(5000) && waitLine("ready"); }
+  bool waitLine(const std::string& line) { return waitFor([&] { return hasLine(line); }); }
   // Bob's page as it is now.
   std::unique_ptr<pugi::xml_document> page(const QString& file) {
     lines.erase(std::remove(lines.begin(), lines.end(), "dumped"), lines.end());
@@ -79,9 +57,6 @@ class Peer {
     if (!doc->load_buffer(text.constData(), text.size())) return nullptr;
     return doc;
   }
-
-  QProcess process;
-  std::vector<std::string> lines;
 };
 
 struct Geometry {
@@ -137,8 +112,8 @@ TEST_F(TwoEditorsTest, EditsOfOneAppearInTheOtherAndClosingStopsPublishing) {
   ASSERT_TRUE(page.open(QIODevice::WriteOnly));
   page.write(kPlanPage);
   page.close();
-  Peer bob;
-  ASSERT_TRUE(bob.start(broker.uri(), docId, bobSession, page.fileName()));
+  Peer bob(broker.uri(), docId, bobSession, page.fileName());
+  ASSERT_TRUE(bob.started());
   bob.send("open");
   ASSERT_TRUE(bob.waitLine("subscribed")) << broker.log();
 
