@@ -83,8 +83,8 @@ Editor::Editor(const model::SingletonKey& k) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use Editor.instance");
   gEditor = this;
   pageIndex_ = std::make_unique<PageIndex>();
-  transformTool_ = &TransformTool::instance();
-  connectorSelector_ = &ConnectorSelector::instance();
+  transformTool_ = &TransformTool::make(*this);
+  connectorSelector_ = &ConnectorSelector::make(*this);
   selection_ = std::make_unique<Selection>(*this, *transformTool_, *connectorSelector_, *pageIndex_);
   connectors_ = std::make_unique<ConnectorDrawing>(*this, xmlPage_, *selection_);
   // The long press's held shape and the replace menu open for it.
@@ -141,7 +141,7 @@ void Editor::createChildren() {
   transformTool_->deactivate();
   addCanvasChild(connectorSelector_);
   connectorSelector_->deactivate();
-  transformOps_ = &TransformOperations::instance();
+  transformOps_ = &TransformOperations::make(*this, *selection_);
   uiHelpBubble_ = new EditorHelpBubble();
   addCanvasChild(uiHelpBubble_);
   uiHelpBubble_->setVisible(false);

@@ -21,6 +21,7 @@
 namespace view {
 
 class Editor;
+class Selection;
 class TransformTool;
 class ConnectorSelector;
 class TouchEvent;
@@ -28,8 +29,11 @@ class DrawItem;
 
 class TransformOperations {
  public:
+  // The one the canvas made with its children.
   static TransformOperations& instance();
-  explicit TransformOperations(const model::SingletonKey& key);
+  // Made once, by the canvas: the drags run on its touches and on its selection.
+  static TransformOperations& make(Editor& canvas, Selection& selection);
+  TransformOperations(const model::SingletonKey& key, Editor& canvas, Selection& selection);
 
   void moveTargets(const Views& views);
   void scaleTargets(const Views& views, const std::string& scaleType, bool undoable = true);
@@ -43,7 +47,6 @@ class TransformOperations {
 
  private:
   static const model::SingletonKey& key();
-  Editor& editor();
   void mouseMoveShapes(const TouchEvent& e);
   void mouseUpShapes();
   void mouseMoveShapeScale(const TouchEvent& e);
@@ -52,6 +55,8 @@ class TransformOperations {
   void clearScaleData();
   void resizeConnector(ElementView* shape, ElementView* connector);
 
+  Editor& canvas_;
+  Selection& selection_;
   Views arrTargets_;
   // A single locked target: the drag moves nothing.
   bool targetLocked_ = false;
