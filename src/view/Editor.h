@@ -317,7 +317,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   // The canvas's own children (a handful), for stacking without visiting the page.
   std::vector<QPointer<QGraphicsObject>> children_;
   // Shapes whose glue dots an end drag has shown.
-  std::vector<QPointer<QGraphicsObject>> dotsShown_;
+  std::vector<QPointer<ElementView>> dotsShown_;
   std::unique_ptr<PageIndex> pageIndex_;
   std::unique_ptr<PageDisposal> disposal_;
 
@@ -355,7 +355,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::unique_ptr<LongClick> longClickHelper_;
   bool isLongClickEvent_ = false;
   ListenerId longClickId_ = 0;
-  QPointer<QGraphicsObject> uiSelectedControl_;
+  QPointer<ElementView> uiSelectedControl_;
   pugi::xml_node xmlSelectedShape_;
 
 };

@@ -117,7 +117,7 @@ GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
   if (showDots) {
     // Dots shown for an earlier position are hidden once the finger is away from their shape.
     for (auto it = dotsShown_.begin(); it != dotsShown_.end();) {
-      QGraphicsObject* v = it->data();
+      ElementView* v = it->data();
       if (!v || !isOnPage(v)) {
         it = dotsShown_.erase(it);
       } else if (std::find(inside.begin(), inside.end(), v) == inside.end()) {
