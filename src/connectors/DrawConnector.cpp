@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace connectors {
@@ -127,14 +128,16 @@ void DrawConnector::setEndShapeID(const std::string& id) {
   }
 }
 
+// While a connector is bound for creation its glued shape ids are not read yet and its place
+// is not given: the placing that follows routes it with all of them, once.
 void DrawConnector::setGluePositionStart(const std::string& side) {
   gluePositionStart_ = side;
-  if (!side.empty()) changeGraphicsPath();
+  if (!side.empty() && !bindingForCreation_) changeGraphicsPath();
 }
 
 void DrawConnector::setGluePositionEnd(const std::string& side) {
   gluePositionEnd_ = side;
-  if (!side.empty()) changeGraphicsPath();
+  if (!side.empty() && !bindingForCreation_) changeGraphicsPath();
 }
 
 void DrawConnector::setArrowStart(const std::string& style) {
@@ -285,7 +288,16 @@ void DrawConnector::addGraphicsPath(const std::string& d) {
 
 void DrawConnector::clearActualValues() {
   if (!_xmlData) return;
-  for (const char* a : {"actualX", "actualY", "actualW", "actualH"}) _xmlData.remove_attribute(a);
+  // One walk over the attributes rather than a search by name for each of the four: most
+  // connectors hold none of them, and every route and drawing asks.
+  for (pugi::xml_attribute a = _xmlData.first_attribute(); a;) {
+    pugi::xml_attribute next = a.next_attribute();
+    const char* n = a.name();
+    if (n[0] == 'a' && std::strncmp(n, "actual", 6) == 0 && (n[6] == 'X' || n[6] == 'Y' || n[6] == 'W' || n[6] == 'H') &&
+        n[7] == 0)
+      _xmlData.remove_attribute(a);
+    a = next;
+  }
 }
 
 void DrawConnector::updateOffset(const RouteDrawing& drawing) {
