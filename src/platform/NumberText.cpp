@@ -107,6 +107,12 @@ double parseNumber(std::string_view text) {
     if (!expDigits) return std::numeric_limits<double>::quiet_NaN();
   }
   if (i != body.size()) return std::numeric_limits<double>::quiet_NaN();
+  // The nearest double, as strtod gives it, but without a copy and without the C locale's
+  // decimal separator: a document's "1.5" is one and a half wherever the program runs.
+  double v = 0;
+  auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+  if (ec == std::errc() && end == body.data() + body.size()) return neg ? -v : v;
+  // Beyond the range of a double: strtod's infinity or zero.
   std::string s(t);
   return std::strtod(s.c_str(), nullptr);
 }
