@@ -60,25 +60,44 @@ void DrawConnector::setXmlData(pugi::xml_node element) {
   DrawSVG::setXmlData(element);
   if (!element) return;
   ensureRouteGroup();
-  setGluePositionStart(element.attribute("gluePositionStart").value());
-  setGluePositionEnd(element.attribute("gluePositionEnd").value());
-  setStartShapeID(element.attribute("startShapeID").value());
-  setEndShapeID(element.attribute("endShapeID").value());
-  setArrowStart(element.attribute("arrowStart").value());
-  setArrowEnd(element.attribute("arrowEnd").value());
+  // The attributes the binding reads, picked out in one walk over the element's attributes
+  // (the first of a name counts, as for a look-up by name). Copied: the binding writes some.
+  enum { GluePositionStart, GluePositionEnd, StartShapeID, EndShapeID, ArrowStart, ArrowEnd, OldColor, Stroke,
+         OldWidth, StrokeWidth, Count };
+  static constexpr std::string_view names[Count] = {"gluePositionStart", "gluePositionEnd", "startShapeID",
+                                                    "endShapeID",        "arrowStart",      "arrowEnd",
+                                                    "strokeColor",       "stroke",          "strokeWidth",
+                                                    "stroke-width"};
+  std::string value[Count];
+  bool seen[Count] = {};
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+    const std::string_view n = a.name();
+    for (int i = 0; i < Count; ++i)
+      if (!seen[i] && n == names[i]) {
+        seen[i] = true;
+        value[i] = a.value();
+        break;
+      }
+  }
+  setGluePositionStart(value[GluePositionStart]);
+  setGluePositionEnd(value[GluePositionEnd]);
+  setStartShapeID(value[StartShapeID]);
+  setEndShapeID(value[EndShapeID]);
+  setArrowStart(value[ArrowStart]);
+  setArrowEnd(value[ArrowEnd]);
   // Older documents name the strokes strokeColor and strokeWidth.
-  std::string oldColor = element.attribute("strokeColor").value();
-  if (!oldColor.empty()) {
-    setAttribute(element, "stroke", oldColor);
+  if (!value[OldColor].empty()) {
+    setAttribute(element, "stroke", value[OldColor]);
     element.remove_attribute("strokeColor");
+    value[Stroke] = value[OldColor];
   }
-  setStrokeColor(platform::Value(std::string(element.attribute("stroke").value())));
-  std::string oldWidth = element.attribute("strokeWidth").value();
-  if (!oldWidth.empty()) {
-    setAttribute(element, "stroke-width", oldWidth);
+  setStrokeColor(platform::Value(value[Stroke]));
+  if (!value[OldWidth].empty()) {
+    setAttribute(element, "stroke-width", value[OldWidth]);
     element.remove_attribute("strokeWidth");
+    value[StrokeWidth] = value[OldWidth];
   }
-  setStrokeWidth(platform::Value(std::string(element.attribute("stroke-width").value())));
+  setStrokeWidth(platform::Value(value[StrokeWidth]));
 }
 
 void DrawConnector::bindForCreation(pugi::xml_node element) {
