@@ -9,7 +9,7 @@ namespace {
 
 template <typename Op, typename... Args>
 std::shared_ptr<Op> runOp(Args&&... args) {
-  auto op = std::make_shared<Op>(std::forward<Args>(args)...);
+  auto op = std::make_shared<Op>(view::Editor::instance(), std::forward<Args>(args)...);
   op->setUndoable(true);
   op->setCollaboration(true);
   op->doOperation();
