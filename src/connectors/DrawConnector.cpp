@@ -254,6 +254,9 @@ void DrawConnector::setCoordinates(const platform::Record& box, bool dragging) {
   changeGraphicsPath();
   // The arrowhead update below ends with a drawing of its own; the layout's drawing would be
   // replaced at once, so it is skipped (a curve is 100 segments, a drag redraws per move).
+  // A connector whose display waits for its first paint has no layers to make, so its first
+  // drawing too is the arrowhead update's.
+  if (displayDeferred_) layersMade_ = true;
   deferDrawing_ = layersMade_;
   refresh(box);
   deferDrawing_ = false;

@@ -63,6 +63,12 @@ std::string formatNumber(double value) {
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   if (value == 0) return "0";
   char buf[64];
+  // A whole number within the exact range is its digits, the text the shortest form expands
+  // to; most numbers a page writes (positions, sizes) are whole.
+  if (std::fabs(value) < 9007199254740992.0 && value == std::trunc(value)) {
+    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+    return std::string(buf, res.ptr);
+  }
   auto res = std::to_chars(buf, buf + sizeof buf, value);
   return expandExponent(std::string(buf, res.ptr));
 }
