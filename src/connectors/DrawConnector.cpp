@@ -128,6 +128,7 @@ void DrawConnector::ensureRouteGroup() {
 }
 
 void DrawConnector::setStartShapeID(const std::string& id) {
+  noticeChange(ElementChanged);
   if (getType() != SVGConstants::STR_ASSET_CONNECTOR) return;
   startShapeID_ = id;
   if (_xmlData) setAttribute(_xmlData, "startShapeID", id);
@@ -138,6 +139,7 @@ void DrawConnector::setStartShapeID(const std::string& id) {
 }
 
 void DrawConnector::setEndShapeID(const std::string& id) {
+  noticeChange(ElementChanged);
   if (getType() != SVGConstants::STR_ASSET_CONNECTOR) return;
   endShapeID_ = id;
   if (_xmlData) setAttribute(_xmlData, "endShapeID", id);
@@ -150,11 +152,13 @@ void DrawConnector::setEndShapeID(const std::string& id) {
 // While a connector is bound for creation its glued shape ids are not read yet and its place
 // is not given: the placing that follows routes it with all of them, once.
 void DrawConnector::setGluePositionStart(const std::string& side) {
+  noticeChange(ElementChanged);
   gluePositionStart_ = side;
   if (!side.empty() && !bindingForCreation_) changeGraphicsPath();
 }
 
 void DrawConnector::setGluePositionEnd(const std::string& side) {
+  noticeChange(ElementChanged);
   gluePositionEnd_ = side;
   if (!side.empty() && !bindingForCreation_) changeGraphicsPath();
 }

@@ -111,14 +111,20 @@ Editor::Editor(const model::SingletonKey& k) {
   viewport()->setMouseTracking(false);
   grabGesture(Qt::PinchGesture);
   setSceneRect(0, 0, 1, 1);
-  svg::DrawSVG::geometryObserver = [](svg::DrawSVG* v, bool gone) { ViewCulling::changed(v, gone); };
+  // The page index reads a changed element again; the culling marks the view's run.
+  svg::DrawSVG::changeObserver = [](svg::DrawSVG& v, unsigned changes) {
+    if (changes & svg::DrawSVG::ElementChanged)
+      if (PageIndex* index = PageIndex::current()) index->touch(&v);
+    if (changes & (svg::DrawSVG::ReachChanged | svg::DrawSVG::Destroyed))
+      ViewCulling::changed(&v, changes & svg::DrawSVG::Destroyed);
+  };
   registerCanvasServices();
   createChildren();
 }
 
 Editor::~Editor() {
   disposal_.reset();
-  svg::DrawSVG::geometryObserver = nullptr;
+  svg::DrawSVG::changeObserver = nullptr;
   removeListPopup();
   gesture_.reset();
   if (gEditor == this) gEditor = nullptr;
@@ -318,7 +324,7 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
   if (hasX) va::setX(v, xn);
   if (hasY) va::setY(v, yn);
   va::setCoordinatesForCreation(v, Box::full(va::x(v), va::y(v), wn, hn));
-  QPointer<QGraphicsObject> guard(v);
+  QPointer<ElementView> guard(v);
   va::onCreationComplete(v, [this, guard] {
     if (!guard) return;
     pageIndex_->touch(guard.data());
