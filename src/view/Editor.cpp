@@ -304,12 +304,23 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
   if (!element) return nullptr;
   ElementView* v = va::createView(element, defaults);
   if (!v) return nullptr;
-  std::string w = attrText(element, kAttrW), h = attrText(element, kAttrH);
-  if (!w.empty() && w != "0") va::setWidth(v, glue::num(w));
-  if (!h.empty() && h != "0") va::setHeight(v, glue::num(h));
-  if (!attrText(element, kAttrX).empty()) va::setX(v, attrNum(element, kAttrX));
-  if (!attrText(element, kAttrY).empty()) va::setY(v, attrNum(element, kAttrY));
-  va::setCoordinatesForCreation(v, Box::full(va::x(v), va::y(v), glue::num(w), glue::num(h)));
+  // The box in one walk over the attributes (the first of a name counts, as for a look-up).
+  const char *x = nullptr, *y = nullptr, *w = nullptr, *h = nullptr;
+  for (pugi::xml_attribute a = element.first_attribute(); a && !(x && y && w && h); a = a.next_attribute()) {
+    const std::string_view n = a.name();
+    const char** slot = n == kAttrX ? &x : n == kAttrY ? &y : n == kAttrW ? &w : n == kAttrH ? &h : nullptr;
+    if (slot && !*slot) *slot = a.value();
+  }
+  // All read before the view is placed: the placing writes the element's box.
+  const double wn = w ? glue::num(w) : 0, hn = h ? glue::num(h) : 0;
+  const bool hasW = w && *w && std::string_view(w) != "0", hasH = h && *h && std::string_view(h) != "0";
+  const bool hasX = x && *x, hasY = y && *y;
+  const double xn = hasX ? glue::num(x) : 0, yn = hasY ? glue::num(y) : 0;
+  if (hasW) va::setWidth(v, wn);
+  if (hasH) va::setHeight(v, hn);
+  if (hasX) va::setX(v, xn);
+  if (hasY) va::setY(v, yn);
+  va::setCoordinatesForCreation(v, Box::full(va::x(v), va::y(v), wn, hn));
   QPointer<ElementView> guard(v);
   va::onCreationComplete(v, [this, guard] {
     if (!guard) return;
