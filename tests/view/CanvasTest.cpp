@@ -395,8 +395,7 @@ TEST_F(CanvasTest, DuplicateAddsACopyAndEmptiesTheClipboard) {
 }
 
 TEST_F(CanvasTest, LockingTwoShapesHidesTheFrameAndUnlockShowsIt) {
-  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("b", 300, 100, 100, 100, sideGluePoints(100, 100)));
+  open(PageBuilder().shape("a", 100, 100, 100, 100).shape("b", 300, 100, 100, 100).elements());
   drag({50, 50}, {450, 250});
   editor().doLock(true);
   EXPECT_EQ(a("a", "isLocked"), "true");

@@ -50,9 +50,12 @@ class LargePageTest : public CanvasTest {
 TEST_F(LargePageTest, EndDropGluesToTheLowestShapeUnderTheFingerWhereverItLies) {
   // Shapes stacked on one another, one across a 256-unit boundary and one left of the page
   // origin's cell (only its glue point area is reachable).
-  open(shapeElement("low", 200, 300, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("high", 200, 300, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("edge", 500, 500, 60, 60, sideGluePoints(60, 60)) + freeConnector("c", 600, 100));
+  open(PageBuilder()
+           .shape("low", 200, 300, 100, 100)
+           .shape("high", 200, 300, 100, 100)
+           .shape("edge", 500, 500, 60, 60)
+           .add(freeConnector("c", 600, 100))
+           .elements());
   dragEnd("c", {201, 351});
   EXPECT_EQ(a("c", "endShapeID"), "low");
   EXPECT_EQ(a("c", "gluePositionEnd"), "left");
@@ -196,8 +199,7 @@ TEST_F(LargePageTest, DrawnBoundsHoldTheLabelAndTheGlueDotsMadeOrNot) {
 
 // A rectangle selection finds views that were never painted, and draws only those near it.
 TEST_F(LargePageTest, ViewsNeverPaintedAreFoundByARectangle) {
-  open(shapeElement("a", 100, 2000, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("b", 600, 2000, 100, 100, sideGluePoints(100, 100)));
+  open(PageBuilder().shape("a", 100, 2000, 100, 100).shape("b", 600, 2000, 100, 100).elements());
   ASSERT_TRUE(view::va::isDrawPending(viewOf("a")));
   auto under = editor().getObjectsUnderRectangle(QRectF(50, 1950, 200, 200));
   ASSERT_EQ(under.size(), 1u);
