@@ -11,10 +11,11 @@
 // canvas during a touch); a release outside the canvas is not delivered. Two-finger pan and
 // pinch (touch, wheel, trackpad) arrive as TouchGesture "gesturePan" and "gestureZoom".
 //
-// The sources: Editor.cpp (page, zoom and pan, touch dispatch, gestures), EditorHitTests.cpp
-// (touch target, rectangle and glue hit tests), EditorInsertion.cpp, EditorSelection.cpp,
-// EditorCommands.cpp (delete and lock). Connector drawing (ConnectorDrawing) and the clipboard
-// (CanvasClipboard) are classes of their own, to which the members below forward.
+// The sources: Editor.cpp (page, zoom and pan), EditorHitTests.cpp (rectangle and glue hit
+// tests), EditorCommands.cpp (delete and lock). The selection (Selection), connector drawing
+// (ConnectorDrawing), the clipboard (CanvasClipboard), the long press with its shape pick menu
+// (LongPressMenu) and touch input with insertion and the rubber band (TouchDispatch) are
+// classes of their own, to which the members below forward.
 
 #include "model/PageSizeEstimate.h"
 #include "model/util/Singleton.h"
@@ -23,7 +24,10 @@
 #include "view/CanvasClipboard.h"
 #include "view/ConnectorDrawing.h"
 #include "view/DrawItem.h"
+#include "view/LongPressMenu.h"
 #include "view/PageContainer.h"
+#include "view/Selection.h"
+#include "view/TouchDispatch.h"
 #include "view/events/TouchEvent.h"
 #include "view/services/EditorServices.h"
 
@@ -114,7 +118,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void activate() { addEvents(); }
   void removeEvents();
   void deactivate() { removeEvents(); }
-  bool isInputAttached() const { return isEvent_; }
+  bool isInputAttached() const { return touch_->isInputAttached(); }
   void enforcePermissions();
   bool sketchMode() const { return sketchMode_; }
   void setSketchMode(bool on);
@@ -133,32 +137,35 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   const std::string& connectorName() const { return connectors_->connectorName(); }
   void setConnectorName(const std::string& name) { connectors_->setConnectorName(name); }
   // The finger position in canvas units.
-  double mouseX() const { return mouse_.x; }
-  double mouseY() const { return mouse_.y; }
+  double mouseX() const { return touch_->mouse().x; }
+  double mouseY() const { return touch_->mouse().y; }
 
   // ---- Selections -------------------------------------------------------------------
   TransformTool* transformTool() const { return transformTool_; }
   ConnectorSelector* connectorSelector() const { return connectorSelector_; }
   TransformOperations* transformOps() const { return transformOps_; }
-  QGraphicsObject* uiCurrentSelector = nullptr;
-  void showTransformTool(const Views* views, bool updatePanel = true);
-  void showConnectorSelector(const Views* views);
-  bool isTargetLocked(const ElementView* v) const;
-  Views removeLockedTargets(const Views& views) const;
-  void updateTransformToolBounds();
-  void updateConnectorToolBounds();
-  void updateProperties(const Views* views);
-  void updateToolProperties();
-  void showShapeGluePoints(bool show);
-  const Views* getSelectedAssets() const;
-  Ids getSelectedAssetsID(const Views& views) const;
-  Ids getAllSelectedID() const;
-  Ids getSelectedShapeID() const;
-  Views getSelectedShapes() const;
-  Ids getSelectedConnectorID() const;
-  Views getSelectedConnectors() const;
-  std::string getCurrentAssetType(const Views* views) const;
-  std::vector<QRectF> getShapeBounds(const Views& views) const;
+  // The frame or the connector handles, whichever a move drag carries along.
+  QGraphicsObject* currentSelector() const { return selection_->currentSelector(); }
+  void showTransformTool(const Views* views, bool updatePanel = true) {
+    selection_->showTransformTool(views, updatePanel);
+  }
+  void showConnectorSelector(const Views* views) { selection_->showConnectorSelector(views); }
+  bool isTargetLocked(const ElementView* v) const { return selection_->isTargetLocked(v); }
+  Views removeLockedTargets(const Views& views) const { return selection_->removeLockedTargets(views); }
+  void updateTransformToolBounds() { selection_->updateTransformToolBounds(); }
+  void updateConnectorToolBounds() { selection_->updateConnectorToolBounds(); }
+  void updateProperties(const Views* views) { selection_->updateProperties(views); }
+  void updateToolProperties() { selection_->updateToolProperties(); }
+  void showShapeGluePoints(bool show) { selection_->showShapeGluePoints(show); }
+  const Views* getSelectedAssets() const { return selection_->getSelectedAssets(); }
+  Ids getSelectedAssetsID(const Views& views) const { return selection_->getSelectedAssetsID(views); }
+  Ids getAllSelectedID() const { return selection_->getAllSelectedID(); }
+  Ids getSelectedShapeID() const { return selection_->getSelectedShapeID(); }
+  Views getSelectedShapes() const { return selection_->getSelectedShapes(); }
+  Ids getSelectedConnectorID() const { return selection_->getSelectedConnectorID(); }
+  Views getSelectedConnectors() const { return selection_->getSelectedConnectors(); }
+  std::string getCurrentAssetType(const Views* views) const { return selection_->getCurrentAssetType(views); }
+  std::vector<QRectF> getShapeBounds(const Views& views) const { return selection_->getShapeBounds(views); }
 
   // ---- Commands ---------------------------------------------------------------------
   void doCut() { clipboard_->doCut(); }
@@ -170,41 +177,47 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   bool hasClipboard() const { return clipboard_->hasClipboard(); }
   size_t clipboardSize() const { return clipboard_->clipboardSize(); }
   // Long press: cancel a pending one; the menu it opens and the replace of the held shape.
-  void resetLongClick();
-  LongClick& longClickHelper() const { return *longClickHelper_; }
-  void onLongClick(ElementView* held);
-  void updateShape(pugi::xml_node entry);
+  void resetLongClick() { longPress_->reset(); }
+  LongClick& longClickHelper() const { return longPress_->longClickHelper(); }
+  void onLongClick(ElementView* held) { longPress_->onLongClick(held); }
+  void updateShape(pugi::xml_node entry) { longPress_->updateShape(entry); }
   // Closes the open shape pick menu (the replace menu or the add-next menu), if any.
   void removeListPopup();
-  PopupListMenu* popupListMenu() const { return popupListMenu_; }
+  PopupListMenu* popupListMenu() const { return longPress_->popupListMenu(); }
   // Opens the shape pick menu in a mode (closing one that is open) and places it at a canvas
   // point, 5 lower.
-  PopupListMenu* openListPopup(const std::string& mode, int height);
-  void placeListPopup(platform::Point canvasPoint);
-  ElementView* uiSelectedControl() const { return uiSelectedControl_.data(); }
+  PopupListMenu* openListPopup(const std::string& mode, int height) { return longPress_->openListPopup(mode, height); }
+  void placeListPopup(platform::Point canvasPoint) { longPress_->placeListPopup(canvasPoint); }
+  ElementView* uiSelectedControl() const { return longPress_->uiSelectedControl(); }
 
   // ---- Touch dispatch and insertion -------------------------------------------------
-  void addMouseDownEvent();
-  void removeMouseDownEvent();
-  void addMouseMoveEvents();
-  void removeMouseMoveEvents();
-  void addTwoFingerMoveEvents();
-  void removeTwoFingerMoveEvents();
-  void addTwoFingerResizeEvents();
-  void removeTwoFingerResizeEvents();
-  void removeMouseMoveGroupControls();
+  void addMouseDownEvent() { touch_->addMouseDownEvent(); }
+  void removeMouseDownEvent() { touch_->removeMouseDownEvent(); }
+  void addMouseMoveEvents() { touch_->addMouseMoveEvents(); }
+  void removeMouseMoveEvents() { touch_->removeMouseMoveEvents(); }
+  void addTwoFingerMoveEvents() { touch_->addTwoFingerMoveEvents(); }
+  void removeTwoFingerMoveEvents() { touch_->removeTwoFingerMoveEvents(); }
+  void addTwoFingerResizeEvents() { touch_->addTwoFingerResizeEvents(); }
+  void removeTwoFingerResizeEvents() { touch_->removeTwoFingerResizeEvents(); }
+  void removeMouseMoveGroupControls() { touch_->removeMouseMoveGroupControls(); }
   std::vector<ElementView*> getObjectsUnderRectangle(const QRectF& pageRect) const;
   platform::Point checkMoveBounds(platform::Point p) const { return p; }
   void moveShapes(const Views& views);
   void scaleShapes(const Views& views, const std::string& handle, bool undoable = true);
   // Prepares an element for adding (new id, type, rounded position); consumes the palette pick.
-  pugi::xml_node buildShapeSource(pugi::xml_node element, platform::Point p);
+  pugi::xml_node buildShapeSource(pugi::xml_node element, platform::Point p) {
+    return touch_->buildShapeSource(element, p);
+  }
   // A library shape fitted to a box (page units), ready for adding; null without a drawing.
-  pugi::xml_node buildFittedShape(const std::string& name, double x, double y, double w, double h);
+  pugi::xml_node buildFittedShape(const std::string& name, double x, double y, double w, double h) {
+    return touch_->buildFittedShape(name, x, y, w, h);
+  }
   // A copy of the library drawing of that name in the canvas's scratch document.
-  pugi::xml_node copyLibraryShape(const std::string& name);
+  pugi::xml_node copyLibraryShape(const std::string& name) { return touch_->copyLibraryShape(name); }
+  // A further copy of a node in that scratch document (kept until the next library copy).
+  pugi::xml_node scratchCopy(pugi::xml_node node) { return touch_->scratchCopy(node); }
   void deleteGestureShapes(QRectF stageRect);
-  DrawItem* boxDrawing() const { return shGroupSelector_; }
+  DrawItem* boxDrawing() const { return touch_->boxDrawing(); }
 
   // ---- Connector drawing and glue matching ------------------------------------------
   bool isConnectorSelected() const { return connectors_->isConnectorSelected(); }
@@ -232,6 +245,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
 
   // Canvas children order (later ones above earlier ones).
   void addCanvasChild(QGraphicsItem* item);
+  // The item stays in the scene but is no longer stacked as one of the canvas's children.
+  void removeCanvasChild(QGraphicsItem* item);
   void raiseToTop(QGraphicsItem* item);
   void exchangeWithTopmost(QGraphicsItem* item);
   // The scene the canvas shows; a close moves the canvas to a fresh one.
@@ -241,8 +256,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void freeReleasedPages();
   const PageDisposal& pageDisposal() const { return *disposal_; }
 
-  // Drops every reference the canvas and its selections hold to a view that is being
-  // removed from the page.
+  // A view is being removed from the page: it leaves the page's index, and the selection lets
+  // go of it and tells every other helper that holds views.
   void forgetView(ElementView* v);
 
  protected:
@@ -258,7 +273,6 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   bool viewportEvent(QEvent* event) override;
 
  private:
-  friend class TransformOperations;
   static const model::SingletonKey& key();
   void createChildren();
   QGraphicsScene* makeScene();
@@ -266,36 +280,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   // Shows the shape selection with its current targets, fitted to the page as it is now.
   void showShapeSelectionAgain();
 
-  // Touch delivery.
-  void pointerDown(QPointF pos);
-  void pointerMove(QPointF pos);
-  void pointerUp(QPointF pos);
-  void pointerRollOut();
-  QGraphicsItem* touchTargetAt(QPointF pos, std::string& name) const;
-  void dispatchTouch(const std::string& type, QPointF pos, QGraphicsItem* target, const std::string& name);
-  void dispatchGesture(const std::string& type, TouchGesture::Phase phase, double dx, double dy, double scale);
-  bool handleTouch(QEvent* event);
-
-  // Handlers.
-  void mouseDownEditor(const TouchEvent& e);
-  void mouseMoveEditor(const TouchEvent& e);
-  void mouseUpEditor(const TouchEvent& e);
-  void insertionRollOut(const TouchEvent& e);
-  void groupControls(platform::Point p);
-  void mouseMoveEditorGroup(const TouchEvent& e);
-  void mouseUpEditorGroup(const TouchEvent& e);
-  void twoFingerMoveHandler(const TouchGesture& g);
-  void twoFingerResizeHandler(const TouchGesture& g);
-  void gestureBegin(bool pan);
-  void clearGroup();
-  void clearDragDraw();
-  void drawBox(platform::Point from, platform::Point to);
-  QRectF boxBoundsInPage() const;
-  void addSelected(pugi::xml_node element);
-
   GlueMatch glueHitTest(platform::Point stage, double slack, bool showDots);
-  void attachLongClick(bool attach);
-  pugi::xml_node scratchCopy(pugi::xml_node node);
 
   QGraphicsScene* scene_ = nullptr;
   pugi::xml_node xmlPage_;
@@ -306,58 +291,25 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::unique_ptr<Gesture> gesture_;
   DrawItem* spAnnotate_ = nullptr;
   DrawItem* uiGestureIndicator_ = nullptr;
-  DrawItem* shGroupSelector_ = nullptr;
   EditorHelpBubble* uiHelpBubble_ = nullptr;
   bool helpVisible_ = false;
-  bool isEvent_ = false;
   TransformTool* transformTool_ = nullptr;
   ConnectorSelector* connectorSelector_ = nullptr;
   TransformOperations* transformOps_ = nullptr;
+  std::unique_ptr<Selection> selection_;
   double topZ_ = 0;
   // The canvas's own children (a handful), for stacking without visiting the page.
   std::vector<QPointer<QGraphicsObject>> children_;
-  // Shapes whose glue dots an end drag has shown.
-  std::vector<QPointer<QGraphicsObject>> dotsShown_;
   std::unique_ptr<PageIndex> pageIndex_;
   std::unique_ptr<PageDisposal> disposal_;
 
-  // Touch state.
-  platform::Point mouse_;
-  bool pressed_ = false;
-  bool rolledOut_ = false;
-  QPointF lastPos_;
-  int touchMode_ = 0;  // 0 none, 1 one finger, 2 two fingers
-  int twoFingerKind_ = 0;  // 0 undecided, 1 pan, 2 pinch
-  QPointF twoStartCentre_, twoLastCentre_;
-  double twoStartDistance_ = 0, twoLastDistance_ = 0;
-  bool nativeZoomActive_ = false;
-
-  pugi::xml_document scratch_;
   pugi::xml_node xmlSelectedControl_;
-  std::optional<platform::Point> ptDragDrawStart_;
-  bool isDragDraw_ = false;
-  std::optional<platform::Point> ptGroupStart_;
-  bool isGrouped_ = false;
-  bool isMouseDownEvent_ = false;
-  bool isMouseMoveEvent_ = false;
-  bool isTwofingerEvent_ = false;
-  bool isTwofingerResizeEvent_ = false;
-  bool isGroupEvents_ = false;
-  ListenerId downId_ = 0, insMoveId_ = 0, insUpId_ = 0, insOutId_ = 0, panId_ = 0, pinchId_ = 0;
-  ListenerId grpMoveId_ = 0, grpUpId_ = 0, grpOutId_ = 0;
 
   std::unique_ptr<CanvasClipboard> clipboard_;
 
   std::unique_ptr<ConnectorDrawing> connectors_;
-  PopupListMenu* popupListMenu_ = nullptr;
-
-  // Long press.
-  std::unique_ptr<LongClick> longClickHelper_;
-  bool isLongClickEvent_ = false;
-  ListenerId longClickId_ = 0;
-  QPointer<QGraphicsObject> uiSelectedControl_;
-  pugi::xml_node xmlSelectedShape_;
-
+  std::unique_ptr<LongPressMenu> longPress_;
+  std::unique_ptr<TouchDispatch> touch_;
 };
 
 // The canvas as seen by the document model and the tip bar.

@@ -1,5 +1,4 @@
-// What lies under a touch: the touch target, the views under a rectangle and the glue dot
-// nearest a point.
+// What lies under a touch: the views under a rectangle and the glue dot nearest a point.
 
 #include "view/Editor.h"
 
@@ -16,28 +15,6 @@ namespace view {
 
 using namespace editor_support;
 using model::Constants;
-
-// ---- Touch delivery -----------------------------------------------------------------
-
-QGraphicsItem* Editor::touchTargetAt(QPointF pos, std::string& name) const {
-  name.clear();
-  for (QGraphicsItem* item : scene_->items(pos, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
-    if (item->acceptedMouseButtons() == Qt::NoButton) continue;
-    if (!item->contains(item->mapFromScene(pos))) continue;
-    bool blocked = false;
-    QGraphicsItem* target = item;
-    for (QGraphicsItem* a = item->parentItem(); a; a = a->parentItem()) {
-      if (!a->isVisible()) blocked = true;
-      // A container whose children take no touches takes them itself.
-      if (auto* node = dynamic_cast<svg::DisplayNode*>(a); node && !node->mouseChildren()) target = a;
-      if (auto* v = va::asElementView(a); v && !va::isTextSelected(v)) target = v;
-    }
-    if (blocked) continue;
-    if (auto* obj = target->toGraphicsObject()) name = platform::fromQString(obj->objectName());
-    return target;
-  }
-  return nullptr;
-}
 
 std::vector<ElementView*> Editor::getObjectsUnderRectangle(const QRectF& pageRect) const {
   Views out;
@@ -103,7 +80,7 @@ GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
     inside.push_back(v);
     if (showDots) {
       va::showShapeGluePoints(v, true);
-      if (std::find(dotsShown_.begin(), dotsShown_.end(), v) == dotsShown_.end()) dotsShown_.emplace_back(v);
+      selection_->noteGlueDotsShown(v);
     }
     for (size_t i = 0; i < dots.size(); ++i) {
       const QPointF& d = dots[i];
@@ -116,17 +93,7 @@ GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
   }
   if (showDots) {
     // Dots shown for an earlier position are hidden once the finger is away from their shape.
-    for (auto it = dotsShown_.begin(); it != dotsShown_.end();) {
-      QGraphicsObject* v = it->data();
-      if (!v || !isOnPage(v)) {
-        it = dotsShown_.erase(it);
-      } else if (std::find(inside.begin(), inside.end(), v) == inside.end()) {
-        va::showShapeGluePoints(v, false);
-        it = dotsShown_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    selection_->hideGlueDotsOutside(inside);
   }
   return match;
 }
