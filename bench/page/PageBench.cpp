@@ -29,7 +29,6 @@
 #include "platform/device/ReachabilityMonitor.h"
 #include "view/Editor.h"
 #include "view/PageDisposal.h"
-#include "view/ViewAccess.h"
 #include "view/transform/TransformTool.h"
 
 #include <QApplication>
@@ -273,7 +272,7 @@ int runOnce(int n) {
   ed.showTransformTool(&sel);
   flushFrame();
   view::ElementView* grip = sel[sel.size() / 2];
-  QPointF gp = stageOf(ed, view::va::x(grip) + kW / 2, view::va::y(grip) + kH / 2);
+  QPointF gp = stageOf(ed, grip->x() + kW / 2, grip->y() + kH / 2);
   send(vp, QEvent::MouseButtonPress, gp, Qt::LeftButton);
   for (int i = 1; i <= 5; ++i) send(vp, QEvent::MouseMove, gp + QPointF(i * 4, i * 2), Qt::LeftButton);
   flushFrame();
@@ -288,7 +287,7 @@ int runOnce(int n) {
   view::Views one{con};
   ed.showConnectorSelector(&one);
   flushFrame();
-  QPointF end = stageOf(ed, view::va::x(con) + view::va::width(con), view::va::y(con) + view::va::height(con));
+  QPointF end = stageOf(ed, con->x() + con->boxWidth(), con->y() + con->boxHeight());
   send(vp, QEvent::MouseButtonPress, end, Qt::LeftButton);
   std::vector<double> moves;
   for (int i = 1; i <= 60; ++i) {

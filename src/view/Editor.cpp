@@ -273,7 +273,7 @@ Views Editor::pageViews() const {
   Views out;
   if (!uiPage_) return out;
   for (QGraphicsItem* child : uiPage_->views())
-    if (auto* v = va::asElementView(child)) out.push_back(v);
+    if (auto* v = qgraphicsitem_cast<ElementView*>(child)) out.push_back(v);
   return out;
 }
 
@@ -308,21 +308,21 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
   ElementView* v = va::createView(element, defaults);
   if (!v) return nullptr;
   std::string w = attrText(element, kAttrW), h = attrText(element, kAttrH);
-  if (!w.empty() && w != "0") va::setWidth(v, glue::num(w));
-  if (!h.empty() && h != "0") va::setHeight(v, glue::num(h));
-  if (!attrText(element, kAttrX).empty()) va::setX(v, attrNum(element, kAttrX));
-  if (!attrText(element, kAttrY).empty()) va::setY(v, attrNum(element, kAttrY));
-  va::setCoordinatesForCreation(v, Box::full(va::x(v), va::y(v), glue::num(w), glue::num(h)));
+  if (!w.empty() && w != "0") v->setWidth(glue::num(w));
+  if (!h.empty() && h != "0") v->setHeight(glue::num(h));
+  if (!attrText(element, kAttrX).empty()) v->setX(attrNum(element, kAttrX));
+  if (!attrText(element, kAttrY).empty()) v->setY(attrNum(element, kAttrY));
+  v->setBoxForCreation(Box::full(v->x(), v->y(), glue::num(w), glue::num(h)));
   QPointer<ElementView> guard(v);
-  va::onCreationComplete(v, [this, guard] {
+  v->whenCreationCompletes([this, guard] {
     if (!guard) return;
     pageIndex_->touch(guard.data());
     dispatchEvent(model::UIEvent(model::KVDiagramEventConstants::EVENT_SHAPE_CREATED, false, false,
                                  platform::Value::object(static_cast<ElementView*>(guard.data()))));
   });
-  va::onLabelUpdated(v, [this, guard](const std::string& text) {
+  v->whenLabelUpdated([this, guard](const std::string& text) {
     if (!guard || !Operations::get()) return;
-    OperationPtr op = Operations::get()->textChange({va::id(guard)}, text);
+    OperationPtr op = Operations::get()->textChange({guard->id()}, text);
     op->setUndoable(true);
     op->setCollaboration(true);
     op->doOperation();
@@ -448,7 +448,7 @@ std::optional<QRectF> Editor::rectPageContent() const {
   QRectF box;
   bool any = false;
   for (ElementView* v : pageViews()) {
-    pugi::xml_node e = va::xml(v);
+    pugi::xml_node e = v->xmlData();
     if (!e) continue;
     auto pick = [&](const char* actual, const char* plain) {
       std::string a = attrText(e, actual);
@@ -787,9 +787,9 @@ void Editor::mouseDoubleClickEvent(QMouseEvent* event) {
   if (isInteractive()) {
     std::string name;
     cullFarViews();
-    ElementView* v = va::asElementView(touchTargetAt(event->position(), name));
-    if (v && !va::isTextSelected(v)) {
-      va::beginLabelEditing(v);
+    ElementView* v = qgraphicsitem_cast<ElementView*>(touchTargetAt(event->position(), name));
+    if (v && !v->isTextSelected) {
+      v->startLabelEditing();
       event->accept();
       return;
     }
@@ -949,7 +949,7 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
     // Taking the focus ends label editing in any view.
     if (QGraphicsItem* focus = scene_->focusItem()) focus->clearFocus();
     GlueMatch m = checkConnectorGlueMatch(p);
-    if (m && frame && frame->size() == 1 && va::id(frame->front()) == va::id(m.control)) {
+    if (m && frame && frame->size() == 1 && frame->front()->id() == m.control->id()) {
       currSelectedGlueButton() = m;
       setConnectorSelected(true);
       resetLongClick();
@@ -995,13 +995,13 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
     }
     return;
   }
-  ElementView* v = va::asElementView(t);
-  if (v && va::isShape(v) && !va::isTextSelected(v)) {
+  ElementView* v = qgraphicsitem_cast<ElementView*>(t);
+  if (v && v->isShapeView() && !v->isTextSelected) {
     connectors_->setConnectorSelected(false);
     longPress_->start(v);
     if (frame && frame->size() == 1 && frame->front() == v) {
       GlueMatch m = checkConnectorGlueMatch(p);
-      if (m && va::id(m.control) == va::id(v)) {
+      if (m && m.control->id() == v->id()) {
         currSelectedGlueButton() = m;
         setConnectorSelected(true);
         resetLongClick();
@@ -1009,8 +1009,8 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
         return;
       }
     }
-    if (va::type(v) == Constants::STR_ASSET_SHAPE || !va::isConnector(v)) {
-      if (transformTool_->isTargetSelected(va::id(v)) < 0) {
+    if (v->getType() == Constants::STR_ASSET_SHAPE || !v->isConnectorView()) {
+      if (transformTool_->isTargetSelected(v->id()) < 0) {
         Views one{v};
         showTransformTool(&one);
       }
@@ -1018,10 +1018,10 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
     }
     return;
   }
-  if (v && va::isConnector(v) && !va::isTextSelected(v)) {
+  if (v && v->isConnectorView() && !v->isTextSelected) {
     Views one{v};
     showConnectorSelector(&one);
-    pugi::xml_node el = va::xml(v);
+    pugi::xml_node el = v->xmlData();
     bool free = attrText(el, "startShapeID").empty() && attrText(el, "endShapeID").empty();
     if (free && !isTargetLocked(v)) moveShapes(one);
   }
@@ -1087,19 +1087,19 @@ void Editor::deleteGestureShapes(QRectF r) {
   };
   ElementView* hit = nullptr;
   for (ElementView* v : pageViews()) {
-    double x = va::x(v), y = va::y(v), w = va::width(v), h = va::height(v);
+    double x = v->x(), y = v->y(), w = v->boxWidth(), h = v->boxHeight();
     // A view still to draw whose waiting box (which holds all it will draw) misses the stroke
     // cannot overlap it.
-    if (va::isDrawPending(v) && !uiPage_->mapRectFromItem(v, v->boundingRect()).intersects(s) &&
+    if (v->isDrawPending() && !uiPage_->mapRectFromItem(v, v->boundingRect()).intersects(s) &&
         !inside(s, x, y) && !inside(s, x + w, y) && !inside(s, x, y + h) && !inside(s, x + w, y + h))
       continue;
-    QRectF drawn = uiPage_->mapRectFromItem(v, va::drawnBounds(v));
+    QRectF drawn = uiPage_->mapRectFromItem(v, v->drawnBounds());
     bool overlap = inside(s, x, y) || inside(s, x + w, y) || inside(s, x, y + h) || inside(s, x + w, y + h) ||
                    inside(drawn, s.left(), s.top()) || inside(drawn, s.right(), s.top()) ||
                    inside(drawn, s.left(), s.bottom()) || inside(drawn, s.right(), s.bottom());
     if (overlap) hit = v;
   }
-  if (hit) deleteShapes(xmlPage_, {va::id(hit)}, true, true);
+  if (hit) deleteShapes(xmlPage_, {hit->id()}, true, true);
 }
 
 void Editor::moveShapes(const Views& views) {

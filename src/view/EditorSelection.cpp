@@ -3,7 +3,6 @@
 #include "view/Editor.h"
 
 #include "view/EditorSupport.h"
-#include "view/ViewAccess.h"
 
 namespace view {
 
@@ -46,7 +45,7 @@ void Editor::mouseUpEditorGroup(const TouchEvent&) {
     shGroupSelector_->graphics().clear();
     shGroupSelector_->graphicsChanged();
     Views found = getObjectsUnderRectangle(r);
-    if (found.size() == 1 && va::isConnector(found.front()))
+    if (found.size() == 1 && found.front()->isConnectorView())
       showConnectorSelector(&found);
     else if (!found.empty())
       showTransformTool(&found);
