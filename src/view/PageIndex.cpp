@@ -62,6 +62,7 @@ void PageIndex::clear() {
   byId_.clear();
   glued_.clear();
   dirty_.clear();
+  clean_ = 0;
   grid_.clear();
   viewlessRead_ = false;
   viewless_.clear();
@@ -124,7 +125,9 @@ void PageIndex::add(ElementView* v) {
 }
 
 void PageIndex::markDirty(int slot) {
-  slots_[static_cast<size_t>(slot)].dirty = true;
+  Entry& e = slots_[static_cast<size_t>(slot)];
+  if (!e.dirty) --clean_;
+  e.dirty = true;
   dirty_.push_back(slot);
   // A page just built leaves every view to be read: that happens on the next frame rather
   // than at the first touch, which would otherwise wait for the whole page.
@@ -148,6 +151,7 @@ void PageIndex::remove(const ElementView* v) {
   int slot = it->second;
   slotOf_.erase(it);
   Entry& e = slots_[static_cast<size_t>(slot)];
+  if (!e.dirty) --clean_;
   grid_.remove(slot);
   unglue(slot);
   if (auto found = byId_.find(e.id); found != byId_.end() && found->second == slot) byId_.erase(found);
@@ -157,7 +161,8 @@ void PageIndex::remove(const ElementView* v) {
 }
 
 void PageIndex::touch(const ElementView* v) {
-  if (!v) return;
+  // While no view is read (a page being built), a touch changes nothing: spared the look-up.
+  if (!v || clean_ == 0) return;
   auto it = slotOf_.find(v);
   if (it == slotOf_.end()) return;
   if (slots_[static_cast<size_t>(it->second)].dirty) return;
@@ -194,6 +199,7 @@ void PageIndex::flush(size_t limit) {
 void PageIndex::refresh(int slot) {
   Entry& e = slots_[static_cast<size_t>(slot)];
   e.dirty = false;
+  ++clean_;
   e.dotsRead = false;
   e.dots.clear();
   ElementView* v = live(slot);

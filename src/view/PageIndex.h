@@ -103,6 +103,8 @@ class PageIndex {
   std::unordered_map<std::string, int> byId_;
   std::unordered_map<std::string, std::vector<int>> glued_;
   std::vector<int> dirty_;
+  // Entries of views on the page that were read and not changed since.
+  size_t clean_ = 0;
   ShapeBoxIndex grid_;
   long long nextOrder_ = 0;
   bool flushPending_ = false;
