@@ -26,7 +26,7 @@
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
 #include "platform/Clock.h"
-#include "platform/device/ReachabilityMonitor.h"
+#include "support/FakeReachability.h"
 #include "view/Editor.h"
 #include "view/PageDisposal.h"
 #include "view/transform/TransformTool.h"
@@ -51,21 +51,6 @@
 #include <vector>
 
 namespace {
-
-class OfflineMonitor : public platform::device::ReachabilityMonitor {
- public:
-  void start(const QString&) override {
-    running_ = true;
-    platform::Clock::instance().callLater([this] {
-      if (onStatus) onStatus(false);
-    });
-  }
-  void stop() override { running_ = false; }
-  bool isRunning() const override { return running_; }
-
- private:
-  bool running_ = false;
-};
 
 // ---- The page -------------------------------------------------------------------------
 
@@ -170,7 +155,7 @@ int runOnce(int n) {
   qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
   qunsetenv("XDG_DOCUMENTS_DIR");
-  platform::device::reachabilityFactory() = [] { return std::make_unique<OfflineMonitor>(); };
+  testsupport::useOfflineMonitors();
   auto program = app::startProgram({});
   control::CreateLayout& shell = control::CreateLayout::instance();
   QElapsedTimer wait;

@@ -1,7 +1,7 @@
 // Behaviour that the canvas's shortcuts for large pages (the shape box index of glue hit
 // tests, one table of glued connectors per operation, the cleared scene on close) must keep.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "view/PageContainer.h"
 #include "view/ViewAccess.h"
@@ -101,18 +101,14 @@ TEST_F(LargePageTest, GlueTestsSeeShapesAddedMovedOrLockedSinceTheLastTouch) {
 }
 
 TEST_F(LargePageTest, MovingSeveralShapesTakesAlongEveryGluedEnd) {
-  auto glued = [](const std::string& id, const std::string& from, const std::string& to, double x, double y,
-                  double w, double h) {
-    auto n = [](double v) { return platform::formatNumber(v); };
-    return "<svg kv:id=\"" + id + "\" type=\"connector\" name=\"Straight\" x=\"" + n(x) + "\" y=\"" + n(y) +
-           "\" width=\"" + n(w) + "\" height=\"" + n(h) + "\" startShapeID=\"" + from + "\" endShapeID=\"" + to +
-           "\" gluePositionStart=\"right\" gluePositionEnd=\"left\" glueStartPoint=\"2\" glueEndPoint=\"0\"><g/></svg>";
-  };
   // a -> b -> c in a row; a and b move together, c stays.
-  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("b", 300, 100, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("c", 500, 100, 100, 100, sideGluePoints(100, 100)) + glued("ab", "a", "b", 200, 150, 100, 0) +
-       glued("bc", "b", "c", 400, 150, 100, 0));
+  open(PageBuilder()
+           .shape("a", 100, 100, 100, 100)
+           .shape("b", 300, 100, 100, 100)
+           .shape("c", 500, 100, 100, 100)
+           .glued("ab", "a", "b")
+           .glued("bc", "b", "c")
+           .elements());
   view::Views both{viewOf("a"), viewOf("b")};
   editor().showTransformTool(&both);
   drag({150, 150}, {150, 250});

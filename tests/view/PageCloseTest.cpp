@@ -3,7 +3,7 @@
 // the closed document, nothing of the canvas may still find them, and a page opened
 // meanwhile works as any other.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "model/constants/KVDiagramEventConstants.h"
 #include "view/PageContainer.h"

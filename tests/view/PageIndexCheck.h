@@ -3,7 +3,7 @@
 // What the canvas's page index must answer, worked out the slow way: by visiting every view
 // of the page and reading its element. After any change the index and this scan agree.
 
-#include "view/CanvasFixture.h"
+#include "support/CanvasFixture.h"
 #include "view/PageIndex.h"
 
 #include <gtest/gtest.h>

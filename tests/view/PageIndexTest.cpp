@@ -1,7 +1,7 @@
 // The page index stays what a scan of the whole page would find, whatever changes the page:
 // a table of changes, each made as a user or a peer makes it, on one small page.
 
-#include "view/CanvasFixture.h"
+#include "support/CanvasFixture.h"
 #include "view/PageIndexCheck.h"
 #include "view/ViewAccess.h"
 
@@ -13,13 +13,13 @@ namespace {
 
 // a and b joined by c1 (a's right glue point to b's left one), d below a, c2 free beside d.
 std::string fixturePage() {
-  return shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-         shapeElement("b", 400, 100, 100, 100, sideGluePoints(100, 100)) +
-         shapeElement("d", 100, 400, 100, 100, sideGluePoints(100, 100)) +
-         connectorElement("c1", 200, 150, 200, 0,
-                          "startShapeID=\"a\" endShapeID=\"b\" glueStartPoint=\"2\" glueEndPoint=\"0\" "
-                          "gluePositionStart=\"right\" gluePositionEnd=\"left\"") +
-         connectorElement("c2", 300, 420, 50, 0);
+  return PageBuilder()
+      .shape("a", 100, 100, 100, 100)
+      .shape("b", 400, 100, 100, 100)
+      .shape("d", 100, 400, 100, 100)
+      .glued("c1", "a", "b")
+      .connector("c2", 300, 420, 50, 0)
+      .elements();
 }
 
 class PageIndexTest : public CanvasTest {

@@ -4,7 +4,7 @@
 // (laid-out paths, styles, label layouts) and leave the paint walk while they draw nothing:
 // each case makes a real edit that changes one of these.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "connectors/DrawConnector.h"
 #include "platform/Xml.h"

@@ -6,7 +6,7 @@
 // SAMPLE_CONTENT_OUT=<repository>/assets/sampledoc/source/content.xml, then
 // assets/templates/build-documents.py.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "platform/Xml.h"
 

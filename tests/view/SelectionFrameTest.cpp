@@ -1,6 +1,6 @@
 // The selection frame around shapes that carry label flags, and the ghost box of their drag.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "model/GluePoints.h"
 #include "svg/DrawSVGShapes.h"

@@ -70,6 +70,34 @@ TransformOperations& TransformOperations::make(Editor& canvas, Selection& select
 TransformOperations::TransformOperations(const model::SingletonKey& k, Editor& canvas, Selection& selection)
     : canvas_(canvas), selection_(selection) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use TransformOperations.instance");
+  selection_.addHolder([this](ElementView* v) { forget(v); });
+}
+
+void TransformOperations::forget(ElementView* v) {
+  auto it = std::find(arrTargets_.begin(), arrTargets_.end(), v);
+  if (it == arrTargets_.end()) return;
+  if (!isDragging()) {
+    arrTargets_.erase(it);
+    return;
+  }
+  // The drag's views and boxes run in step, so the whole drag ends: until the release the
+  // targets have not changed (a connector end has moved, but the connector is going).
+  const bool endOrResize = scaleAttached_;
+  putGhostAway();
+  clearMoveData();
+  clearScaleData();
+  arrTargets_.clear();
+  canvas_.addTwoFingerMoveEvents();
+  canvas_.addTwoFingerResizeEvents();
+  if (endOrResize) {
+    canvas_.setConnectorSelected(false);
+    selection_.showShapeGluePoints(false);
+    if (canvas_.currSelectedGlueButton()) {
+      selection_.handles().showConnectorJoint("");
+      canvas_.currSelectedGlueButton() = {};
+    }
+  }
+  canvas_.viewport()->update();
 }
 
 void TransformOperations::moveTargets(const Views& views) {
@@ -171,14 +199,7 @@ void TransformOperations::mouseUpShapes() {
   canvas_.addTwoFingerMoveEvents();
   canvas_.addTwoFingerResizeEvents();
   canvas_.resetLongClick();
-  if (uiMoveShape_) {
-    // Off the canvas: hidden and no longer one of its children, kept for the next drag.
-    uiMoveShape_->setVisible(false);
-    canvas_.removeCanvasChild(uiMoveShape_);
-    delete spareGhost_.data();
-    spareGhost_ = uiMoveShape_;
-    uiMoveShape_ = nullptr;
-  }
+  putGhostAway();
   if (hasAfter_ && Operations::get()) {
     OperationPtr op = Operations::get()->moveShapes(canvas_.xmlPage(), selection_.getSelectedAssetsID(arrTargets_), before_,
                                                    afterMove_);
@@ -188,6 +209,16 @@ void TransformOperations::mouseUpShapes() {
   }
   clearMoveData();
   canvas_.viewport()->update();
+}
+
+void TransformOperations::putGhostAway() {
+  if (!uiMoveShape_) return;
+  // Off the canvas: hidden and no longer one of its children, kept for the next drag.
+  uiMoveShape_->setVisible(false);
+  canvas_.removeCanvasChild(uiMoveShape_);
+  delete spareGhost_.data();
+  spareGhost_ = uiMoveShape_;
+  uiMoveShape_ = nullptr;
 }
 
 void TransformOperations::clearMoveData() {
