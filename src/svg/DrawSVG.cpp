@@ -681,6 +681,16 @@ void DrawSVG::mouseDoubleClickHandler() {
   editor->takeFocus();
 }
 
+void DrawSVG::startLabelEditing() {
+  if (!isCreated()) return;
+  ensureDrawn();
+  beginLabelEditing();
+}
+
+void DrawSVG::whenLabelUpdated(std::function<void(const std::string&)> fn) {
+  addEventListener("labelUpdated", [fn = std::move(fn)](platform::Event& e) { fn(e.data().toText()); });
+}
+
 void DrawSVG::focusOutText() {
   isTextSelected = false;
   setMouseChildren(false);
