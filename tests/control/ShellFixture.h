@@ -24,7 +24,7 @@ class ShellTest : public ::testing::Test {
     resetSession();
     model::KVDiagramModel::instance().clear();
     model::KVDiagramModel::instance().setHasDocChanges(false);
-    platform::device::reachabilityFactory() = [] { return std::make_unique<FakeMonitor>(); };
+    useFakeMonitors();
     control::setNotices(control::makePlainNotices());
     root = new control::VexaDiagramsAndriod();
     root->resize(1024, 768);
