@@ -15,7 +15,6 @@
 #include "svg/DrawSVGShapes.h"
 #include "view/GlueGeometry.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformOperations.h"
 #include "view/transform/TransformTool.h"
@@ -134,7 +133,7 @@ class CanvasTest : public ::testing::Test {
 
   std::vector<std::string> pageIds() {
     std::vector<std::string> out;
-    for (auto* v : editor().pageViews()) out.push_back(view::va::id(v));
+    for (auto* v : editor().pageViews()) out.push_back(v->id());
     return out;
   }
   size_t undoSize() { return operations::UndoRedoManager::instance().undoStack().size(); }

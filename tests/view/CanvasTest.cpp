@@ -241,7 +241,7 @@ TEST_F(CanvasTest, MoveDragRecordsOneMoveAndUndoRedoIt) {
   drag({150, 150}, {230, 190});
   EXPECT_EQ(num("a", "x"), 180);
   EXPECT_EQ(num("a", "y"), 140);
-  EXPECT_EQ(view::va::x(viewOf("a")), 180);
+  EXPECT_EQ(viewOf("a")->x(), 180);
   EXPECT_EQ(undoSize(), 1u);
   EXPECT_EQ(editor().transformTool()->pos(), QPointF(180, 140));
   EXPECT_EQ(editor().transformOps()->ghostBox(), nullptr);

@@ -43,7 +43,7 @@ class PageCloseTest : public CanvasTest {
   }
   static size_t elementViewsIn(QGraphicsScene* scene) {
     size_t n = 0;
-    for (QGraphicsItem* item : scene->items()) n += view::va::isElementView(item) ? 1 : 0;
+    for (QGraphicsItem* item : scene->items()) n += qgraphicsitem_cast<const view::ElementView*>(item) ? 1 : 0;
     return n;
   }
 };

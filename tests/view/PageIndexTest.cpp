@@ -3,6 +3,7 @@
 
 #include "support/CanvasFixture.h"
 #include "view/PageIndexCheck.h"
+#include "view/ViewAccess.h"
 
 #include <functional>
 
@@ -26,11 +27,11 @@ class PageIndexTest : public CanvasTest {
   QPointF at(double x, double y) { return editor().toStage({x, y}).toQt(); }
   std::string glueAt(double x, double y) {
     view::GlueMatch m = editor().checkConnectorGlueMatch(editor().toStage({x, y}));
-    return m ? view::va::id(m.control) : std::string();
+    return m ? m.control->id() : std::string();
   }
   std::vector<std::string> connectorsOf(const std::string& id) {
     std::vector<std::string> out;
-    for (auto* c : editor().pageIndex().connectorsOf(id)) out.push_back(view::va::id(c));
+    for (auto* c : editor().pageIndex().connectorsOf(id)) out.push_back(c->id());
     return out;
   }
   void dragEnd(const std::string& connector, QPointF to) {
@@ -173,13 +174,13 @@ TEST_F(PageIndexTest, TheEndOfAnEndDragHidesTheDotsOfEveryShapeAndStopsItsChildr
   open(fixturePage());
   editor().showShapeGluePoints(true);
   for (const char* id : {"a", "b", "d"}) {
-    ASSERT_TRUE(view::va::childrenTouchable(viewOf(id)));
+    ASSERT_TRUE(viewOf(id)->mouseChildren());
     ASSERT_TRUE(view::va::shapeGluePointsShown(viewOf(id)));
   }
   dragEnd("c2", at(700, 650));
   for (const char* id : {"a", "b", "d"}) {
     SCOPED_TRACE(id);
-    EXPECT_FALSE(view::va::childrenTouchable(viewOf(id)));
+    EXPECT_FALSE(viewOf(id)->mouseChildren());
     EXPECT_FALSE(view::va::shapeGluePointsShown(viewOf(id)));
   }
 }

@@ -4,6 +4,7 @@
 
 #include "model/GluePoints.h"
 #include "svg/DrawSVGShapes.h"
+#include "view/ViewAccess.h"
 
 #include <QImage>
 
