@@ -5,13 +5,12 @@
 #include "ControllerFixture.h"
 
 #include "SuiteDouble.h"
+#include "app/Wiring.h"
 #include "control/OrinWebUtils.h"
 #include "control/ServerBridge.h"
-#include "control/Services.h"
 #include "platform/net/CredentialStore.h"
 #include "platform/Xml.h"
 #include "server/DocPermissionEnforcer.h"
-#include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 
 #include <QFile>
@@ -32,9 +31,9 @@ class OnlineControllerTest : public appserver::SuiteDouble<testsupport::Controll
     // Network replies arrive on the event loop; the bridge's clean-up runs on the clock.
     platform::Clock::instance().setManual(false);
     platform::net::setCredentialStore(&store);
-    server::registerServices();
-    control::registerFiles();
-    control::registerServerClient();
+    app::wireServerIntoModel();
+    app::wireControlIntoServer();
+    app::wireServerIntoControl();
     server::ValidateLogin::instance().reset();
     server::DocPermissionEnforcer::instance().clear();
     ManageModel& m = ManageModel::instance();

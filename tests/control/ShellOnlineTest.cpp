@@ -4,13 +4,12 @@
 #include "ShellFixture.h"
 
 #include "SuiteDouble.h"
+#include "app/Wiring.h"
 #include "components/framework/Controls.h"
 #include "control/OrinWebUtils.h"
-#include "control/Services.h"
 #include "model/constants/Constants.h"
 #include "platform/net/CredentialStore.h"
 #include "server/DocPermissionEnforcer.h"
-#include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 #include "server/services/FilePicker.h"
 #include "server/ui/PopupLogin.h"
@@ -45,9 +44,9 @@ class ShellOnlineTest : public appserver::SuiteDouble<testsupport::ShellTest> {
     double_->reset();
     testsupport::ShellTest::SetUp();
     platform::net::setCredentialStore(&store);
-    server::registerServices();
-    control::registerFiles();
-    control::registerServerClient();
+    app::wireServerIntoModel();
+    app::wireControlIntoServer();
+    app::wireServerIntoControl();
     server::host::setFilePicker(&picker);
     server::ValidateLogin::instance().reset();
     server::DocPermissionEnforcer::instance().clear();

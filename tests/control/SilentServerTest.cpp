@@ -3,13 +3,12 @@
 // passed, as a failure with a message, and the controller goes on working.
 #include "ControllerFixture.h"
 
+#include "app/Wiring.h"
 #include "control/ServerBridge.h"
-#include "control/Services.h"
 #include "platform/net/CredentialStore.h"
 #include "server/DocPermissionEnforcer.h"
 #include "server/RequestResult.h"
 #include "server/RequestLimits.h"
-#include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 
 #include <QDirIterator>
@@ -56,9 +55,9 @@ class SilentServerTest : public testsupport::ControllerTest {
   void SetUp() override {
     testsupport::ControllerTest::SetUp();
     platform::net::setCredentialStore(&store);
-    server::registerServices();
-    control::registerFiles();
-    control::registerServerClient();
+    app::wireServerIntoModel();
+    app::wireControlIntoServer();
+    app::wireServerIntoControl();
     server::ValidateLogin::instance().reset();
     server::DocPermissionEnforcer::instance().clear();
     ManageModel& m = ManageModel::instance();

@@ -17,7 +17,6 @@
 #include "control/OrinWebUtils.h"
 #include "control/views/ServerDocumentsView.h"
 #include "platform/net/CredentialStore.h"
-#include "server/ValidateLogin.h"
 #include "server/services/FilePicker.h"
 #include "server/ui/PopupLogin.h"
 #include "server/ui/RegisterView.h"
@@ -61,7 +60,6 @@ class OnlineCommands : public appserver::SuiteDouble<apptest::ProgramTest> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(double_ && double_->isRunning());
-    server::ValidateLogin::instance().reset();
     QDir(QString::fromStdString(ManageModel::instance().appStorageDirectory())).removeRecursively();
     ProgramTest::SetUp();
     double_->reset();

@@ -17,7 +17,6 @@
 #include "control/OrinWebUtils.h"
 #include "model/KVDiagramModel.h"
 #include "platform/net/CredentialStore.h"
-#include "server/ValidateLogin.h"
 #include "server/ui/PopupLogin.h"
 #include "server/services/FilePicker.h"
 #include "share/AddContacts.h"
@@ -71,8 +70,8 @@ class OnlineProgramTest : public apptest::ProgramTest {
     double_ = nullptr;
   }
   void SetUp() override {
-    // Nothing of an earlier test's login may remain: no session, no stored account.
-    server::ValidateLogin::instance().reset();
+    // Nothing of an earlier test's login may remain: no session (the program fixture resets
+    // it), no stored account.
     QDir(QString::fromStdString(model::ManageModel::instance().appStorageDirectory())).removeRecursively();
     ProgramTest::SetUp();
     double_->reset();
