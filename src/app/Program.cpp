@@ -17,8 +17,7 @@ namespace app {
 
 namespace {
 
-// Fills every library's slots, in the order Wiring.h gives. Each call replaces what the
-// previous start put there, so a second start in the same process wires the same again.
+// Fills every library's slots, in the order Wiring.h gives.
 void wireAll() {
   wireSkinsIntoComponents();
   wireServerIntoModel();

@@ -2,11 +2,12 @@
 
 // Where the libraries meet. A library owns a slot (a service interface, a maker, a hook) for
 // what it needs from another one that it does not include; wireAIntoB() puts what library A
-// offers into the slots that library B owns, and no other file fills them. startProgram()
-// calls these functions in the
-// order below, which is also the order the later ones rely on (the properties bar wraps the
-// palette maker that the canvas's wiring set). Each call replaces what an earlier start in
-// the same process put there.
+// offers into the slots that library B owns. Where A has a registration of its own (the
+// theme's skins, the request factory, the edit operations) it is called from here as well.
+// Only the shell's window, when it is made, puts itself behind the UI kit's and the login
+// screens' slots. startProgram() calls these functions in the order below, which is also
+// the order the later ones rely on (the properties bar wraps the palette maker that the
+// canvas's wiring set). A second start in the same process wires the same again.
 
 namespace app {
 
