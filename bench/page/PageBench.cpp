@@ -1,5 +1,5 @@
-// Times the editor on pages of 100, 1,000, 5,000 and 10,000 shapes with as many glued
-// connectors and prints one table: open (archive to painted page), page build, save, close,
+// Times the editor on pages of 100, 1,000, 5,000, 10,000 and 25,000 shapes (the document
+// limit) with as many glued connectors and prints one table: open (archive to painted page), page build, save, close,
 // peak memory, viewport repaints at zoom 1 and 0.25, a drag frame with its repaint, the
 // release of a 100-shape selection, one move of a connector end, and open against
 // rsvg-convert rendering the same content part to PNG.
@@ -10,8 +10,9 @@
 // views are freed on later turns of the event loop, and the table gives the longest turn in
 // the second after the close and when the page was all freed.
 //
-// Each size runs in five fresh child processes (the program started as main() starts it),
-// so that peak memory belongs to one page; the table gives the medians.
+// Each size runs in five fresh child processes (three at the document limit) (the program
+// started as main() starts it), so that peak memory belongs to one page; the table gives the
+// medians.
 //
 //   bench_page              the table
 //   bench_page --run N      one run on a page of N shapes (prints one result line)
@@ -373,29 +374,32 @@ std::map<std::string, double> parseResult(const QByteArray& out) {
 }
 
 int table(const QString& self) {
-  const std::vector<int> sizes = {100, 1000, 5000, 10000};
-  const int runs = 5;
+  // The largest page is the document limit: it runs fewer times, without the reference.
+  const std::vector<int> sizes = {100, 1000, 5000, 10000, 25000};
+  const int largest = 25000;
+  auto runsOf = [&](int n) { return n >= largest ? 3 : 5; };
   struct Row {
     const char* key;
     const char* label;
-    const char* target;
+    const char* target;       // up to 10,000
+    const char* targetLimit;  // at the document limit
   };
   const std::vector<Row> rows = {
-      {"open", "open, list to painted page (ms)", "< 250"},
-      {"build", "page build (ms)", "< 150"},
-      {"save", "save (ms)", ""},
-      {"close", "close, to the list painted (ms)", "< 50"},
-      {"closecanvas", "  of which the canvas lets go of the page", ""},
-      {"closestall", "  longest event-loop turn, 1 s after (ms)", ""},
-      {"closefreed", "  page freed, from the close (ms)", ""},
-      {"memory", "peak memory (MB)", "< 300"},
-      {"paint1", "repaint 1280x800, zoom 1 (ms)", "< 8"},
-      {"paint025", "repaint 1280x800, zoom 0.25 (ms)", "< 33"},
-      {"drag", "drag frame, 10 glued connectors (ms)", "< 8"},
-      {"release", "release of 100 selected shapes (ms)", "< 30"},
-      {"endmove", "connector-end move (ms)", "< 1"},
-      {"rsvg", "rsvg-convert, same content part (ms)", ""},
-      {"ratio", "open / rsvg-convert", "< 0.25"},
+      {"open", "open, list to painted page (ms)", "< 250", "< 700"},
+      {"build", "page build (ms)", "< 150", ""},
+      {"save", "save (ms)", "", ""},
+      {"close", "close, to the list painted (ms)", "< 50", ""},
+      {"closecanvas", "  of which the canvas lets go of the page", "", ""},
+      {"closestall", "  longest event-loop turn, 1 s after (ms)", "", ""},
+      {"closefreed", "  page freed, from the close (ms)", "", ""},
+      {"memory", "peak memory (MB)", "< 250", "< 600"},
+      {"paint1", "repaint 1280x800, zoom 1 (ms)", "< 8", "< 16"},
+      {"paint025", "repaint 1280x800, zoom 0.25 (ms)", "< 25", ""},
+      {"drag", "drag frame, 10 glued connectors (ms)", "< 8", "< 8"},
+      {"release", "release of 100 selected shapes (ms)", "< 30", ""},
+      {"endmove", "connector-end move (ms)", "< 1", ""},
+      {"rsvg", "rsvg-convert, same content part (ms)", "", ""},
+      {"ratio", "open / rsvg-convert", "< 0.25", ""},
   };
   std::map<int, std::map<std::string, double>> med;
   std::set<int> halfSize;
@@ -407,12 +411,13 @@ int table(const QString& self) {
     f.open(QIODevice::WriteOnly);
     f.write(QByteArray::fromStdString(pageXml(n)));
     f.close();
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < runsOf(n); ++i) {
       QProcess child;
       child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
       child.start(self, {"--run", QString::number(n)});
       child.waitForFinished(600000);
       for (auto& [k, v] : parseResult(child.readAllStandardOutput())) all[k].push_back(v);
+      if (n >= largest) continue;
       // The reference renders the same content part, alternating with our runs.
       // rsvg-convert renders no image over 32767 pixels high: such a page is rendered at half
       // size (the same parse, a quarter of the pixels) and the table says so.
@@ -430,15 +435,17 @@ int table(const QString& self) {
       }
     }
     for (auto& [k, v] : all) med[n][k] = median(v);
-    if (med[n]["rsvg"] > 0) med[n]["ratio"] = med[n]["open"] / med[n]["rsvg"];
+    if (auto rsvg = med[n].find("rsvg"); rsvg != med[n].end() && rsvg->second > 0)
+      med[n]["ratio"] = med[n]["open"] / rsvg->second;
     std::fprintf(stderr, "size %d done\n", n);
   }
-  std::printf("Pages of N shapes with N glued connectors; median of %d runs, each in a fresh process.\n\n", runs);
+  std::printf("Pages of N shapes with N glued connectors; median of %d runs (%d at %d), each in a fresh process.\n\n",
+              runsOf(0), runsOf(largest), largest);
   std::printf("| %-40s |", "N");
   for (int n : sizes) std::printf(" %9d |", n);
-  std::printf(" %-8s |\n|%s|", "target", std::string(42, '-').c_str());
+  std::printf(" %-8s | %-8s |\n|%s|", "target", "at 25000", std::string(42, '-').c_str());
   for (size_t i = 0; i < sizes.size(); ++i) std::printf("%s|", std::string(11, '-').c_str());
-  std::printf("%s|\n", std::string(10, '-').c_str());
+  std::printf("%s|%s|\n", std::string(10, '-').c_str(), std::string(10, '-').c_str());
   for (const Row& row : rows) {
     std::printf("| %-40s |", row.label);
     for (int n : sizes) {
@@ -447,8 +454,10 @@ int table(const QString& self) {
       else if (std::string(row.key) == "ratio" || std::string(row.key) == "endmove") std::printf(" %9.3f |", it->second);
       else std::printf(" %9.1f |", it->second);
     }
-    std::printf(" %-8s |\n", row.target);
+    std::printf(" %-8s | %-8s |\n", row.target, row.targetLimit);
   }
+  std::printf("\nThe page of %d is the document limit; rsvg-convert does not run on it (its page is too tall to render).\n",
+              largest);
   for (int n : halfSize) std::printf("\nrsvg-convert rendered the page of %d at half size (it renders nothing over 32767 pixels).\n", n);
   return 0;
 }

@@ -21,8 +21,9 @@ namespace model {
 struct DocumentLimits {
   // Bytes of the content part as unpacked.
   std::uint64_t maxContentBytes = 32ull * 1024 * 1024;
-  // Elements directly on the page (shapes, connectors, texts).
-  std::size_t maxPageElements = 50000;
+  // Elements directly on the page: shapes, connectors and texts, 25,000 shapes with as many
+  // connectors at most, and the page's own few (its style, definitions and page group).
+  std::size_t maxPageElements = 50000 + 16;
   // Glue points of one element.
   std::size_t maxGluePoints = 10000;
   // Element nesting depth of the content tree, the root counting as 1.

@@ -68,17 +68,17 @@ class PendingAdds {
     static PendingAdds p;
     return p;
   }
-  void wait(const std::string& id, std::shared_ptr<AddShapesOperation> op) {
-    attach();
+  void wait(Editor& canvas, const std::string& id, std::shared_ptr<AddShapesOperation> op) {
+    attach(canvas);
     pending_[id] = std::move(op);
   }
   void forget(const std::string& id) { pending_.erase(id); }
 
  private:
-  void attach() {
+  void attach(Editor& canvas) {
     if (attached_) return;
     attached_ = true;
-    Editor::instance().addEventListener(model::KVDiagramEventConstants::EVENT_SHAPE_CREATED,
+    canvas.addEventListener(model::KVDiagramEventConstants::EVENT_SHAPE_CREATED,
                                         [this](platform::Event& e) {
                                           auto* v = e.data().as<ElementView*>();
                                           if (!v) return;
@@ -104,8 +104,7 @@ Attributes defaultsFor(const std::string& type, int set) {
   return p ? p->defaultStrokeProperties() : view::initialStrokeProperties();
 }
 
-void refit(const Views& found) {
-  Editor& ed = Editor::instance();
+void refit(Editor& ed, const Views& found) {
   if (found.size() == 1 && va::isConnector(found.front()))
     ed.updateConnectorToolBounds();
   else
@@ -134,35 +133,39 @@ void applyGlue(ElementView* c, const Attributes& glue) {
   if (glue.count("gluePositionEnd")) va::setGluePositionEnd(c, value("gluePositionEnd"));
 }
 
-// Builders registered with the canvas.
+// Builders registered with the canvas. The shell makes the canvas after the builders are
+// registered, so each build hands over the canvas there is then.
 class Factory : public view::OperationFactory {
  public:
   view::OperationPtr addShapes(const std::vector<pugi::xml_node>& elements, view::AddFlags flags) override {
-    return std::make_shared<AddShapesOperation>(elements, flags);
+    return std::make_shared<AddShapesOperation>(canvas(), elements, flags);
   }
   view::OperationPtr deleteShapes(pugi::xml_node page, const Ids& ids) override {
-    return std::make_shared<DeleteShapesOperation>(page, ids);
+    return std::make_shared<DeleteShapesOperation>(canvas(), page, ids);
   }
   view::OperationPtr moveShapes(pugi::xml_node page, const Ids& ids, const std::vector<Box>& before,
                                 const std::vector<std::optional<Box>>& after) override {
-    return std::make_shared<MoveShapesOperation>(page, ids, before, after);
+    return std::make_shared<MoveShapesOperation>(canvas(), page, ids, before, after);
   }
   view::OperationPtr scaleShapes(const Ids& ids, const std::vector<Box>& before,
                                  const std::vector<std::optional<Box>>& after,
                                  const std::optional<Attributes>& glueBefore,
                                  const std::optional<Attributes>& glueAfter) override {
-    return std::make_shared<ScaleShapesOperation>(ids, before, after, glueBefore, glueAfter);
+    return std::make_shared<ScaleShapesOperation>(canvas(), ids, before, after, glueBefore, glueAfter);
   }
   view::OperationPtr textChange(const Ids& ids, const std::string& text) override {
-    return std::make_shared<TextChangeOperation>(ids, text);
+    return std::make_shared<TextChangeOperation>(canvas(), ids, text);
   }
   view::OperationPtr lockShapes(const Ids& ids, bool lock) override {
-    return std::make_shared<LockShapesOperation>(ids, lock);
+    return std::make_shared<LockShapesOperation>(canvas(), ids, lock);
   }
   view::OperationPtr shapeChange(const Ids& ids, pugi::xml_node change, pugi::xml_node current) override {
-    return std::make_shared<ShapeChangeOperation>(ids, change, current);
+    return std::make_shared<ShapeChangeOperation>(canvas(), ids, change, current);
   }
   void enablePropertiesUndoRedo() override { UndoRedoManager::instance().enablePropertiesUndoRedo(); }
+
+ private:
+  static Editor& canvas() { return Editor::instance(); }
 };
 
 }  // namespace
@@ -187,11 +190,11 @@ void IOperations::sendCollaboration() {
 
 // ---- Add -------------------------------------------------------------------------------
 
-AddShapesOperation::AddShapesOperation(std::vector<pugi::xml_node> elements, view::AddFlags flags)
-    : arrShapesXml(std::move(elements)), isNew(flags.isNew), isDuplicate(flags.isDuplicate) {}
+AddShapesOperation::AddShapesOperation(Editor& canvas, std::vector<pugi::xml_node> elements, view::AddFlags flags)
+    : CanvasOperation(canvas), arrShapesXml(std::move(elements)), isNew(flags.isNew), isDuplicate(flags.isDuplicate) {}
 
 void AddShapesOperation::doOperation() {
-  Editor& ed = Editor::instance();
+  Editor& ed = canvas_;
   arrAddedShapesID.clear();
   intAddedShapeCount = 0;
   created_.clear();
@@ -219,7 +222,7 @@ void AddShapesOperation::doOperation() {
   if (created_.empty()) return;
   if (waits) {
     auto self = std::static_pointer_cast<AddShapesOperation>(shared_from_this());
-    for (const auto& id : created_) PendingAdds::instance().wait(id, self);
+    for (const auto& id : created_) PendingAdds::instance().wait(canvas_, id, self);
   }
 }
 
@@ -234,7 +237,7 @@ void AddShapesOperation::onShapeCreated(ElementView* v) {
   PendingAdds::instance().forget(id);
   if (intAddedShapeCount == static_cast<int>(created_.size())) {
     complete_ = true;
-    Editor& ed = Editor::instance();
+    Editor& ed = canvas_;
     if (isNew) {
       Views one{uiShape};
       if (va::isConnector(uiShape))
@@ -250,7 +253,7 @@ void AddShapesOperation::onShapeCreated(ElementView* v) {
 }
 
 void AddShapesOperation::undo() {
-  Editor& ed = Editor::instance();
+  Editor& ed = canvas_;
   // Keep the elements as they are now, so that redo brings back the same objects.
   kept_ = std::make_unique<pugi::xml_document>();
   std::vector<pugi::xml_node> kept;
@@ -275,10 +278,11 @@ platform::Record AddShapesOperation::payload() const {
 
 // ---- Delete -----------------------------------------------------------------------------
 
-DeleteShapesOperation::DeleteShapesOperation(pugi::xml_node, Ids ids) : arrShapesID(std::move(ids)) {}
+DeleteShapesOperation::DeleteShapesOperation(Editor& canvas, pugi::xml_node, Ids ids)
+    : CanvasOperation(canvas), arrShapesID(std::move(ids)) {}
 
 void DeleteShapesOperation::doOperation() {
-  Editor& ed = Editor::instance();
+  Editor& ed = canvas_;
   arrShapesData.clear();
   data_.reset();
   pugi::xml_node page = ed.xmlPage();
@@ -309,10 +313,10 @@ void DeleteShapesOperation::doOperation() {
     }
     if (connector) {
       ed.showConnectorSelector(nullptr);
-      view::ConnectorSelector::instance().deactivate();
+      ed.connectorSelector()->deactivate();
     } else {
       ed.showTransformTool(nullptr);
-      view::TransformTool::instance().deactivate();
+      ed.transformTool()->deactivate();
     }
   }
   storeOperation();
@@ -320,12 +324,12 @@ void DeleteShapesOperation::doOperation() {
 }
 
 void DeleteShapesOperation::undo() {
-  Editor::instance().createShapes(arrShapesData, false, true, true, false, true);
+  canvas_.createShapes(arrShapesData, false, true, true, false, true);
 }
 
 void DeleteShapesOperation::redo() {
   setUndoable(false);
-  Editor& ed = Editor::instance();
+  Editor& ed = canvas_;
   ed.deleteShapes(ed.xmlPage(), arrShapesID, false, true);
 }
 
@@ -335,15 +339,15 @@ platform::Record DeleteShapesOperation::payload() const {
 
 // ---- Move -------------------------------------------------------------------------------
 
-MoveShapesOperation::MoveShapesOperation(pugi::xml_node page, Ids ids, std::vector<Box> prev,
+MoveShapesOperation::MoveShapesOperation(Editor& canvas, pugi::xml_node page, Ids ids, std::vector<Box> prev,
                                          std::vector<std::optional<Box>> curr)
-    : arrCurrMoveCoords(std::move(curr)), arrShapesID(std::move(ids)), xmlPage(page) {
+    : CanvasOperation(canvas), arrCurrMoveCoords(std::move(curr)), arrShapesID(std::move(ids)), xmlPage(page) {
   for (auto& b : prev) arrPrevMoveCoords.emplace_back(b);
 }
 
 void MoveShapesOperation::doOperation() {
-  Editor& ed = Editor::instance();
-  view::TransformOperations& engine = view::TransformOperations::instance();
+  Editor& ed = canvas_;
+  view::TransformOperations& engine = *ed.transformOps();
   arrShapes.clear();
   for (size_t i = 0; i < arrShapesID.size(); ++i) {
     ElementView* v = ed.viewById(arrShapesID[i]);
@@ -368,7 +372,7 @@ void MoveShapesOperation::doOperation() {
     }
     if (va::isShape(v)) engine.checkIfShapeHasConnectors(v);
   }
-  refit(arrShapes);
+  refit(ed, arrShapes);
   storeOperation();
   sendCollaboration();
 }
@@ -390,16 +394,17 @@ platform::Record MoveShapesOperation::payload() const {
 
 // ---- Resize -----------------------------------------------------------------------------
 
-ScaleShapesOperation::ScaleShapesOperation(Ids ids, std::vector<Box> prev, std::vector<std::optional<Box>> curr,
-                                           std::optional<Attributes> before, std::optional<Attributes> after)
-    : arrShapesID(std::move(ids)), arrCurrScaleCoords(std::move(curr)), glueBefore(std::move(before)),
+ScaleShapesOperation::ScaleShapesOperation(Editor& canvas, Ids ids, std::vector<Box> prev,
+                                           std::vector<std::optional<Box>> curr, std::optional<Attributes> before,
+                                           std::optional<Attributes> after)
+    : CanvasOperation(canvas), arrShapesID(std::move(ids)), arrCurrScaleCoords(std::move(curr)), glueBefore(std::move(before)),
       glueAfter(std::move(after)) {
   for (auto& b : prev) arrPrevScaleCoords.emplace_back(b);
 }
 
 void ScaleShapesOperation::doOperation() {
-  Editor& ed = Editor::instance();
-  view::TransformOperations& engine = view::TransformOperations::instance();
+  Editor& ed = canvas_;
+  view::TransformOperations& engine = *ed.transformOps();
   arrShapes = ed.getChildrenByID(arrShapesID);
   if (!arrShapes.empty()) {
     if (ed.getCurrentAssetType(&arrShapes) != "connector") {
@@ -425,7 +430,7 @@ void ScaleShapesOperation::doOperation() {
       ed.setConnectorSelected(false);
     }
   }
-  refit(arrShapes);
+  refit(ed, arrShapes);
   storeOperation();
   sendCollaboration();
 }
@@ -452,11 +457,11 @@ platform::Record ScaleShapesOperation::payload() const {
 
 // ---- Align ------------------------------------------------------------------------------
 
-AlignPropertyChangeOperation::AlignPropertyChangeOperation(Ids ids, std::vector<AlignChange> changes)
-    : arrShapesID(std::move(ids)), arrChangedProperties(std::move(changes)) {}
+AlignPropertyChangeOperation::AlignPropertyChangeOperation(Editor& canvas, Ids ids, std::vector<AlignChange> changes)
+    : CanvasOperation(canvas), arrShapesID(std::move(ids)), arrChangedProperties(std::move(changes)) {}
 
 void AlignPropertyChangeOperation::doOperation() {
-  Editor& ed = Editor::instance();
+  Editor& ed = canvas_;
   arrExistingProperties = arrChangedProperties;
   arrShapes.clear();
   for (size_t i = 0; i < arrShapesID.size() && i < arrChangedProperties.size(); ++i) {
@@ -486,9 +491,9 @@ void AlignPropertyChangeOperation::doOperation() {
       else
         va::setCoordinates(v, Box::full(va::x(v), value, va::width(v), va::height(v)));
     }
-    if (isShape) view::TransformOperations::instance().checkIfShapeHasConnectors(v);
+    if (isShape) ed.transformOps()->checkIfShapeHasConnectors(v);
   }
-  refit(arrShapes);
+  refit(ed, arrShapes);
   storeOperation();
   sendCollaboration();
 }
@@ -509,13 +514,14 @@ platform::Record AlignPropertyChangeOperation::payload() const {
 
 // ---- Property change ---------------------------------------------------------------------
 
-PropertyChangeOperation::PropertyChangeOperation(std::optional<Ids> ids, std::vector<PropertyChange> changes,
+PropertyChangeOperation::PropertyChangeOperation(Editor& canvas, std::optional<Ids> ids,
+                                                 std::vector<PropertyChange> changes,
                                                  std::optional<std::string> styleType)
-    : arrShapesID(std::move(ids)), arrChangedProperties(std::move(changes)), strStyleType(std::move(styleType)) {}
+    : CanvasOperation(canvas), arrShapesID(std::move(ids)), arrChangedProperties(std::move(changes)), strStyleType(std::move(styleType)) {}
 
 void PropertyChangeOperation::doOperation() {
   if (!arrShapesID) return;
-  Editor& ed = Editor::instance();
+  Editor& ed = canvas_;
   arrExistingProperties = arrChangedProperties;
   const std::string style = strStyleType.value_or("");
   for (size_t i = 0; i < arrShapesID->size() && i < arrChangedProperties.size(); ++i) {
@@ -558,10 +564,11 @@ platform::Record PropertyChangeOperation::payload() const {
 
 // ---- Label -------------------------------------------------------------------------------
 
-TextChangeOperation::TextChangeOperation(Ids ids, std::string text) : arrShapesID(std::move(ids)), strChange(std::move(text)) {}
+TextChangeOperation::TextChangeOperation(Editor& canvas, Ids ids, std::string text)
+    : CanvasOperation(canvas), arrShapesID(std::move(ids)), strChange(std::move(text)) {}
 
 void TextChangeOperation::doOperation() {
-  Editor& ed = Editor::instance();
+  Editor& ed = canvas_;
   for (const auto& id : arrShapesID) {
     ElementView* v = ed.viewById(id);
     if (!v) continue;
@@ -596,10 +603,11 @@ platform::Record TextChangeOperation::payload() const {
 
 // ---- Lock --------------------------------------------------------------------------------
 
-LockShapesOperation::LockShapesOperation(Ids ids, bool lock) : arrShapesID(std::move(ids)), boolLock(lock) {}
+LockShapesOperation::LockShapesOperation(Editor& canvas, Ids ids, bool lock)
+    : CanvasOperation(canvas), arrShapesID(std::move(ids)), boolLock(lock) {}
 
 void LockShapesOperation::doOperation() {
-  Editor& ed = Editor::instance();
+  Editor& ed = canvas_;
   arrShapes = ed.getChildrenByID(arrShapesID);
   for (ElementView* v : arrShapes) {
     if (va::type(v) != "shape") continue;
@@ -635,8 +643,8 @@ const std::vector<std::string>& ShapeChangeOperation::arrProperties() {
   return p;
 }
 
-ShapeChangeOperation::ShapeChangeOperation(Ids ids, pugi::xml_node change, pugi::xml_node existing)
-    : arrShapesID(std::move(ids)),
+ShapeChangeOperation::ShapeChangeOperation(Editor& canvas, Ids ids, pugi::xml_node change, pugi::xml_node existing)
+    : CanvasOperation(canvas), arrShapesID(std::move(ids)),
       change_(std::make_unique<pugi::xml_document>()),
       existing_(std::make_unique<pugi::xml_document>()) {
   change_->append_copy(change);
@@ -644,7 +652,7 @@ ShapeChangeOperation::ShapeChangeOperation(Ids ids, pugi::xml_node change, pugi:
 }
 
 void ShapeChangeOperation::doOperation() {
-  Editor& ed = Editor::instance();
+  Editor& ed = canvas_;
   pugi::xml_node change = xmlChange();
   for (const auto& id : arrShapesID) {
     ElementView* v = ed.viewById(id);
@@ -669,8 +677,8 @@ void ShapeChangeOperation::doOperation() {
     va::setCoordinates(v, Box::full(roundHalfUp(view::glue::num(attr(change, "x"))),
                                     roundHalfUp(view::glue::num(attr(change, "y"))),
                                     view::glue::num(attr(change, "width")), view::glue::num(attr(change, "height"))));
-    view::TransformOperations::instance().checkIfShapeHasConnectors(v, true);
-    view::TransformTool::instance().checkGluePoints();
+    ed.transformOps()->checkIfShapeHasConnectors(v, true);
+    ed.transformTool()->checkGluePoints();
   }
   storeOperation();
   sendCollaboration();

@@ -1,6 +1,7 @@
 #pragma once
 
-// The nine edit operations of the page and their registration with the canvas.
+// The nine edit operations of the page and their registration with the canvas. Each acts on
+// the canvas it is handed at construction.
 
 #include "operations/IOperations.h"
 
@@ -22,9 +23,16 @@ using view::Views;
 // Registers the builders of the edit operations with the canvas (called at start-up).
 void registerOperations();
 
-class AddShapesOperation : public IOperations {
+// An edit of the open page, acting on the canvas it is handed.
+class CanvasOperation : public IOperations {
+ protected:
+  explicit CanvasOperation(view::Editor& canvas) : canvas_(canvas) {}
+  view::Editor& canvas_;
+};
+
+class AddShapesOperation : public CanvasOperation {
  public:
-  AddShapesOperation(std::vector<pugi::xml_node> elements, view::AddFlags flags);
+  AddShapesOperation(view::Editor& canvas, std::vector<pugi::xml_node> elements, view::AddFlags flags);
   void doOperation() override;
   void undo() override;
   void redo() override;
@@ -48,9 +56,9 @@ class AddShapesOperation : public IOperations {
   std::unique_ptr<pugi::xml_document> kept_;  // the elements as they were when undone
 };
 
-class DeleteShapesOperation : public IOperations {
+class DeleteShapesOperation : public CanvasOperation {
  public:
-  DeleteShapesOperation(pugi::xml_node page, Ids ids);
+  DeleteShapesOperation(view::Editor& canvas, pugi::xml_node page, Ids ids);
   void doOperation() override;
   void undo() override;
   void redo() override;
@@ -63,9 +71,9 @@ class DeleteShapesOperation : public IOperations {
   pugi::xml_document data_;
 };
 
-class MoveShapesOperation : public IOperations {
+class MoveShapesOperation : public CanvasOperation {
  public:
-  MoveShapesOperation(pugi::xml_node page, Ids ids, std::vector<Box> prev, std::vector<std::optional<Box>> curr);
+  MoveShapesOperation(view::Editor& canvas, pugi::xml_node page, Ids ids, std::vector<Box> prev, std::vector<std::optional<Box>> curr);
   void doOperation() override;
   void undo() override;
   void redo() override;
@@ -78,9 +86,9 @@ class MoveShapesOperation : public IOperations {
   pugi::xml_node xmlPage;
 };
 
-class ScaleShapesOperation : public IOperations {
+class ScaleShapesOperation : public CanvasOperation {
  public:
-  ScaleShapesOperation(Ids ids, std::vector<Box> prev, std::vector<std::optional<Box>> curr,
+  ScaleShapesOperation(view::Editor& canvas, Ids ids, std::vector<Box> prev, std::vector<std::optional<Box>> curr,
                        std::optional<Attributes> glueBefore = std::nullopt,
                        std::optional<Attributes> glueAfter = std::nullopt);
   void doOperation() override;
@@ -104,9 +112,9 @@ struct AlignChange {
   double value = 0;
 };
 
-class AlignPropertyChangeOperation : public IOperations {
+class AlignPropertyChangeOperation : public CanvasOperation {
  public:
-  AlignPropertyChangeOperation(Ids ids, std::vector<AlignChange> changes);
+  AlignPropertyChangeOperation(view::Editor& canvas, Ids ids, std::vector<AlignChange> changes);
   void doOperation() override;
   void undo() override;
   void redo() override;
@@ -123,9 +131,9 @@ struct PropertyChange {
   std::string value;
 };
 
-class PropertyChangeOperation : public IOperations {
+class PropertyChangeOperation : public CanvasOperation {
  public:
-  PropertyChangeOperation(std::optional<Ids> ids, std::vector<PropertyChange> changes,
+  PropertyChangeOperation(view::Editor& canvas, std::optional<Ids> ids, std::vector<PropertyChange> changes,
                           std::optional<std::string> styleType = std::nullopt);
   void doOperation() override;
   void undo() override;
@@ -138,9 +146,9 @@ class PropertyChangeOperation : public IOperations {
   std::optional<std::string> strStyleType;
 };
 
-class TextChangeOperation : public IOperations {
+class TextChangeOperation : public CanvasOperation {
  public:
-  TextChangeOperation(Ids ids, std::string text);
+  TextChangeOperation(view::Editor& canvas, Ids ids, std::string text);
   void doOperation() override;
   void undo() override;
   void redo() override;
@@ -151,9 +159,9 @@ class TextChangeOperation : public IOperations {
   std::string strExisting;
 };
 
-class LockShapesOperation : public IOperations {
+class LockShapesOperation : public CanvasOperation {
  public:
-  LockShapesOperation(Ids ids, bool lock);
+  LockShapesOperation(view::Editor& canvas, Ids ids, bool lock);
   void doOperation() override;
   void undo() override;
   void redo() override;
@@ -164,9 +172,9 @@ class LockShapesOperation : public IOperations {
   bool boolLock;
 };
 
-class ShapeChangeOperation : public IOperations {
+class ShapeChangeOperation : public CanvasOperation {
  public:
-  ShapeChangeOperation(Ids ids, pugi::xml_node change, pugi::xml_node existing);
+  ShapeChangeOperation(view::Editor& canvas, Ids ids, pugi::xml_node change, pugi::xml_node existing);
   void doOperation() override;
   void undo() override;
   void redo() override;

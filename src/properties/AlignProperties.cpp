@@ -159,8 +159,9 @@ void AlignProperties::align(const std::string& key) {
   }
   std::vector<operations::AlignChange> changes = alignChanges(key, boxes);
   if (!changes.empty()) {
-    auto op = std::make_shared<operations::AlignPropertyChangeOperation>(
-        view::Editor::instance().getSelectedAssetsID(eligible), std::move(changes));
+    view::Editor& canvas = view::Editor::instance();
+    auto op = std::make_shared<operations::AlignPropertyChangeOperation>(canvas, canvas.getSelectedAssetsID(eligible),
+                                                                         std::move(changes));
     op->setUndoable(true);
     op->setCollaboration(true);
     op->doOperation();

@@ -2,6 +2,7 @@
 
 #include "model/constants/Constants.h"
 #include "operations/Operations.h"
+#include "view/Editor.h"
 
 #include <memory>
 
@@ -32,7 +33,8 @@ void PropertyPanel::applyChange(const view::Ids& ids, const std::string& prop, c
   // in the undo history would only mark the document changed.
   if (ids.empty()) return;
   std::vector<operations::PropertyChange> changes(ids.size(), operations::PropertyChange{prop, value});
-  auto op = std::make_shared<operations::PropertyChangeOperation>(ids, std::move(changes), styleType);
+  auto op = std::make_shared<operations::PropertyChangeOperation>(view::Editor::instance(), ids, std::move(changes),
+                                                                  styleType);
   op->setUndoable(true);
   op->setCollaboration(true);
   op->doOperation();

@@ -7,6 +7,7 @@
 #include "model/constants/Constants.h"
 #include "model/namespaces/KVNamespace.h"
 #include "view/EditorSupport.h"
+#include "view/Selection.h"
 #include "view/ViewAccess.h"
 #include "view/components/editmode/controls/UILibrary.h"
 #include "view/transform/ConnectorSelector.h"
@@ -19,15 +20,17 @@ namespace view {
 using namespace editor_support;
 using model::Constants;
 
-ConnectorDrawing::ConnectorDrawing(Editor& canvas, const pugi::xml_node& page) : canvas_(canvas), page_(page) {}
+ConnectorDrawing::ConnectorDrawing(Editor& canvas, const pugi::xml_node& page, Selection& selection)
+    : canvas_(canvas), page_(page), selection_(selection) {
+  selection_.addHolder([this](ElementView* v) { forget(v); });
+}
 
 void ConnectorDrawing::setConnectorSelected(bool selected) {
   if (selected == isConnectorSelected_) return;
   isConnectorSelected_ = selected;
   if (selected) {
-    canvas_.transformTool()->deactivate();
-    canvas_.transformTool()->setTargets(nullptr);
-    canvas_.updateProperties(canvas_.connectorSelector()->targets());
+    selection_.dropShapeSelection();
+    selection_.updateProperties(canvas_.connectorSelector()->targets());
   }
 }
 
@@ -172,12 +175,12 @@ void ConnectorDrawing::clear() {
   connectorAddOp_.reset();
 }
 
-bool ConnectorDrawing::forget(ElementView* v) {
+void ConnectorDrawing::forget(ElementView* v) {
   dragViews_.erase(std::remove(dragViews_.begin(), dragViews_.end(), v), dragViews_.end());
   if (selectedGlueButton_.control == v) selectedGlueButton_ = {};
   if (connectorShape_ == v) connectorShape_ = nullptr;
   if (uiCurrentConnector_ == v) uiCurrentConnector_ = nullptr;
-  return addNextConnector_ == v;
+  if (addNextConnector_ == v) canvas_.removeListPopup();
 }
 
 }  // namespace view

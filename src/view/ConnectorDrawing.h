@@ -21,6 +21,7 @@
 namespace view {
 
 class Editor;
+class Selection;
 class TouchEvent;
 
 // A glue dot found by a glue hit test.
@@ -33,7 +34,8 @@ struct GlueMatch {
 class ConnectorDrawing {
  public:
   // `page` is the canvas's page tree reference, read at each use (a document open replaces it).
-  ConnectorDrawing(Editor& canvas, const pugi::xml_node& page);
+  // The drawing registers with `selection` to hear of views leaving the page.
+  ConnectorDrawing(Editor& canvas, const pugi::xml_node& page, Selection& selection);
   ConnectorDrawing(const ConnectorDrawing&) = delete;
   ConnectorDrawing& operator=(const ConnectorDrawing&) = delete;
 
@@ -71,10 +73,10 @@ class ConnectorDrawing {
 
   // The page is cleared: the drawing lets go of every view it holds.
   void clear();
-  // A view leaves the page; true when the open add-next menu belongs to it.
-  bool forget(ElementView* v);
 
  private:
+  // A view leaves the page: the drawing lets go of it, and the add-next menu open for it closes.
+  void forget(ElementView* v);
   void mouseMoveDrawConnector(const TouchEvent& e);
   void mouseUpDrawConnector(const TouchEvent& e, bool rolledOut);
   void removeDrawConnectorEvents();
@@ -82,6 +84,7 @@ class ConnectorDrawing {
 
   Editor& canvas_;
   const pugi::xml_node& page_;
+  Selection& selection_;
   pugi::xml_document scratch_;
   std::string connectorName_ = "Curve";
   bool isConnectorSelected_ = false;

@@ -83,7 +83,15 @@ Editor::Editor(const model::SingletonKey& k) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use Editor.instance");
   gEditor = this;
   pageIndex_ = std::make_unique<PageIndex>();
-  connectors_ = std::make_unique<ConnectorDrawing>(*this, xmlPage_);
+  transformTool_ = &TransformTool::make(*this);
+  connectorSelector_ = &ConnectorSelector::make(*this);
+  selection_ = std::make_unique<Selection>(*this, *transformTool_, *connectorSelector_, *pageIndex_);
+  connectors_ = std::make_unique<ConnectorDrawing>(*this, xmlPage_, *selection_);
+  // The long press's held shape and the replace menu open for it.
+  selection_->addHolder([this](ElementView* v) {
+    if (uiSelectedControl_ == v) removeListPopup();
+    if (longClickHelper_->targetLongClick() == v) resetLongClick();
+  });
   clipboard_ = std::make_unique<CanvasClipboard>(*this);
   setObjectName("ClassEditor");
   disposal_ = std::make_unique<PageDisposal>();
@@ -129,13 +137,11 @@ QGraphicsScene* Editor::makeScene() {
 }
 
 void Editor::createChildren() {
-  transformTool_ = &TransformTool::instance();
   addCanvasChild(transformTool_);
   transformTool_->deactivate();
-  connectorSelector_ = &ConnectorSelector::instance();
   addCanvasChild(connectorSelector_);
   connectorSelector_->deactivate();
-  transformOps_ = &TransformOperations::instance();
+  transformOps_ = &TransformOperations::make(*this, *selection_);
   uiHelpBubble_ = new EditorHelpBubble();
   addCanvasChild(uiHelpBubble_);
   uiHelpBubble_->setVisible(false);
@@ -156,6 +162,12 @@ void Editor::addCanvasChild(QGraphicsItem* item) {
                     children_.end());
     if (std::find(children_.begin(), children_.end(), obj) == children_.end()) children_.emplace_back(obj);
   }
+}
+
+void Editor::removeCanvasChild(QGraphicsItem* item) {
+  auto* obj = item->toGraphicsObject();
+  if (!obj) return;
+  children_.erase(std::remove(children_.begin(), children_.end(), QPointer<QGraphicsObject>(obj)), children_.end());
 }
 
 void Editor::raiseToTop(QGraphicsItem* item) {
@@ -364,7 +376,7 @@ void Editor::clearObjects() {
   QGraphicsScene* old = scene_;
   for (QGraphicsItem* item : own) old->removeItem(item);
   children_.erase(std::remove(children_.begin(), children_.end(), QPointer<QGraphicsObject>(uiPage_)), children_.end());
-  dotsShown_.clear();
+  selection_->pageClosed();
   uiSelectedControl_ = nullptr;
   if (longClickHelper_->targetLongClick()) resetLongClick();
   // The page's index is freed with the page.
@@ -408,18 +420,7 @@ void Editor::clear() {
 
 void Editor::forgetView(ElementView* v) {
   pageIndex_->remove(v);
-  auto holds = [v](const Views* list) { return list && std::find(list->begin(), list->end(), v) != list->end(); };
-  if (holds(transformTool_->targets())) {
-    showTransformTool(nullptr);
-    transformTool_->deactivate();
-  }
-  if (holds(connectorSelector_->targets())) {
-    showConnectorSelector(nullptr);
-    connectorSelector_->deactivate();
-  }
-  const bool addNextOnView = connectors_->forget(v);
-  if (addNextOnView || uiSelectedControl_ == v) removeListPopup();
-  if (longClickHelper_->targetLongClick() == v) resetLongClick();
+  selection_->forget(v);
 }
 
 // ---- Zoom and pan ------------------------------------------------------------------

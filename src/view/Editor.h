@@ -12,9 +12,10 @@
 // pinch (touch, wheel, trackpad) arrive as TouchGesture "gesturePan" and "gestureZoom".
 //
 // The sources: Editor.cpp (page, zoom and pan, touch dispatch, gestures), EditorHitTests.cpp
-// (touch target, rectangle and glue hit tests), EditorInsertion.cpp, EditorSelection.cpp,
-// EditorCommands.cpp (delete and lock). Connector drawing (ConnectorDrawing) and the clipboard
-// (CanvasClipboard) are classes of their own, to which the members below forward.
+// (touch target, rectangle and glue hit tests), EditorInsertion.cpp, EditorSelection.cpp (the
+// rubber band), EditorCommands.cpp (delete and lock). The selection (Selection), connector
+// drawing (ConnectorDrawing) and the clipboard (CanvasClipboard) are classes of their own, to
+// which the members below forward.
 
 #include "model/PageSizeEstimate.h"
 #include "model/util/Singleton.h"
@@ -24,6 +25,7 @@
 #include "view/ConnectorDrawing.h"
 #include "view/DrawItem.h"
 #include "view/PageContainer.h"
+#include "view/Selection.h"
 #include "view/events/TouchEvent.h"
 #include "view/services/EditorServices.h"
 
@@ -140,25 +142,28 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   TransformTool* transformTool() const { return transformTool_; }
   ConnectorSelector* connectorSelector() const { return connectorSelector_; }
   TransformOperations* transformOps() const { return transformOps_; }
-  QGraphicsObject* uiCurrentSelector = nullptr;
-  void showTransformTool(const Views* views, bool updatePanel = true);
-  void showConnectorSelector(const Views* views);
-  bool isTargetLocked(const ElementView* v) const;
-  Views removeLockedTargets(const Views& views) const;
-  void updateTransformToolBounds();
-  void updateConnectorToolBounds();
-  void updateProperties(const Views* views);
-  void updateToolProperties();
-  void showShapeGluePoints(bool show);
-  const Views* getSelectedAssets() const;
-  Ids getSelectedAssetsID(const Views& views) const;
-  Ids getAllSelectedID() const;
-  Ids getSelectedShapeID() const;
-  Views getSelectedShapes() const;
-  Ids getSelectedConnectorID() const;
-  Views getSelectedConnectors() const;
-  std::string getCurrentAssetType(const Views* views) const;
-  std::vector<QRectF> getShapeBounds(const Views& views) const;
+  // The frame or the connector handles, whichever a move drag carries along.
+  QGraphicsObject* currentSelector() const { return selection_->currentSelector(); }
+  void showTransformTool(const Views* views, bool updatePanel = true) {
+    selection_->showTransformTool(views, updatePanel);
+  }
+  void showConnectorSelector(const Views* views) { selection_->showConnectorSelector(views); }
+  bool isTargetLocked(const ElementView* v) const { return selection_->isTargetLocked(v); }
+  Views removeLockedTargets(const Views& views) const { return selection_->removeLockedTargets(views); }
+  void updateTransformToolBounds() { selection_->updateTransformToolBounds(); }
+  void updateConnectorToolBounds() { selection_->updateConnectorToolBounds(); }
+  void updateProperties(const Views* views) { selection_->updateProperties(views); }
+  void updateToolProperties() { selection_->updateToolProperties(); }
+  void showShapeGluePoints(bool show) { selection_->showShapeGluePoints(show); }
+  const Views* getSelectedAssets() const { return selection_->getSelectedAssets(); }
+  Ids getSelectedAssetsID(const Views& views) const { return selection_->getSelectedAssetsID(views); }
+  Ids getAllSelectedID() const { return selection_->getAllSelectedID(); }
+  Ids getSelectedShapeID() const { return selection_->getSelectedShapeID(); }
+  Views getSelectedShapes() const { return selection_->getSelectedShapes(); }
+  Ids getSelectedConnectorID() const { return selection_->getSelectedConnectorID(); }
+  Views getSelectedConnectors() const { return selection_->getSelectedConnectors(); }
+  std::string getCurrentAssetType(const Views* views) const { return selection_->getCurrentAssetType(views); }
+  std::vector<QRectF> getShapeBounds(const Views& views) const { return selection_->getShapeBounds(views); }
 
   // ---- Commands ---------------------------------------------------------------------
   void doCut() { clipboard_->doCut(); }
@@ -232,6 +237,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
 
   // Canvas children order (later ones above earlier ones).
   void addCanvasChild(QGraphicsItem* item);
+  // The item stays in the scene but is no longer stacked as one of the canvas's children.
+  void removeCanvasChild(QGraphicsItem* item);
   void raiseToTop(QGraphicsItem* item);
   void exchangeWithTopmost(QGraphicsItem* item);
   // The scene the canvas shows; a close moves the canvas to a fresh one.
@@ -241,8 +248,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void freeReleasedPages();
   const PageDisposal& pageDisposal() const { return *disposal_; }
 
-  // Drops every reference the canvas and its selections hold to a view that is being
-  // removed from the page.
+  // A view is being removed from the page: it leaves the page's index, and the selection lets
+  // go of it and tells every other helper that holds views.
   void forgetView(ElementView* v);
 
  protected:
@@ -258,7 +265,6 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   bool viewportEvent(QEvent* event) override;
 
  private:
-  friend class TransformOperations;
   static const model::SingletonKey& key();
   void createChildren();
   QGraphicsScene* makeScene();
@@ -313,11 +319,10 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   TransformTool* transformTool_ = nullptr;
   ConnectorSelector* connectorSelector_ = nullptr;
   TransformOperations* transformOps_ = nullptr;
+  std::unique_ptr<Selection> selection_;
   double topZ_ = 0;
   // The canvas's own children (a handful), for stacking without visiting the page.
   std::vector<QPointer<QGraphicsObject>> children_;
-  // Shapes whose glue dots an end drag has shown.
-  std::vector<QPointer<QGraphicsObject>> dotsShown_;
   std::unique_ptr<PageIndex> pageIndex_;
   std::unique_ptr<PageDisposal> disposal_;
 

@@ -103,7 +103,7 @@ GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
     inside.push_back(v);
     if (showDots) {
       va::showShapeGluePoints(v, true);
-      if (std::find(dotsShown_.begin(), dotsShown_.end(), v) == dotsShown_.end()) dotsShown_.emplace_back(v);
+      selection_->noteGlueDotsShown(v);
     }
     for (size_t i = 0; i < dots.size(); ++i) {
       const QPointF& d = dots[i];
@@ -116,17 +116,7 @@ GlueMatch Editor::glueHitTest(platform::Point stage, double s, bool showDots) {
   }
   if (showDots) {
     // Dots shown for an earlier position are hidden once the finger is away from their shape.
-    for (auto it = dotsShown_.begin(); it != dotsShown_.end();) {
-      QGraphicsObject* v = it->data();
-      if (!v || !isOnPage(v)) {
-        it = dotsShown_.erase(it);
-      } else if (std::find(inside.begin(), inside.end(), v) == inside.end()) {
-        va::showShapeGluePoints(v, false);
-        it = dotsShown_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    selection_->hideGlueDotsOutside(inside);
   }
   return match;
 }

@@ -327,7 +327,7 @@ TEST_F(CollaborationTest, EachEditPublishesItsPayload) {
       {"property",
        [&] {
          run(std::make_shared<operations::PropertyChangeOperation>(
-             view::Ids{"a", "b"}, std::vector<operations::PropertyChange>{{"stroke", "16711680"}, {"stroke", "16711680"}}));
+             view::Editor::instance(), view::Ids{"a", "b"}, std::vector<operations::PropertyChange>{{"stroke", "16711680"}, {"stroke", "16711680"}}));
        },
        {{"name", "PropertyChangeOperation"},
         {"arrShapesID", QJsonArray{"a", "b"}},
@@ -336,7 +336,7 @@ TEST_F(CollaborationTest, EachEditPublishesItsPayload) {
       {"align",
        [&] {
          run(std::make_shared<operations::AlignPropertyChangeOperation>(
-             view::Ids{"a", "b"}, std::vector<operations::AlignChange>{{"x", 10.5}, {"x", 10.5}}));
+             view::Editor::instance(), view::Ids{"a", "b"}, std::vector<operations::AlignChange>{{"x", 10.5}, {"x", 10.5}}));
        },
        {{"name", "PropertyChangeOperation"},
         {"arrShapesID", QJsonArray{"a", "b"}},

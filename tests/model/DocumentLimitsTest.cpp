@@ -151,6 +151,13 @@ TEST(DocumentLimits, DefaultsTakeARealDiagramAndRefuseAFlood) {
   EXPECT_LT(d.maxPageElements, 100000u);
   EXPECT_GE(d.maxGluePoints, 1000u);
   EXPECT_LT(d.maxGluePoints, 100000u);
+  // The largest page the editor is made for, 25,000 shapes with as many connectors, opens
+  // with the page's own style, definitions and page group beside them.
+  const std::string pageParts = "<style type=\"text/css\"/><defs/><g kv:id=\"0\" kv:name=\"page\"/>";
+  const std::string largest = page(pageParts + repeat("<svg type=\"shape\"/>", 25000) +
+                                   repeat("<svg type=\"connector\"/>", 25000));
+  model::ContentCheck opened = checkContent(largest, d);
+  EXPECT_TRUE(opened) << opened.reason;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 template <typename Op, typename... Args>
 std::shared_ptr<Op> runOp(Args&&... args) {
-  auto op = std::make_shared<Op>(std::forward<Args>(args)...);
+  auto op = std::make_shared<Op>(view::Editor::instance(), std::forward<Args>(args)...);
   op->setUndoable(true);
   op->setCollaboration(true);
   op->doOperation();
@@ -145,10 +145,12 @@ TEST_F(AttributeOperationsTest, SingletonsRefuseASecondConstruction) {
     return std::string();
   };
   EXPECT_EQ(text([] { view::Editor e(other); }), "Invalid Singleton access.  Use Editor.instance");
-  EXPECT_EQ(text([] { view::TransformTool t(other); }), "Invalid Singleton access.  Use TransformTool.instance");
-  EXPECT_EQ(text([] { view::ConnectorSelector c(other); }),
+  view::Editor& canvas = editor();
+  EXPECT_EQ(text([&] { view::TransformTool t(other, canvas); }), "Invalid Singleton access.  Use TransformTool.instance");
+  EXPECT_EQ(text([&] { view::ConnectorSelector c(other, canvas); }),
             "Invalid Singleton access.  Use ConnectorSelector._instance");
-  EXPECT_EQ(text([] { view::TransformOperations o(other); }),
+  view::Selection selection(canvas, *canvas.transformTool(), *canvas.connectorSelector(), canvas.pageIndex());
+  EXPECT_EQ(text([&] { view::TransformOperations o(other, canvas, selection); }),
             "Invalid Singleton access.  Use TransformOperations.instance");
 }
 

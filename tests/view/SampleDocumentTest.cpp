@@ -108,7 +108,7 @@ class SampleDocumentTest : public CanvasTest {
       if (std::find(before.begin(), before.end(), v) == before.end()) id = v;
     if (id.empty()) return id;
     auto op = std::make_shared<operations::PropertyChangeOperation>(
-        view::Ids{id}, std::vector<operations::PropertyChange>{{"name", kind}});
+        editor(), view::Ids{id}, std::vector<operations::PropertyChange>{{"name", kind}});
     op->setUndoable(true);
     op->setCollaboration(true);
     op->doOperation();

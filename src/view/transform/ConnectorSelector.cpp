@@ -4,6 +4,9 @@
 #include "view/Editor.h"
 #include "view/ViewAccess.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace view {
 
 namespace {
@@ -32,12 +35,22 @@ const model::SingletonKey& ConnectorSelector::key() {
   return k;
 }
 
-ConnectorSelector& ConnectorSelector::instance() {
-  static ConnectorSelector* s = new ConnectorSelector(key());
-  return *s;
+namespace {
+ConnectorSelector* gHandles = nullptr;
 }
 
-ConnectorSelector::ConnectorSelector(const model::SingletonKey& k) : DrawItem("ConnectorSelector") {
+ConnectorSelector& ConnectorSelector::instance() {
+  if (!gHandles) throw std::logic_error("The canvas has not made its connector handles yet");
+  return *gHandles;
+}
+
+ConnectorSelector& ConnectorSelector::make(Editor& canvas) {
+  if (!gHandles) gHandles = new ConnectorSelector(key(), canvas);
+  return *gHandles;
+}
+
+ConnectorSelector::ConnectorSelector(const model::SingletonKey& k, Editor& canvas)
+    : DrawItem("ConnectorSelector"), canvas_(canvas) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use ConnectorSelector._instance");
   setVisible(false);
   setTouchable(false);
@@ -57,6 +70,14 @@ void ConnectorSelector::setTargetsEditable(bool editable) {
   if (!targets_) return;
   isTargetsEditable_ = editable;
   for (auto* v : *targets_) va::setEditable(v, editable);
+}
+
+bool ConnectorSelector::letGo(const ElementView* v) {
+  if (!targets_) return false;
+  auto it = std::find(targets_->begin(), targets_->end(), v);
+  if (it == targets_->end()) return false;
+  targets_->erase(it);
+  return true;
 }
 
 void ConnectorSelector::setTargets(const Views* targets) {
@@ -84,9 +105,8 @@ void ConnectorSelector::updateBounds() {
 void ConnectorSelector::resetResizeMove() {
   if (!targets_ || targets_->empty()) return;
   ElementView* c = targets_->front();
-  Editor& e = Editor::instance();
-  auto o = e.pagePosition();
-  double s = e.zoomPage();
+  auto o = canvas_.pagePosition();
+  double s = canvas_.zoomPage();
   x1 = platform::roundHalfUp(o.x + va::x(c) * s);
   y1 = platform::roundHalfUp(o.y + va::y(c) * s);
   x2 = x1 + platform::roundHalfUp(va::width(c) * s);

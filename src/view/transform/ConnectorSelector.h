@@ -12,6 +12,8 @@
 
 namespace view {
 
+class Editor;
+
 class ConnectorSelector : public DrawItem {
   Q_OBJECT
  public:
@@ -19,11 +21,16 @@ class ConnectorSelector : public DrawItem {
   static inline const std::string CONNECTOR_START_SCALE = "connectorScaleStart";
   static inline const std::string CONNECTOR_END_SCALE = "connectorScaleEnd";
 
+  // The one the canvas made with its children.
   static ConnectorSelector& instance();
-  explicit ConnectorSelector(const model::SingletonKey& key);
+  // Made once, by the canvas, which it reads for its zoom and position.
+  static ConnectorSelector& make(Editor& canvas);
+  ConnectorSelector(const model::SingletonKey& key, Editor& canvas);
 
   const Views* targets() const { return targets_ ? &*targets_ : nullptr; }
   void setTargets(const Views* targets);
+  // Drops a target that is already freed, without reading it; true when it was one.
+  bool letGo(const ElementView* v);
   const Ids& targetsID() const { return targetsID_; }
   void updateBounds();
   void resetResizeMove();
@@ -48,6 +55,7 @@ class ConnectorSelector : public DrawItem {
 
  private:
   static const model::SingletonKey& key();
+  Editor& canvas_;
   std::optional<Views> targets_;
   Ids targetsID_;
   bool isTargetsEditable_ = false;

@@ -6,6 +6,7 @@
 #include "view/Editor.h"
 #include "view/GlueGeometry.h"
 #include "view/PageIndex.h"
+#include "view/Selection.h"
 #include "view/ViewAccess.h"
 #include "view/events/TouchEvent.h"
 #include "view/transform/ConnectorSelector.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace view {
 
@@ -50,47 +52,53 @@ const model::SingletonKey& TransformOperations::key() {
   return k;
 }
 
-TransformOperations& TransformOperations::instance() {
-  static TransformOperations* ops = new TransformOperations(key());
-  return *ops;
+namespace {
+TransformOperations* gEngine = nullptr;
 }
 
-TransformOperations::TransformOperations(const model::SingletonKey& k) {
+TransformOperations& TransformOperations::instance() {
+  if (!gEngine) throw std::logic_error("The canvas has not made its drag engine yet");
+  return *gEngine;
+}
+
+TransformOperations& TransformOperations::make(Editor& canvas, Selection& selection) {
+  if (!gEngine) gEngine = new TransformOperations(key(), canvas, selection);
+  return *gEngine;
+}
+
+TransformOperations::TransformOperations(const model::SingletonKey& k, Editor& canvas, Selection& selection)
+    : canvas_(canvas), selection_(selection) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use TransformOperations.instance");
 }
-
-Editor& TransformOperations::editor() { return Editor::instance(); }
 
 void TransformOperations::moveTargets(const Views& views) {
   clearMoveData();
   clearScaleData();
   arrTargets_ = views;
-  isTargetLocked = views.size() == 1 && editor().isTargetLocked(views.front());
+  targetLocked_ = views.size() == 1 && selection_.isTargetLocked(views.front());
   firstMove_ = true;
-  Editor& ed = editor();
-  ptPress_ = {ed.mouseX(), ed.mouseY()};
+  ptPress_ = {canvas_.mouseX(), canvas_.mouseY()};
   moveAttached_ = true;
-  moveId_ = ed.addEventListener(TouchEventTypes::MOUSE_MOVE,
+  moveId_ = canvas_.addEventListener(TouchEventTypes::MOUSE_MOVE,
                                 [this](platform::Event& e) { mouseMoveShapes(static_cast<TouchEvent&>(e)); }, this);
-  upId_ = ed.addEventListener(TouchEventTypes::MOUSE_UP, [this](platform::Event&) { mouseUpShapes(); }, this);
-  outId_ = ed.addEventListener(TouchEventTypes::ROLL_OUT, [this](platform::Event&) { mouseUpShapes(); }, this);
+  upId_ = canvas_.addEventListener(TouchEventTypes::MOUSE_UP, [this](platform::Event&) { mouseUpShapes(); }, this);
+  outId_ = canvas_.addEventListener(TouchEventTypes::ROLL_OUT, [this](platform::Event&) { mouseUpShapes(); }, this);
 }
 
 void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
-  Editor& ed = editor();
-  ed.removeTwoFingerMoveEvents();
-  ed.removeTwoFingerResizeEvents();
+  canvas_.removeTwoFingerMoveEvents();
+  canvas_.removeTwoFingerResizeEvents();
   platform::Point finger{e.stageX, e.stageY};
-  TransformTool& frame = TransformTool::instance();
+  TransformTool& frame = selection_.frame();
   if (firstMove_) {
     ptStart_ = finger;
     ptStartTool_ = {frame.x(), frame.y()};
   }
-  if (isTargetLocked) {
+  if (targetLocked_) {
     firstMove_ = false;
     return;
   }
-  QGraphicsObject* selector = ed.uiCurrentSelector ? ed.uiCurrentSelector : &frame;
+  QGraphicsObject* selector = selection_.currentSelector() ? selection_.currentSelector() : &frame;
   if (firstMove_) ptOffset_ = {selector->x() - finger.x, selector->y() - finger.y};
   // Measured from the first move and from the press as well: a finger whose first reported
   // move is already far from the press has started a drag, so the hold ends.
@@ -98,15 +106,15 @@ void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
     return std::fabs(finger.x - from.x) > 5 || std::fabs(finger.y - from.y) > 5;
   };
   if (beyond(ptStart_) || beyond(ptPress_)) {
-    ed.resetLongClick();
-    ed.removeListPopup();
+    canvas_.resetLongClick();
+    canvas_.removeListPopup();
   }
   if (firstMove_) {
     before_.clear();
     for (auto* v : arrTargets_) before_.push_back(boxOf(v));
   }
   selector->setPos(finger.x + ptOffset_.x, finger.y + ptOffset_.y);
-  platform::Point p = ed.toPage({selector->x(), selector->y()});
+  platform::Point p = canvas_.toPage({selector->x(), selector->y()});
   if (firstMove_) {
     arrAssetMovePoints_.clear();
     for (auto& b : before_) arrAssetMovePoints_.push_back({b.x - p.x, b.y - p.y});
@@ -116,7 +124,7 @@ void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
     if (!uiMoveShape_) {
       // The box of an earlier drag comes back, drawn anew: taking an item out of the scene
       // searches every item of the page.
-      if (spareGhost_ && spareGhost_->scene() == ed.canvasScene()) {
+      if (spareGhost_ && spareGhost_->scene() == canvas_.canvasScene()) {
         uiMoveShape_ = spareGhost_.data();
         spareGhost_.clear();
         uiMoveShape_->graphics().clear();
@@ -131,7 +139,7 @@ void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
       g.drawRect(0, 0, frame.frameWidth(), frame.frameHeight());
       g.endFill();
       uiMoveShape_->graphicsChanged();
-      ed.addCanvasChild(uiMoveShape_);
+      canvas_.addCanvasChild(uiMoveShape_);
     }
     uiMoveShape_->setPos(ptStartTool_.x + finger.x - ptStart_.x, ptStartTool_.y + finger.y - ptStart_.y);
   }
@@ -159,28 +167,26 @@ void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
 }
 
 void TransformOperations::mouseUpShapes() {
-  Editor& ed = editor();
-  ed.addTwoFingerMoveEvents();
-  ed.addTwoFingerResizeEvents();
-  ed.resetLongClick();
+  canvas_.addTwoFingerMoveEvents();
+  canvas_.addTwoFingerResizeEvents();
+  canvas_.resetLongClick();
   if (uiMoveShape_) {
     // Off the canvas: hidden and no longer one of its children, kept for the next drag.
     uiMoveShape_->setVisible(false);
-    auto& own = ed.children_;
-    own.erase(std::remove(own.begin(), own.end(), QPointer<QGraphicsObject>(uiMoveShape_)), own.end());
+    canvas_.removeCanvasChild(uiMoveShape_);
     delete spareGhost_.data();
     spareGhost_ = uiMoveShape_;
     uiMoveShape_ = nullptr;
   }
   if (hasAfter_ && Operations::get()) {
-    OperationPtr op = Operations::get()->moveShapes(ed.xmlPage(), ed.getSelectedAssetsID(arrTargets_), before_,
+    OperationPtr op = Operations::get()->moveShapes(canvas_.xmlPage(), selection_.getSelectedAssetsID(arrTargets_), before_,
                                                    afterMove_);
     op->setUndoable(true);
     op->setCollaboration(true);
     op->doOperation();
   }
   clearMoveData();
-  ed.viewport()->update();
+  canvas_.viewport()->update();
 }
 
 void TransformOperations::clearMoveData() {
@@ -190,10 +196,9 @@ void TransformOperations::clearMoveData() {
   arrAssetMovePoints_.clear();
   hasAfter_ = false;
   if (moveAttached_) {
-    Editor& ed = editor();
-    ed.removeEventListener(TouchEventTypes::MOUSE_MOVE, moveId_);
-    ed.removeEventListener(TouchEventTypes::MOUSE_UP, upId_);
-    ed.removeEventListener(TouchEventTypes::ROLL_OUT, outId_);
+      canvas_.removeEventListener(TouchEventTypes::MOUSE_MOVE, moveId_);
+    canvas_.removeEventListener(TouchEventTypes::MOUSE_UP, upId_);
+    canvas_.removeEventListener(TouchEventTypes::ROLL_OUT, outId_);
     moveAttached_ = false;
   }
 }
@@ -205,26 +210,24 @@ void TransformOperations::scaleTargets(const Views& views, const std::string& sc
   strScaleType_ = scaleType;
   isUndoable_ = undoable;
   firstMove_ = true;
-  Editor& ed = editor();
   scaleAttached_ = true;
-  moveId_ = ed.addEventListener(
+  moveId_ = canvas_.addEventListener(
       TouchEventTypes::MOUSE_MOVE, [this](platform::Event& e) { mouseMoveShapeScale(static_cast<TouchEvent&>(e)); },
       this);
-  upId_ = ed.addEventListener(TouchEventTypes::MOUSE_UP, [this](platform::Event&) { mouseUpShapeScale(); }, this);
-  outId_ = ed.addEventListener(TouchEventTypes::ROLL_OUT, [this](platform::Event&) { mouseUpShapeScale(); }, this);
+  upId_ = canvas_.addEventListener(TouchEventTypes::MOUSE_UP, [this](platform::Event&) { mouseUpShapeScale(); }, this);
+  outId_ = canvas_.addEventListener(TouchEventTypes::ROLL_OUT, [this](platform::Event&) { mouseUpShapeScale(); }, this);
 }
 
 void TransformOperations::mouseMoveShapeScale(const TouchEvent& e) {
-  Editor& ed = editor();
-  ed.removeTwoFingerMoveEvents();
-  ed.removeTwoFingerResizeEvents();
-  ed.resetLongClick();
+  canvas_.removeTwoFingerMoveEvents();
+  canvas_.removeTwoFingerResizeEvents();
+  canvas_.resetLongClick();
   if (arrTargets_.empty()) return;
-  double z = ed.zoomPage();
-  auto o = ed.pagePosition();
+  double z = canvas_.zoomPage();
+  auto o = canvas_.pagePosition();
   platform::Point finger{e.stageX, e.stageY};
   if (strScaleType_ == TransformTool::SCALE_BOTTOM_RIGHT) {
-    TransformTool& frame = TransformTool::instance();
+    TransformTool& frame = selection_.frame();
     platform::Point f{finger.x - frame.x(), finger.y - frame.y()};
     if (firstMove_) {
       ptScaleOffset_ = {f.x - frame.frameWidth(), f.y - frame.frameHeight()};
@@ -255,22 +258,22 @@ void TransformOperations::mouseMoveShapeScale(const TouchEvent& e) {
     frame.resize();
   } else {
     ElementView* c = arrTargets_.front();
-    ConnectorSelector& cs = ConnectorSelector::instance();
-    ed.setConnectorSelected(true);
+    ConnectorSelector& cs = selection_.handles();
+    canvas_.setConnectorSelected(true);
     if (firstMove_) {
       before_ = {boxOf(c)};
       glueBefore_ = glueSnapshot(c);
       hasBefore_ = true;
     }
-    if (ed.currSelectedGlueButton()) {
+    if (canvas_.currSelectedGlueButton()) {
       cs.showConnectorJoint("");
-      ed.currSelectedGlueButton() = {};
+      canvas_.currSelectedGlueButton() = {};
     }
     bool start = strScaleType_ == ConnectorSelector::CONNECTOR_START_SCALE;
-    GlueMatch m = ed.checkConnectorShapeMatch(finger);
+    GlueMatch m = canvas_.checkConnectorShapeMatch(finger);
     if (m) {
       cs.showConnectorJoint(start ? "start" : "end");
-      ed.currSelectedGlueButton() = m;
+      canvas_.currSelectedGlueButton() = m;
     }
     if (start)
       cs.setCoordinates({finger.x, finger.y, std::nullopt, std::nullopt});
@@ -283,16 +286,15 @@ void TransformOperations::mouseMoveShapeScale(const TouchEvent& e) {
     va::setCoordinates(c, box, true);
   }
   firstMove_ = false;
-  ed.viewport()->update();
+  canvas_.viewport()->update();
 }
 
 void TransformOperations::assignConnectorShapes() {
   if (strScaleType_ != ConnectorSelector::CONNECTOR_START_SCALE &&
       strScaleType_ != ConnectorSelector::CONNECTOR_END_SCALE)
     return;
-  Editor& ed = editor();
-  if (ed.currSelectedGlueButton()) {
-    ed.setConnectorCoordinates(strScaleType_);
+  if (canvas_.currSelectedGlueButton()) {
+    canvas_.setConnectorCoordinates(strScaleType_);
   } else if (!arrTargets_.empty()) {
     if (strScaleType_ == ConnectorSelector::CONNECTOR_START_SCALE)
       va::setStartShapeID(arrTargets_.front(), "");
@@ -302,15 +304,14 @@ void TransformOperations::assignConnectorShapes() {
 }
 
 void TransformOperations::mouseUpShapeScale() {
-  Editor& ed = editor();
-  ed.addTwoFingerMoveEvents();
-  ed.addTwoFingerResizeEvents();
-  ed.resetLongClick();
-  ed.setConnectorSelected(false);
-  ed.showShapeGluePoints(false);
+  canvas_.addTwoFingerMoveEvents();
+  canvas_.addTwoFingerResizeEvents();
+  canvas_.resetLongClick();
+  canvas_.setConnectorSelected(false);
+  selection_.showShapeGluePoints(false);
   bool endDrag = strScaleType_ != TransformTool::SCALE_BOTTOM_RIGHT;
   if (hasBefore_ && !arrTargets_.empty() && Operations::get()) {
-    Ids ids = ed.getSelectedAssetsID(arrTargets_);
+    Ids ids = selection_.getSelectedAssetsID(arrTargets_);
     OperationPtr op;
     if (endDrag) {
       // The end is snapped and glued at its final place first, so that the operation holds
@@ -327,19 +328,19 @@ void TransformOperations::mouseUpShapeScale() {
     op->doOperation();
   }
   if (endDrag && !arrTargets_.empty()) {
-    ConnectorSelector& cs = ConnectorSelector::instance();
+    ConnectorSelector& cs = selection_.handles();
     ElementView* c = arrTargets_.front();
-    double z = ed.zoomPage();
-    auto o = ed.pagePosition();
+    double z = canvas_.zoomPage();
+    auto o = canvas_.pagePosition();
     cs.setCoordinates({va::x(c) * z + o.x, va::y(c) * z + o.y, (va::x(c) + va::width(c)) * z + o.x,
                        (va::y(c) + va::height(c)) * z + o.y});
   }
-  if (ed.currSelectedGlueButton()) {
-    ConnectorSelector::instance().showConnectorJoint("");
-    ed.currSelectedGlueButton() = {};
+  if (canvas_.currSelectedGlueButton()) {
+    selection_.handles().showConnectorJoint("");
+    canvas_.currSelectedGlueButton() = {};
   }
   clearScaleData();
-  ed.viewport()->update();
+  canvas_.viewport()->update();
 }
 
 void TransformOperations::clearScaleData() {
@@ -351,21 +352,19 @@ void TransformOperations::clearScaleData() {
   glueBefore_.clear();
   hasBefore_ = false;
   if (scaleAttached_) {
-    Editor& ed = editor();
-    ed.removeEventListener(TouchEventTypes::MOUSE_MOVE, moveId_);
-    ed.removeEventListener(TouchEventTypes::MOUSE_UP, upId_);
-    ed.removeEventListener(TouchEventTypes::ROLL_OUT, outId_);
+      canvas_.removeEventListener(TouchEventTypes::MOUSE_MOVE, moveId_);
+    canvas_.removeEventListener(TouchEventTypes::MOUSE_UP, upId_);
+    canvas_.removeEventListener(TouchEventTypes::ROLL_OUT, outId_);
     scaleAttached_ = false;
   }
 }
 
 void TransformOperations::checkIfShapeHasConnectors(ElementView* shape, bool repick) {
-  Editor& ed = editor();
   std::string id = va::id(shape);
   if (id.empty()) return;
   pugi::xml_node se = va::xml(shape);
   // The page's index holds the connectors whose start or end names this shape, in page order.
-  const Views glued = ed.pageIndex().connectorsOf(id);
+  const Views glued = canvas_.pageIndex().connectorsOf(id);
   for (ElementView* c : glued) {
     if (!va::isConnector(c)) continue;
     pugi::xml_node ce = va::xml(c);
@@ -389,7 +388,7 @@ void TransformOperations::reglueConnector(ElementView* connector) {
   pugi::xml_node el = va::xml(connector);
   for (const char* end : {"startShapeID", "endShapeID"}) {
     if (isFreeEnd(el, end)) continue;
-    if (ElementView* s = editor().viewById(attr(el, end))) resizeConnector(s, connector);
+    if (ElementView* s = canvas_.viewById(attr(el, end))) resizeConnector(s, connector);
   }
 }
 

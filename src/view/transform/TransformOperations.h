@@ -21,6 +21,7 @@
 namespace view {
 
 class Editor;
+class Selection;
 class TransformTool;
 class ConnectorSelector;
 class TouchEvent;
@@ -28,8 +29,11 @@ class DrawItem;
 
 class TransformOperations {
  public:
+  // The one the canvas made with its children.
   static TransformOperations& instance();
-  explicit TransformOperations(const model::SingletonKey& key);
+  // Made once, by the canvas: the drags run on its touches and on its selection.
+  static TransformOperations& make(Editor& canvas, Selection& selection);
+  TransformOperations(const model::SingletonKey& key, Editor& canvas, Selection& selection);
 
   void moveTargets(const Views& views);
   void scaleTargets(const Views& views, const std::string& scaleType, bool undoable = true);
@@ -39,12 +43,10 @@ class TransformOperations {
   void reglueConnector(ElementView* connector);
   void assignConnectorShapes();
   bool isDragging() const { return moveAttached_ || scaleAttached_; }
-  bool isTargetLocked = false;
   DrawItem* ghostBox() const { return uiMoveShape_; }
 
  private:
   static const model::SingletonKey& key();
-  Editor& editor();
   void mouseMoveShapes(const TouchEvent& e);
   void mouseUpShapes();
   void mouseMoveShapeScale(const TouchEvent& e);
@@ -53,7 +55,11 @@ class TransformOperations {
   void clearScaleData();
   void resizeConnector(ElementView* shape, ElementView* connector);
 
+  Editor& canvas_;
+  Selection& selection_;
   Views arrTargets_;
+  // A single locked target: the drag moves nothing.
+  bool targetLocked_ = false;
   bool isUndoable_ = true;
   std::string strScaleType_;
   bool firstMove_ = true;

@@ -12,7 +12,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace view {
 
@@ -41,12 +43,21 @@ const model::SingletonKey& TransformTool::key() {
   return k;
 }
 
-TransformTool& TransformTool::instance() {
-  static TransformTool* tool = new TransformTool(key());
-  return *tool;
+namespace {
+TransformTool* gTool = nullptr;
 }
 
-TransformTool::TransformTool(const model::SingletonKey& k) : DrawItem("TransformTool") {
+TransformTool& TransformTool::instance() {
+  if (!gTool) throw std::logic_error("The canvas has not made its selection frame yet");
+  return *gTool;
+}
+
+TransformTool& TransformTool::make(Editor& canvas) {
+  if (!gTool) gTool = new TransformTool(key(), canvas);
+  return *gTool;
+}
+
+TransformTool::TransformTool(const model::SingletonKey& k, Editor& canvas) : DrawItem("TransformTool"), canvas_(canvas) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use TransformTool.instance");
 }
 
@@ -54,6 +65,14 @@ void TransformTool::setTargetsEditable(bool editable) {
   if (!targets_) return;
   isTargetsEditable_ = editable;
   for (auto* v : *targets_) va::setEditable(v, editable);
+}
+
+bool TransformTool::letGo(const ElementView* v) {
+  if (!targets_) return false;
+  auto it = std::find(targets_->begin(), targets_->end(), v);
+  if (it == targets_->end()) return false;
+  targets_->erase(it);
+  return true;
 }
 
 void TransformTool::setTargets(const Views* targets) {
@@ -98,10 +117,9 @@ void TransformTool::setTargets(const Views* targets) {
 
 void TransformTool::updateBounds() {
   if (!targets_) return;
-  Editor& editor = Editor::instance();
-  double z = editor.zoomPage();
-  auto o = editor.pagePosition();
-  isTargetLocked_ = targets_->size() == 1 && editor.isTargetLocked(targets_->front());
+  double z = canvas_.zoomPage();
+  auto o = canvas_.pagePosition();
+  isTargetLocked_ = targets_->size() == 1 && canvas_.isTargetLocked(targets_->front());
   targetsID_.clear();
   QRectF u;
   bool any = false;
@@ -152,7 +170,7 @@ void TransformTool::checkGluePoints() {
     delete glueButtons_.front();
     glueButtons_.erase(glueButtons_.begin());
   }
-  double z = Editor::instance().zoomPage();
+  double z = canvas_.zoomPage();
   for (size_t i = 0; i < points.size(); ++i) {
     if (i >= glueButtons_.size()) {
       auto* b = new DrawItem("glueButton", glueButtonSprite_);

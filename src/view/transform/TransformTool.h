@@ -14,17 +14,24 @@
 
 namespace view {
 
+class Editor;
+
 class TransformTool : public DrawItem {
   Q_OBJECT
  public:
   static inline const std::string SCALE_TRANSFORM = "transformScale";
   static inline const std::string SCALE_BOTTOM_RIGHT = "transformScaleBottomRight";
 
+  // The one the canvas made with its children.
   static TransformTool& instance();
-  explicit TransformTool(const model::SingletonKey& key);
+  // Made once, by the canvas, which it reads for its zoom, position and locks.
+  static TransformTool& make(Editor& canvas);
+  TransformTool(const model::SingletonKey& key, Editor& canvas);
 
   const Views* targets() const { return targets_ ? &*targets_ : nullptr; }
   void setTargets(const Views* targets);
+  // Drops a target that is already freed, without reading it; true when it was one.
+  bool letGo(const ElementView* v);
   const Ids& targetsID() const { return targetsID_; }
   void activate() { setVisible(true); }
   void deactivate() { setVisible(false); }
@@ -51,6 +58,7 @@ class TransformTool : public DrawItem {
 
  private:
   static const model::SingletonKey& key();
+  Editor& canvas_;
   std::optional<Views> targets_;
   Ids targetsID_;
   bool isTargetsEditable_ = false;
