@@ -9,7 +9,6 @@
 #include "view/EditorSupport.h"
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
-#include "view/PopupListMenu.h"
 #include "view/PageDisposal.h"
 #include "view/PageIndex.h"
 #include "view/ViewAccess.h"
@@ -17,7 +16,6 @@
 #include "svg/DrawSVG.h"
 #include "view/components/EditorHelpBubble.h"
 #include "view/components/editmode/controls/UILibrary.h"
-#include "view/events/LongClick.h"
 #include "view/gesture/Gesture.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformOperations.h"
@@ -87,10 +85,10 @@ Editor::Editor(const model::SingletonKey& k) {
   connectorSelector_ = &ConnectorSelector::make(*this);
   selection_ = std::make_unique<Selection>(*this, *transformTool_, *connectorSelector_, *pageIndex_);
   connectors_ = std::make_unique<ConnectorDrawing>(*this, xmlPage_, *selection_);
+  longPress_ = std::make_unique<LongPressMenu>(*this);
   // The long press's held shape and the replace menu open for it.
   selection_->addHolder([this](ElementView* v) {
-    if (uiSelectedControl_ == v) removeListPopup();
-    if (longClickHelper_->targetLongClick() == v) resetLongClick();
+    if (longPress_->forget(v)) removeListPopup();
   });
   clipboard_ = std::make_unique<CanvasClipboard>(*this);
   setObjectName("ClassEditor");
@@ -113,7 +111,6 @@ Editor::Editor(const model::SingletonKey& k) {
   viewport()->setMouseTracking(false);
   grabGesture(Qt::PinchGesture);
   setSceneRect(0, 0, 1, 1);
-  longClickHelper_ = std::make_unique<LongClick>();
   svg::DrawSVG::geometryObserver = [](svg::DrawSVG* v, bool gone) { ViewCulling::changed(v, gone); };
   registerCanvasServices();
   createChildren();
@@ -377,8 +374,7 @@ void Editor::clearObjects() {
   for (QGraphicsItem* item : own) old->removeItem(item);
   children_.erase(std::remove(children_.begin(), children_.end(), QPointer<QGraphicsObject>(uiPage_)), children_.end());
   selection_->pageClosed();
-  uiSelectedControl_ = nullptr;
-  if (longClickHelper_->targetLongClick()) resetLongClick();
+  longPress_->clear();
   // The page's index is freed with the page.
   std::vector<std::unique_ptr<Leftovers>> leftovers;
   leftovers.push_back(pageIndex_->takeContents());
@@ -399,6 +395,11 @@ void Editor::clearObjects() {
 }
 
 void Editor::freeReleasedPages() { disposal_->freeAll(); }
+
+void Editor::removeListPopup() {
+  connectors_->menuClosed();
+  longPress_->closeMenu();
+}
 
 void Editor::clear() {
   removeListPopup();
@@ -516,7 +517,7 @@ platform::Point Editor::toStage(platform::Point page) const {
 void Editor::addEvents() {
   if (isEvent_) return;
   isEvent_ = true;
-  attachLongClick(true);
+  longPress_->attach(true);
   addMouseDownEvent();
   addTwoFingerMoveEvents();
   addTwoFingerResizeEvents();
@@ -525,7 +526,7 @@ void Editor::addEvents() {
 void Editor::removeEvents() {
   if (!isEvent_) return;
   isEvent_ = false;
-  attachLongClick(false);
+  longPress_->attach(false);
   removeMouseDownEvent();
   removeMouseMoveEvents();
   removeTwoFingerMoveEvents();
@@ -991,7 +992,7 @@ void Editor::mouseDownEditor(const TouchEvent& e) {
   ElementView* v = va::asElementView(t);
   if (v && va::isShape(v) && !va::isTextSelected(v)) {
     connectors_->setConnectorSelected(false);
-    longClickHelper_->start(v);
+    longPress_->start(v);
     if (frame && frame->size() == 1 && frame->front() == v) {
       GlueMatch m = checkConnectorGlueMatch(p);
       if (m && va::id(m.control) == va::id(v)) {

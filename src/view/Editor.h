@@ -14,8 +14,8 @@
 // The sources: Editor.cpp (page, zoom and pan, touch dispatch, gestures), EditorHitTests.cpp
 // (touch target, rectangle and glue hit tests), EditorInsertion.cpp, EditorSelection.cpp (the
 // rubber band), EditorCommands.cpp (delete and lock). The selection (Selection), connector
-// drawing (ConnectorDrawing) and the clipboard (CanvasClipboard) are classes of their own, to
-// which the members below forward.
+// drawing (ConnectorDrawing), the clipboard (CanvasClipboard) and the long press with its shape
+// pick menu (LongPressMenu) are classes of their own, to which the members below forward.
 
 #include "model/PageSizeEstimate.h"
 #include "model/util/Singleton.h"
@@ -24,6 +24,7 @@
 #include "view/CanvasClipboard.h"
 #include "view/ConnectorDrawing.h"
 #include "view/DrawItem.h"
+#include "view/LongPressMenu.h"
 #include "view/PageContainer.h"
 #include "view/Selection.h"
 #include "view/events/TouchEvent.h"
@@ -175,18 +176,18 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   bool hasClipboard() const { return clipboard_->hasClipboard(); }
   size_t clipboardSize() const { return clipboard_->clipboardSize(); }
   // Long press: cancel a pending one; the menu it opens and the replace of the held shape.
-  void resetLongClick();
-  LongClick& longClickHelper() const { return *longClickHelper_; }
-  void onLongClick(ElementView* held);
-  void updateShape(pugi::xml_node entry);
+  void resetLongClick() { longPress_->reset(); }
+  LongClick& longClickHelper() const { return longPress_->longClickHelper(); }
+  void onLongClick(ElementView* held) { longPress_->onLongClick(held); }
+  void updateShape(pugi::xml_node entry) { longPress_->updateShape(entry); }
   // Closes the open shape pick menu (the replace menu or the add-next menu), if any.
   void removeListPopup();
-  PopupListMenu* popupListMenu() const { return popupListMenu_; }
+  PopupListMenu* popupListMenu() const { return longPress_->popupListMenu(); }
   // Opens the shape pick menu in a mode (closing one that is open) and places it at a canvas
   // point, 5 lower.
-  PopupListMenu* openListPopup(const std::string& mode, int height);
-  void placeListPopup(platform::Point canvasPoint);
-  ElementView* uiSelectedControl() const { return uiSelectedControl_.data(); }
+  PopupListMenu* openListPopup(const std::string& mode, int height) { return longPress_->openListPopup(mode, height); }
+  void placeListPopup(platform::Point canvasPoint) { longPress_->placeListPopup(canvasPoint); }
+  ElementView* uiSelectedControl() const { return longPress_->uiSelectedControl(); }
 
   // ---- Touch dispatch and insertion -------------------------------------------------
   void addMouseDownEvent();
@@ -208,6 +209,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   pugi::xml_node buildFittedShape(const std::string& name, double x, double y, double w, double h);
   // A copy of the library drawing of that name in the canvas's scratch document.
   pugi::xml_node copyLibraryShape(const std::string& name);
+  // A further copy of a node in that scratch document (kept until the next library copy).
+  pugi::xml_node scratchCopy(pugi::xml_node node);
   void deleteGestureShapes(QRectF stageRect);
   DrawItem* boxDrawing() const { return shGroupSelector_; }
 
@@ -300,8 +303,6 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void addSelected(pugi::xml_node element);
 
   GlueMatch glueHitTest(platform::Point stage, double slack, bool showDots);
-  void attachLongClick(bool attach);
-  pugi::xml_node scratchCopy(pugi::xml_node node);
 
   QGraphicsScene* scene_ = nullptr;
   pugi::xml_node xmlPage_;
@@ -354,15 +355,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::unique_ptr<CanvasClipboard> clipboard_;
 
   std::unique_ptr<ConnectorDrawing> connectors_;
-  PopupListMenu* popupListMenu_ = nullptr;
-
-  // Long press.
-  std::unique_ptr<LongClick> longClickHelper_;
-  bool isLongClickEvent_ = false;
-  ListenerId longClickId_ = 0;
-  QPointer<QGraphicsObject> uiSelectedControl_;
-  pugi::xml_node xmlSelectedShape_;
-
+  std::unique_ptr<LongPressMenu> longPress_;
 };
 
 // The canvas as seen by the document model and the tip bar.

@@ -27,7 +27,7 @@ class TileList : public QListWidget {
 
 }  // namespace
 
-PopupListMenu::PopupListMenu(QWidget* parent) : platform::ui::UIComponent(parent) {
+PopupListMenu::PopupListMenu(Editor& canvas, QWidget* parent) : platform::ui::UIComponent(parent), canvas_(canvas) {
   setName("PopupListMenu");
 }
 
@@ -94,10 +94,11 @@ void PopupListMenu::addEvents() {
   connect(listControls_, &QListWidget::itemClicked, this, [this] { onTile(); });
   // Both buttons act on the selection, then the menu closes.
   auto actAndClose = [this](components::Button* button, void (Editor::*act)()) {
+    Editor* canvas = &canvas_;
     return button->addEventListener(
         EVENT_CLICK,
-        [this, act](platform::Event&) {
-          (Editor::instance().*act)();
+        [this, canvas, act](platform::Event&) {
+          (canvas->*act)();
           dispatchEvent(model::UIEvent(model::KVEventConstants::EVENT_CLOSE));
         },
         this);

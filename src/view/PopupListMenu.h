@@ -4,7 +4,7 @@
 // row, and in "replace" mode the buttons "Duplicate" and "Delete" below them. A tap on a
 // tile reports "menuItemSelected" with the tile's library entry; the buttons run the
 // canvas's Duplicate or Delete on the current selection and then report "close". The owner
-// (the canvas) opens it as a pop-up, acts on its reports and closes it. One menu serves one
+// (the canvas's long press) opens it as a pop-up, acts on its reports and closes it. One menu serves one
 // use: the long press on a shape ("replace") or the add-next menu at a new connector's free
 // end ("normal").
 
@@ -23,6 +23,8 @@ class Button;
 
 namespace view {
 
+class Editor;
+
 class PopupListMenu : public platform::ui::UIComponent {
   Q_OBJECT
  public:
@@ -33,7 +35,8 @@ class PopupListMenu : public platform::ui::UIComponent {
   static constexpr int REPLACE_HEIGHT = 351;
   static constexpr int NORMAL_HEIGHT = 266;
 
-  explicit PopupListMenu(QWidget* parent = nullptr);
+  // `canvas` is the canvas whose selection the buttons act on.
+  explicit PopupListMenu(Editor& canvas, QWidget* parent = nullptr);
   ~PopupListMenu() override;
 
   const std::string& mode() const { return mode_; }
@@ -56,6 +59,7 @@ class PopupListMenu : public platform::ui::UIComponent {
 
  private:
   void onTile();
+  Editor& canvas_;
   std::string mode_ = MODE_REPLACE;
   std::vector<pugi::xml_node> xmlComponents_;
   QListWidget* listControls_ = nullptr;

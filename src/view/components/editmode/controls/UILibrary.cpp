@@ -84,13 +84,13 @@ const model::SingletonKey& UILibrary::key() {
 }
 
 UILibrary& UILibrary::instance() {
-  static UILibrary* lib = new UILibrary(key());
+  static UILibrary* lib = new UILibrary(key(), Editor::instance());
   return *lib;
 }
 
 bool UILibrary::exists() { return gLibrary != nullptr; }
 
-UILibrary::UILibrary(const model::SingletonKey& k) {
+UILibrary::UILibrary(const model::SingletonKey& k, Editor& canvas) : canvas_(canvas) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use UILibrary.instance");
   gLibrary = this;
   setObjectName("UILibrary");
@@ -143,12 +143,12 @@ void UILibrary::onPick() {
     return;
   }
   auto* item = static_cast<ControlItem*>(items.front());
-  Editor::instance().setXmlSelectedControl(item->shape());
+  canvas_.setXmlSelectedControl(item->shape());
 }
 
 void UILibrary::resetControlListIndex() {
   uiControlList_->resetIndex();
-  if (Editor::exists()) Editor::instance().setXmlSelectedControl({});
+  canvas_.setXmlSelectedControl({});
 }
 
 UILibrary::~UILibrary() = default;

@@ -6,6 +6,8 @@
 //
 // The widget is as wide as strip and list together (sizeHint); a mask of the strip and the
 // list keeps the rest of it, over the canvas, neither drawn nor taking the pointer.
+//
+// A pick goes to the canvas the palette was made for, which holds it until a touch inserts it.
 
 #include "model/util/Singleton.h"
 
@@ -21,6 +23,8 @@ class Tween;
 }
 
 namespace view {
+
+class Editor;
 
 // One tile of the shape list: the component's name (URL-decoded) and its icon.
 class ControlItem : public QListWidgetItem {
@@ -57,7 +61,8 @@ class UILibrary : public QWidget {
  public:
   static UILibrary& instance();
   static bool exists();
-  explicit UILibrary(const model::SingletonKey& key);
+  // `canvas` takes the palette's picks; the palette is made for the program's one canvas.
+  UILibrary(const model::SingletonKey& key, Editor& canvas);
 
   void showControlList(bool show, bool immediate = false);
   void resetControlListIndex();
@@ -78,6 +83,7 @@ class UILibrary : public QWidget {
   void layoutPass();
   void updateMask();
   void onPick();
+  Editor& canvas_;
   ControlList* uiControlList_ = nullptr;
   QWidget* uiPropToolBar_ = nullptr;
   std::unique_ptr<platform::ui::Tween> effControlList_;

@@ -1,6 +1,8 @@
-// The canvas side of the long press on a shape: the shape pick menu beside the held shape,
-// the replace of the shape by the picked component, and closing the menu (which also serves
+// The long press on a shape: the shape pick menu beside the held shape, the replace of the
+// shape by the picked component, and opening, placing and closing the menu (which also serves
 // the add-next menu of connector drawing).
+
+#include "view/LongPressMenu.h"
 
 #include "view/Editor.h"
 
@@ -31,9 +33,27 @@ std::string text(pugi::xml_node n, const char* name) { return n.attribute(name).
 
 }  // namespace
 
-void Editor::resetLongClick() { longClickHelper_->reset(); }
+LongPressMenu::LongPressMenu(Editor& canvas) : canvas_(canvas), longClickHelper_(std::make_unique<LongClick>()) {}
 
-void Editor::attachLongClick(bool attach) {
+LongPressMenu::~LongPressMenu() { closeMenu(); }
+
+void LongPressMenu::reset() { longClickHelper_->reset(); }
+
+void LongPressMenu::start(ElementView* held) { longClickHelper_->start(held); }
+
+ElementView* LongPressMenu::uiSelectedControl() const { return uiSelectedControl_.data(); }
+
+void LongPressMenu::clear() {
+  uiSelectedControl_ = nullptr;
+  if (longClickHelper_->targetLongClick()) reset();
+}
+
+bool LongPressMenu::forget(ElementView* v) {
+  if (longClickHelper_->targetLongClick() == v) reset();
+  return uiSelectedControl_ == v;
+}
+
+void LongPressMenu::attach(bool attach) {
   if (attach == isLongClickEvent_) return;
   isLongClickEvent_ = attach;
   if (attach)
@@ -44,38 +64,39 @@ void Editor::attachLongClick(bool attach) {
     longClickHelper_->removeEventListener(LongClickEvent::EVENT_LONG_CLICK, longClickId_);
 }
 
-PopupListMenu* Editor::openListPopup(const std::string& mode, int height) {
-  removeListPopup();
-  auto* menu = new PopupListMenu;
+PopupListMenu* LongPressMenu::openListPopup(const std::string& mode, int height) {
+  canvas_.removeListPopup();
+  auto* menu = new PopupListMenu(canvas_);
   menu->setMode(mode);
   std::vector<pugi::xml_node> rows;
   for (pugi::xml_node s : model_access::components().children()) rows.push_back(s);
   menu->setXmlComponents(std::move(rows));
   popupListMenu_ = menu;
   menu->resize(PopupListMenu::WIDTH, height);
-  platform::ui::PopUpManager::addPopUp(menu, this, false);
-  menu->addEventListener(model::KVEventConstants::EVENT_CLOSE, [this](platform::Event&) { removeListPopup(); },
-                         this);
-  platform::ui::PopUpManager::setOutsidePressHandler(menu, [this](QWidget*) { removeListPopup(); });
+  platform::ui::PopUpManager::addPopUp(menu, &canvas_, false);
+  menu->addEventListener(model::KVEventConstants::EVENT_CLOSE,
+                         [this](platform::Event&) { canvas_.removeListPopup(); }, this);
+  platform::ui::PopUpManager::setOutsidePressHandler(menu, [this](QWidget*) { canvas_.removeListPopup(); });
   return menu;
 }
 
-void Editor::placeListPopup(platform::Point canvasPoint) {
+void LongPressMenu::placeListPopup(platform::Point canvasPoint) {
   if (!popupListMenu_) return;
+  QWidget* viewport = canvas_.viewport();
   // Canvas units are the viewport's pixels; the menu lives on the application root.
   QWidget* root = popupListMenu_->parentWidget();
   QPoint origin;
-  if (root && root->isAncestorOf(viewport()))
-    origin = viewport()->mapTo(root, QPoint(0, 0));
+  if (root && root->isAncestorOf(viewport))
+    origin = viewport->mapTo(root, QPoint(0, 0));
   else if (root)
-    origin = root->mapFromGlobal(viewport()->mapToGlobal(QPoint(0, 0)));
+    origin = root->mapFromGlobal(viewport->mapToGlobal(QPoint(0, 0)));
   popupListMenu_->move(static_cast<int>(canvasPoint.x) + origin.x(), static_cast<int>(canvasPoint.y) + origin.y() + 5);
   popupListMenu_->raise();
 }
 
-void Editor::onLongClick(ElementView* held) {
+void LongPressMenu::onLongClick(ElementView* held) {
   // The held shape may have left the page while the finger was down.
-  if (!held || !isOnPage(held)) return;
+  if (!held || !canvas_.isOnPage(held)) return;
   uiSelectedControl_ = held;
   xmlSelectedShape_ = va::xml(held);
   PopupListMenu* menu = openListPopup(PopupListMenu::MODE_REPLACE, PopupListMenu::REPLACE_HEIGHT);
@@ -84,14 +105,14 @@ void Editor::onLongClick(ElementView* held) {
       [this](platform::Event& e) { updateShape(e.data().toXml()); }, this);
   // A locked shape is neither duplicated nor deleted, as the edit toolbar has it (nor replaced:
   // updateShape keeps it).
-  if (isTargetLocked(held)) {
+  if (canvas_.isTargetLocked(held)) {
     for (components::Button* b : {menu->btnDuplicate(), menu->btnDelete()})
       if (b) b->setEnabled(false);
   }
-  const double z = zoomPage_;
-  const platform::Point o = pagePosition();
+  const double z = canvas_.zoomPage();
+  const platform::Point o = canvas_.pagePosition();
   const double x = va::x(held), y = va::y(held), w = va::width(held);
-  const double W = viewport()->width(), H = viewport()->height();
+  const double W = canvas_.viewport()->width(), H = canvas_.viewport()->height();
   double px = (x + w) * z + o.x, py = y * z + o.y;
   if (px + PopupListMenu::WIDTH > W)
     px = px - w * z - PopupListMenu::WIDTH;
@@ -101,22 +122,22 @@ void Editor::onLongClick(ElementView* held) {
   placeListPopup({px, py});
 }
 
-void Editor::updateShape(pugi::xml_node entry) {
+void LongPressMenu::updateShape(pugi::xml_node entry) {
   ElementView* s = uiSelectedControl_.data();
   pugi::xml_node current = s ? va::xml(s) : pugi::xml_node();
-  pugi::xml_node drawing = entry ? copyLibraryShape(entry.attribute("name").as_string()) : pugi::xml_node();
+  pugi::xml_node drawing = entry ? canvas_.copyLibraryShape(entry.attribute("name").as_string()) : pugi::xml_node();
   // Without the held shape or a drawing of the picked kind there is nothing to swap.
   // A locked shape keeps its kind.
-  if (!s || !current || !drawing || !isOnPage(s) || isTargetLocked(s) || !Operations::get()) {
-    removeListPopup();
+  if (!s || !current || !drawing || !canvas_.isOnPage(s) || canvas_.isTargetLocked(s) || !Operations::get()) {
+    canvas_.removeListPopup();
     return;
   }
   const double w0 = drawing.attribute("width").as_double(), h0 = drawing.attribute("height").as_double();
   const std::string sw = text(current, "width"), sh = text(current, "height");
   const double w = glue::num(sw), h = glue::num(sh);
-  buildShapeSource(drawing, {glue::num(text(current, "x")), glue::num(text(current, "y"))});
+  canvas_.buildShapeSource(drawing, {glue::num(text(current, "x")), glue::num(text(current, "y"))});
   model::kv::setId(drawing, va::id(s));
-  pugi::xml_node t = scratchCopy(drawing);
+  pugi::xml_node t = canvas_.scratchCopy(drawing);
   if (w0 > 0 && h0 > 0) va::rescaleDrawing(t, w0, h0, w, h);
   platform::xml::setAttr(t, "gluepoints", glue::rescaleText(text(drawing, "gluepoints"), w0, h0, w, h));
   platform::xml::setAttr(t, "name", text(drawing, "name"));
@@ -127,15 +148,16 @@ void Editor::updateShape(pugi::xml_node entry) {
   op->setUndoable(true);
   op->setCollaboration(true);
   op->doOperation();
-  removeListPopup();
+  canvas_.removeListPopup();
 }
 
-void Editor::removeListPopup() {
+void LongPressMenu::closeMenu() {
   PopupListMenu* menu = popupListMenu_;
-  connectors_->menuClosed();
   if (!menu) return;
   popupListMenu_ = nullptr;
+  // Connector drawing tags its add-next handlers with the canvas.
   menu->removeEventListeners(this);
+  menu->removeEventListeners(&canvas_);
   menu->removeEvents();
   menu->removeAllItems();
   platform::ui::PopUpManager::removePopUp(menu);
