@@ -108,6 +108,7 @@ void DrawConnector::ensureRouteGroup() {
 }
 
 void DrawConnector::setStartShapeID(const std::string& id) {
+  noticeChange(ElementChanged);
   if (getType() != SVGConstants::STR_ASSET_CONNECTOR) return;
   startShapeID_ = id;
   if (_xmlData) setAttribute(_xmlData, "startShapeID", id);
@@ -118,6 +119,7 @@ void DrawConnector::setStartShapeID(const std::string& id) {
 }
 
 void DrawConnector::setEndShapeID(const std::string& id) {
+  noticeChange(ElementChanged);
   if (getType() != SVGConstants::STR_ASSET_CONNECTOR) return;
   endShapeID_ = id;
   if (_xmlData) setAttribute(_xmlData, "endShapeID", id);
@@ -128,11 +130,13 @@ void DrawConnector::setEndShapeID(const std::string& id) {
 }
 
 void DrawConnector::setGluePositionStart(const std::string& side) {
+  noticeChange(ElementChanged);
   gluePositionStart_ = side;
   if (!side.empty()) changeGraphicsPath();
 }
 
 void DrawConnector::setGluePositionEnd(const std::string& side) {
+  noticeChange(ElementChanged);
   gluePositionEnd_ = side;
   if (!side.empty()) changeGraphicsPath();
 }

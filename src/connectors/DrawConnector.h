@@ -15,6 +15,7 @@
 
 #include <QPointer>
 
+#include <cmath>
 #include <string>
 
 namespace connectors {
@@ -25,6 +26,9 @@ class DrawConnector : public svg::DrawSVG {
   explicit DrawConnector(platform::Record creationProperties = {}, QGraphicsItem* parent = nullptr);
   ~DrawConnector() override;
 
+  enum : int { Type = ConnectorViewType };
+  int type() const override { return Type; }
+
   // ---- Binding and glue -------------------------------------------------------------------
   void setXmlData(pugi::xml_node element) override;
   // Binds a view about to be placed on the canvas: as setXmlData, but the route is left
@@ -32,7 +36,7 @@ class DrawConnector : public svg::DrawSVG {
   void bindForCreation(pugi::xml_node element);
   // Places a view about to enter the canvas (setCoordinates, which draws it); its entry into
   // the scene then lays it out without drawing the same route again.
-  void setCoordinatesForCreation(const platform::Record& box);
+  void setCoordinatesForCreation(const platform::Record& box) override;
 
   // The glued shape's id, empty when the end is free.
   const std::string& startShapeID() const { return startShapeID_; }
@@ -55,12 +59,10 @@ class DrawConnector : public svg::DrawSVG {
   void setArrowEnd(const std::string& style);
 
   // ---- Signed extent ------------------------------------------------------------------------
-  // The end point minus the start point, as the layout last received it (not a number
-  // before); it neither resizes nor redraws anything.
-  double width() const { return DrawSVG::width(); }
-  double height() const { return DrawSVG::height(); }
-  void setWidth(double w) { DrawSVG::setWidth(w); }
-  void setHeight(double h) { DrawSVG::setHeight(h); }
+  // width() and height() are the end point minus the start point, as the layout last
+  // received it (not a number before); setting them neither resizes nor redraws anything.
+  double boxWidth() const override { return std::isfinite(width()) ? width() : 0; }
+  double boxHeight() const override { return std::isfinite(height()) ? height() : 0; }
 
   // Direction from the end back to the start in degrees (0..360), from the element.
   double getAngle() const;

@@ -9,7 +9,7 @@
 #include "platform/NumberText.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
-#include "svg/PathRenderer.h"
+#include "svg/ElementRenderer.h"
 #include "svg/SVGColor.h"
 #include "svg/SVGConstants.h"
 #include "svg/StringUtil.h"
@@ -51,12 +51,6 @@ pugi::xml_node labelChild(const pugi::xml_node& el) {
 platform::Array entries(const platform::Value& v) {
   if (const platform::Array* a = v.array()) return *a;
   return {v};
-}
-
-bool has(const StyleMap& m, const char* key) { return m.count(key) != 0; }
-std::string get(const StyleMap& m, const char* key) {
-  auto it = m.find(key);
-  return it == m.end() ? std::string() : it->second;
 }
 
 // The views that entered a scene and report their creation at the next frame: one deferred
@@ -108,11 +102,6 @@ bool descendantMeets(const QGraphicsItem* item, const QPainterPath& path, Qt::It
   return false;
 }
 
-bool finite(const platform::Matrix& m) {
-  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-         std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
 }  // namespace
 
 DrawSVG::DrawSVG(platform::Record creationProperties, QGraphicsItem* parent)
@@ -126,7 +115,7 @@ DrawSVG::DrawSVG(platform::Record creationProperties, QGraphicsItem* parent)
 }
 
 DrawSVG::~DrawSVG() {
-  if (geometryObserver) geometryObserver(this, true);
+  noticeChange(Destroyed);
   detachLabelHooks();
 }
 
@@ -140,12 +129,12 @@ void DrawSVG::retire() {
 
 void DrawSVG::pendingPlaceChanged(bool always) {
   // A view being made (outside any scene) changes its box several times before it enters.
-  if (geometryObserver && (always || scene())) geometryObserver(this, false);
+  if (always || scene()) noticeChange(ReachChanged);
 }
 
 void DrawSVG::drawStarted() {
   if (!drawPending_) return;
-  if (geometryObserver) geometryObserver(this, false);
+  noticeChange(ReachChanged);
   // The bounds change from the waiting box to the drawing's own.
   prepareGeometryChange();
   contentBoundsStale_ = true;
@@ -199,7 +188,7 @@ void DrawSVG::contentBoundsChanged() {
   // Once stale, the scene and the canvas have heard of the change: they read the new bounds
   // next time.
   if (contentBoundsStale_) return;
-  if (geometryObserver) geometryObserver(this, false);
+  noticeChange(ReachChanged);
   prepareGeometryChange();
   contentBoundsStale_ = true;
 }
@@ -241,6 +230,7 @@ void DrawSVG::setXmlData(pugi::xml_node element) {
 }
 
 void DrawSVG::updateXMLChildren(const std::vector<pugi::xml_node>& nodes) {
+  noticeChange(ElementChanged);
   if (!_xmlData) return;
   // Copy first: the list may hold nodes of this very element, which step 1 removes.
   pugi::xml_document held;
@@ -297,6 +287,7 @@ bool DrawSVG::setViewProperty(const std::string& name, const platform::Value& va
 // ---- Geometry ------------------------------------------------------------------------------
 
 void DrawSVG::setWidth(double w) {
+  noticeChange(ElementChanged);
   if (w == width_) return;
   prepareGeometryChange();
   width_ = w;
@@ -306,6 +297,7 @@ void DrawSVG::setWidth(double w) {
 }
 
 void DrawSVG::setHeight(double h) {
+  noticeChange(ElementChanged);
   if (h == height_) return;
   prepareGeometryChange();
   height_ = h;
@@ -366,6 +358,33 @@ void DrawSVG::setCoordinatesWithoutRedraw(const platform::Record& box) {
 
 void DrawSVG::setCoordinates(const platform::Record& box, bool) { writeCoordinates(box); }
 
+namespace {
+platform::Record boxRecord(const Box& b) {
+  platform::Record r;
+  if (b.hasX) r["x"] = b.x;
+  if (b.hasY) r["y"] = b.y;
+  if (b.hasW) r["w"] = b.w;
+  if (b.hasH) r["h"] = b.h;
+  return r;
+}
+}  // namespace
+
+void DrawSVG::setBox(const Box& box, bool dragging) {
+  noticeChange(ElementChanged);
+  setCoordinates(boxRecord(box), dragging);
+}
+
+void DrawSVG::setBoxWithoutRedraw(const Box& box) {
+  noticeChange(ElementChanged);
+  setCoordinatesWithoutRedraw(boxRecord(box));
+}
+
+void DrawSVG::setBoxForCreation(const Box& box) {
+  noticeChange(ElementChanged);
+  if (!isCreated()) setDrawsOnDemand(true);
+  setCoordinatesForCreation(boxRecord(box));
+}
+
 void DrawSVG::refresh(const platform::Record& box) {
   layout(box);
   drawShape();
@@ -378,6 +397,9 @@ void DrawSVG::drawShape() {}
 QVariant DrawSVG::itemChange(GraphicsItemChange change, const QVariant& value) {
   switch (change) {
     case ItemPositionHasChanged:
+      // Whoever keeps the element's box reads it again with the view's new place.
+      if (scene()) noticeChange(ElementChanged | ReachChanged);
+      break;
     case ItemTransformHasChanged:
     case ItemRotationHasChanged:
     case ItemScaleHasChanged:
@@ -568,6 +590,7 @@ std::string DrawSVG::getKVProperty(const std::string& name) const {
 }
 
 void DrawSVG::setKVProperty(const std::string& name, const platform::Value& value) {
+  noticeChange(ElementChanged);
   if (_xmlData) {
     std::string text = valueText(value);
     if (name == SVGConstants::PROP_STROKE_WIDTH) platform::xml::setAttr(_xmlData, "stroke-width", text);
@@ -581,6 +604,7 @@ void DrawSVG::setKVProperty(const std::string& name, const platform::Value& valu
 }
 
 void DrawSVG::setKVTextProperty(const std::string& name, const platform::Value& value) {
+  noticeChange(ElementChanged);
   std::string text = valueText(value);
   if (name == SVGConstants::PROP_COLOR && value.isNumber()) {
     double n = value.toNumber();
@@ -647,234 +671,30 @@ void DrawSVG::changingTextInput() {}
 // ---- Renderer ------------------------------------------------------------------------------
 
 double DrawSVG::getUserUnit(const std::string& text, const std::string& axis) const {
-  static const std::pair<const char*, double> units[] = {{"pt", 1.25}, {"pc", 15},  {"mm", 3.543307}, {"cm", 35.43307},
-                                                         {"in", 90},   {"px", 1},   {"em", 0},        {"%", 0}};
-  for (auto [unit, factor] : units) {
-    if (text.find(unit) == std::string::npos) continue;
-    double v = platform::parseNumber(StringUtil::remove(text, unit));
-    if (std::string_view(unit) == "em") return v * currentFontSize;
-    if (std::string_view(unit) == "%") {
-      const ViewBox& vb = currentViewBox;
-      if (axis == SVGConstants::ACCESS_WIDTH) return v / 100 * vb.width;
-      if (axis == SVGConstants::ACCESS_HEIGHT) return v / 100 * vb.height;
-      return v / 100 * std::sqrt(vb.width * vb.width + vb.height * vb.height) / std::sqrt(2.0);
-    }
-    return v * factor;
-  }
-  return platform::parseNumber(text);
+  return userUnit(text, axis, RenderUnits{currentFontSize, currentViewBox});
 }
 
-void DrawSVG::inheritStyles(SVGNode& node) {
-  StyleMap env = node.parent ? node.parent->styleenv : StyleMap();
-  if (svg_object) {
-    auto overlay = [&](const std::string& selector) {
-      auto it = svg_object->styles.find(selector);
-      if (it == svg_object->styles.end()) return;
-      for (const auto& [k, v] : it->second) env[k] = v;
-    };
-    overlay(node.type);
-    if (node.cls)
-      for (const std::string& name : StringUtil::split(*node.cls, ' '))
-        if (!name.empty()) overlay("." + name);
-  }
-  for (const auto& [k, v] : node.style) env[k] = v;
-  node.styleenv = std::move(env);
-}
-
-std::uint32_t DrawSVG::filterColour(bool& has) const {
-  has = svg_object && svg_object->gradColor.has_value();
-  if (!has) return 0;
-  const std::vector<std::string>& pieces = *svg_object->gradColor;
-  if (pieces.size() < 2) return 0;
-  double v = platform::parseIntPrefix(pieces[1], 16);
-  return std::isfinite(v) && v >= 0 ? static_cast<std::uint32_t>(std::fmod(v, 4294967296.0)) : 0;
+DisplayNode* DrawSVG::visit(SVGNode& node, DisplayNode* target) {
+  ElementFill fill;
+  fill.width = platform::parseNumber(getKVProperty("width"));
+  fill.height = platform::parseNumber(getKVProperty("height"));
+  fill.fillPaths = type_ != SVGConstants::STR_ASSET_CONNECTOR;
+  RenderUnits units{currentFontSize, currentViewBox};
+  DisplayNode* drawn = renderElement(node, svg_object.get(), fill, target, units, [this](DisplayNode* into) {
+    addTextField();
+    if (userTextField->parentItem() != into) userTextField->setParentItem(into);
+  });
+  currentFontSize = units.fontSize;
+  currentViewBox = units.viewBox;
+  return drawn;
 }
 
 std::uint32_t DrawSVG::elementFill() const { return colourOf(platform::Value(getKVProperty("fill"))); }
 
-void DrawSVG::beginFill(SVGNode& node, platform::Graphics& g) {
-  const StyleMap& st = node.styleenv;
-  bool hasFilter = false;
-  std::uint32_t filter = filterColour(hasFilter);
-  std::string fill = get(st, "fill");
-  std::uint32_t colour = hasFilter ? filter : SVGColor::parseToInt(fill);
-  bool paint = has(st, "fill") && !fill.empty() && fill != "none";
-  double alpha = has(st, "opacity") ? platform::parseNumber(get(st, "opacity"))
-                 : has(st, "fill-opacity") ? platform::parseNumber(get(st, "fill-opacity"))
-                                           : 1;
-  if (paint && fill.find("url") != std::string::npos) {
-    size_t open = fill.find('('), close = fill.find(')');
-    std::string id;
-    if (open != std::string::npos)
-      id = fill.substr(open + 1, close == std::string::npos || close < open ? std::string::npos : close - open - 1);
-    id = StringUtil::ltrim(id, '#');
-    if (!svg_object) return;
-    auto it = svg_object->gradients.find(id);
-    if (it == svg_object->gradients.end()) return;  // no such gradient: no fill at all
-    const GradientRecord& gr = it->second;
-    platform::GradientStyle gs;
-    gs.spread = gr.spreadMethod;
-    gs.colors = gr.colors;
-    gs.alphas = gr.alphas;
-    gs.ratios = gr.ratios;
-    if (gr.type == "linear") {
-      // Across the element box, top to bottom, whatever the gradient's own vector.
-      double w = platform::parseNumber(getKVProperty("width"));
-      double h = platform::parseNumber(getKVProperty("height"));
-      gs.type = "linear";
-      gs.matrix = platform::Matrix::gradientBox(w, h, M_PI / 2, 0, 0);
-    } else {
-      double cx = getUserUnit(gr.coord("cx"), SVGConstants::ACCESS_WIDTH);
-      double cy = getUserUnit(gr.coord("cy"), SVGConstants::ACCESS_HEIGHT);
-      if (gr.coord("r") == "0") {
-        if (gr.colors.empty()) g.beginFill(0, 0);
-        else g.beginFill(gr.colors.back(), gr.alphas.empty() ? 1 : gr.alphas.back());
-        return;
-      }
-      gs.type = "radial";
-      gs.matrix = platform::Matrix::gradientBox(cx / 2, cy / 2, 0, 0, 0);
-      if (hasFilter) {
-        gs.colors = {gr.colors.empty() ? 0u : gr.colors.front(), filter};
-        gs.alphas = {1, 1};
-      }
-    }
-    g.beginGradientFill(gs);
-    return;
-  }
-  g.beginFill(colour, paint ? alpha : 0);
-}
-
-void DrawSVG::lineStyle(SVGNode& node, platform::Graphics& g) {
-  const StyleMap& st = node.styleenv;
-  bool hasFilter = false;
-  std::uint32_t filter = filterColour(hasFilter);
-  std::string stroke = get(st, "stroke");
-  if (!has(st, "stroke") || stroke.empty() || stroke == "none" || !has(st, "stroke-width")) {
-    g.noLine();
-    return;
-  }
-  platform::LineStyle ls;
-  ls.color = hasFilter ? filter : SVGColor::parseToInt(stroke);
-  ls.alpha = has(st, "opacity") ? platform::parseNumber(get(st, "opacity"))
-             : has(st, "stroke-opacity") ? platform::parseNumber(get(st, "stroke-opacity"))
-                                         : 1;
-  ls.thickness = getUserUnit(get(st, "stroke-width"), "width_height");
-  std::string cap = StringUtil::toLower(StringUtil::trim(get(st, "stroke-linecap")));
-  ls.caps = cap == "round" ? "round" : cap == "square" ? "square" : "none";
-  std::string join = StringUtil::toLower(StringUtil::trim(get(st, "stroke-linejoin")));
-  ls.joints = join == "round" ? "round" : join == "bevel" ? "bevel" : "miter";
-  ls.pixelHinting = true;
-  ls.scaleMode = "normal";
-  g.lineStyle(ls);
-}
-
-void DrawSVG::visitText(SVGNode& node, DisplayNode* target) {
-  for (const SVGNodePtr& child : node.children) {
-    if (child->type != "#text" && child->type != "tspan") continue;
-    addTextField();
-    if (userTextField->parentItem() != target) userTextField->setParentItem(target);
-  }
-}
-
-void DrawSVG::visitShape(SVGNode& node, platform::Graphics& g) {
-  const std::string& kind = node.type;
-  auto W = [&](const char* a) { return getUserUnit(node.attr(a), SVGConstants::ACCESS_WIDTH); };
-  auto H = [&](const char* a) { return getUserUnit(node.attr(a), SVGConstants::ACCESS_HEIGHT); };
-  if (kind == "rect") {
-    beginFill(node, g);
-    lineStyle(node, g);
-    double w = platform::parseNumber(node.attr("width"));
-    double h = platform::parseNumber(node.attr("height"));
-    if (node.isRound) g.drawRoundRect(0, 0, w, h, W("rx"), H("ry"));
-    else g.drawRect(0, 0, w, h);
-    g.endFill();
-  } else if (kind == "circle") {
-    beginFill(node, g);
-    lineStyle(node, g);
-    g.drawCircle(W("cx"), H("cy"), W("r"));
-    g.endFill();
-  } else if (kind == "ellipse") {
-    beginFill(node, g);
-    lineStyle(node, g);
-    double rx = W("rx"), ry = H("ry");
-    g.drawEllipse(W("cx") - rx, H("cy") - ry, rx, ry);
-    g.endFill();
-  } else if (kind == "line") {
-    lineStyle(node, g);
-    g.moveTo(W("x1"), H("y1"));
-    g.lineTo(W("x2"), H("y2"));
-  } else if (kind == "polygon" || kind == "polyline") {
-    const std::vector<double>& p = node.points;
-    if (p.size() <= 2) return;
-    bool closed = kind == "polygon";
-    if (closed) beginFill(node, g);
-    lineStyle(node, g);
-    g.moveTo(p[0], p[1]);
-    for (size_t i = 2; i + 1 < p.size(); i += 2) g.lineTo(p[i], p[i + 1]);
-    if (closed) {
-      g.lineTo(p[0], p[1]);
-      g.endFill();
-    }
-  } else if (kind == "path") {
-    renderer = std::make_unique<PathRenderer>(node.d);
-    if (get(node.styleenv, "fill-rule") == "evenodd") {
-      for (int i = 0; i < renderer->numSubPaths(); ++i) {
-        lineStyle(node, g);
-        beginFill(node, g);
-        renderer->renderSubPath(g, i);
-        g.noLine();
-        g.endFill();
-      }
-    } else {
-      if (type_ != SVGConstants::STR_ASSET_CONNECTOR) beginFill(node, g);
-      lineStyle(node, g);
-      renderer->render(g);
-      g.noLine();
-      g.endFill();
-    }
-  }
-}
-
-DisplayNode* DrawSVG::visit(SVGNode& node, DisplayNode* target) {
-  if (!target) return nullptr;
-  inheritStyles(node);
-  if (auto it = node.styleenv.find("font-size"); it != node.styleenv.end())
-    currentFontSize = getUserUnit(it->second, SVGConstants::ACCESS_HEIGHT);
-  if (node.viewBox) currentViewBox = *node.viewBox;
-
-  const std::string& kind = node.type;
-  if (kind == "svg" || kind == "symbol") {
-    for (const SVGNodePtr& child : node.children) visit(*child, target);
-  } else if (kind == "g") {
-    for (const SVGNodePtr& child : node.children) {
-      auto* n = new DisplayNode();
-      n->setMouseEnabled(false);
-      if (node.transform) {
-        // A transform that is no number (a matrix with missing values) shows nothing.
-        if (finite(*node.transform)) n->setTransform(node.transform->toQt());
-        else n->setVisible(false);
-      }
-      visit(*child, n);
-      n->graphicsChanged();
-      target->addChild(n);
-    }
-  } else if (kind == "rect" || kind == "circle" || kind == "ellipse" || kind == "line" || kind == "polygon" ||
-             kind == "polyline" || kind == "path") {
-    visitShape(node, target->graphics());
-    target->graphicsChanged();
-  } else if (kind == "text") {
-    visitText(node, target);
-  } else if (kind == "defs" || kind == "filter" || kind == "use") {
-    // nothing is drawn
-  } else {
-    return nullptr;
-  }
-  return target;
-}
-
 // ---- Inner drawing restyling ---------------------------------------------------------------
 
 void DrawSVG::setKVFillProperty(const std::string& name, const platform::Value& value, const std::string& styleKind) {
+  noticeChange(ElementChanged);
   if (_xmlData) platform::xml::setAttr(_xmlData, name.c_str(), valueText(value));
   bool gradientOn = getKVProperty("isGradientFill") == "true";
   platform::Value white(0xFFFFFF);
@@ -988,6 +808,7 @@ void DrawSVG::restyleWalk(const std::string& kind, const platform::Value& value)
 }
 
 void DrawSVG::applyEditorSelectionStyles(const platform::Record& props) {
+  noticeChange(ElementChanged);
   if (!_xmlData) return;
   std::string name = getKVProperty("name");
   if (name == "Notes" || name == "ImportantNote") return;

@@ -4,8 +4,9 @@
 // document. It holds the element node itself (never a copy), so every write made through
 // the view changes the document at once. It lays itself out from position records, writes
 // the property panels' changes into the element and restyles the element's inner drawing,
-// draws object trees of the SVG reader (the element renderer), and owns the label editor
-// with its editing cycle and the "labelUpdated" event.
+// draws object trees of the SVG reader (through the element renderer), and owns the label
+// editor with its editing cycle and the "labelUpdated" event. Every view tells of its changes
+// through one notice (changeObserver), and its Qt item type marks it as an element view.
 //
 // Subclasses draw in drawShape(): the shape view renders the element's SVG, the connector
 // view draws its route.
@@ -18,6 +19,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Value.h"
 #include "svg/DisplayNode.h"
+#include "svg/ElementBox.h"
 #include "svg/LabelItem.h"
 #include "svg/SVGNode.h"
 
@@ -35,8 +37,6 @@
 
 namespace svg {
 
-class PathRenderer;
-
 class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   Q_OBJECT
  public:
@@ -46,6 +46,39 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // inner drawing at the first draw; an empty record for elements that carry their own.
   explicit DrawSVG(platform::Record creationProperties = {}, QGraphicsItem* parent = nullptr);
   ~DrawSVG() override;
+
+  // ---- Item type ----------------------------------------------------------------------
+  // Every element view's Qt item type lies in [Type, LastType]; the shape view and the
+  // connector view have one each. qgraphicsitem_cast<DrawSVG*> (specialised below for the
+  // range) then finds an element view among the scene's items without a dynamic_cast.
+  enum : int {
+    Type = QGraphicsItem::UserType + 0x5200,
+    ShapeViewType = Type + 1,
+    ConnectorViewType = Type + 2,
+    LastType = Type + 0xFF
+  };
+  int type() const override { return Type; }
+  static bool isElementViewType(int itemType) { return itemType >= Type && itemType <= LastType; }
+  bool isShapeView() const { return type() == ShapeViewType; }
+  bool isConnectorView() const { return type() == ConnectorViewType; }
+
+  // ---- Change notice --------------------------------------------------------------------
+  // What a change of a view may have touched (a notice carries one or more of them).
+  enum Change : unsigned {
+    // Its element may have been written (box, lock, glue, kind): whoever keeps what it read
+    // of the element reads it again.
+    ElementChanged = 1u,
+    // Where it stands or how far its drawing may reach.
+    ReachChanged = 2u,
+    // It is being destroyed (it still hangs where it stood).
+    Destroyed = 4u,
+  };
+  // The views' one change notice: the canvas listens while it exists (its page index and
+  // the culling of its paints).
+  static inline std::function<void(DrawSVG& view, unsigned changes)> changeObserver;
+  void noticeChange(unsigned changes) {
+    if (changeObserver) changeObserver(*this, changes);
+  }
 
   // ---- Binding ------------------------------------------------------------------------
   // The element's kind, "shape" or "connector" (QGraphicsItem::type() is the item type).
@@ -84,6 +117,10 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   double height() const { return height_; }
   void setWidth(double w);
   void setHeight(double h);
+  // The size the canvas measures the view by: its width and height, or for a connector its
+  // signed extent, which reads 0 while it is no number.
+  virtual double boxWidth() const { return width_; }
+  virtual double boxHeight() const { return height_; }
   // Runs a pending layout pass now (otherwise it runs at the next frame).
   void validateNow();
   bool isCreated() const { return created_; }
@@ -100,9 +137,6 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   bool isDrawPending() const { return drawPending_; }
   // Draws a view that still has to draw; nothing for one that has drawn.
   void ensureDrawn();
-  // Told of every change of where a view stands or how far its drawing may reach, and of its
-  // destruction (`gone`): the canvas leaves the views far from its viewport out of its paints.
-  static inline std::function<void(DrawSVG*, bool gone)> geometryObserver;
   // The union of the view's own drawing and every descendant's, cached: a change of any of
   // them calls contentBoundsChanged(). A view still to draw reports its element box grown
   // by a margin for strokes, arrowheads and the label.
@@ -128,6 +162,15 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // ---- Position and size (records with any of x, y, w, h: numbers or number texts) ------
   void setCoordinatesWithoutRedraw(const platform::Record& box);
   virtual void setCoordinates(const platform::Record& box, bool dragging = false);
+  // As setCoordinates for a view about to enter the canvas: a view that can leaves the
+  // drawing to its first layout there.
+  virtual void setCoordinatesForCreation(const platform::Record& box) { setCoordinates(box); }
+  // The same three from a box in page units.
+  void setBox(const Box& box, bool dragging = false);
+  void setBoxWithoutRedraw(const Box& box);
+  // For a view the canvas places: it draws when first painted or read, not here and again
+  // when it enters the page.
+  void setBoxForCreation(const Box& box);
 
   // ---- Inner drawing restyling --------------------------------------------------------
   // `value` is a colour number or text for "fill"/"stroke", a list of two colours for
@@ -203,8 +246,9 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   void layout(const platform::Record& box);
   void writeCoordinates(const platform::Record& box);
 
-  // The element renderer: draws the node into the target and returns the target (none for
-  // a kind it does not handle). svg_object must hold the root of the same tree.
+  // Draws the node into the target with the element renderer (svg/ElementRenderer.h) and
+  // returns the target (none for a kind it does not handle). svg_object must hold the root of
+  // the same tree; the font size and view box carry over to the next drawing.
   DisplayNode* visit(SVGNode& node, DisplayNode* target);
 
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
@@ -229,19 +273,12 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   std::string type_;
   int _strokeWidth = 0;
   std::uint32_t _strokeColor = 0;
-  std::unique_ptr<PathRenderer> renderer;
   platform::Record objSelectionProps;
 
  private:
-  void inheritStyles(SVGNode& node);
-  void visitShape(SVGNode& node, platform::Graphics& g);
-  void beginFill(SVGNode& node, platform::Graphics& g);
-  void lineStyle(SVGNode& node, platform::Graphics& g);
-  void visitText(SVGNode& node, DisplayNode* target);
   void restyleWalk(const std::string& styleKind, const platform::Value& value);
   std::uint32_t elementFill() const;
   void detachLabelHooks();
-  std::uint32_t filterColour(bool& has) const;
   void startListening();
 
   // The layout pass, the hooks and the "creationComplete" report of every view of one batch
@@ -272,3 +309,13 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
 };
 
 }  // namespace svg
+
+// qgraphicsitem_cast matches one item type exactly; an element view is any of the range.
+template <>
+inline svg::DrawSVG* qgraphicsitem_cast<svg::DrawSVG*>(QGraphicsItem* item) {
+  return item && svg::DrawSVG::isElementViewType(item->type()) ? static_cast<svg::DrawSVG*>(item) : nullptr;
+}
+template <>
+inline const svg::DrawSVG* qgraphicsitem_cast<const svg::DrawSVG*>(const QGraphicsItem* item) {
+  return item && svg::DrawSVG::isElementViewType(item->type()) ? static_cast<const svg::DrawSVG*>(item) : nullptr;
+}

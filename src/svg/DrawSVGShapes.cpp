@@ -178,6 +178,7 @@ DisplayNode* DrawSVGShapes::makeGlueButton() {
 }
 
 void DrawSVGShapes::createShapeGluePoints() {
+  noticeChange(ElementChanged);
   std::vector<model::GluePoint> points = model::readGluePoints(getKVProperty("gluepoints"));
   gluePointArray.clear();
   gluePointArray.reserve(points.size() * 2);
@@ -254,6 +255,7 @@ void DrawSVGShapes::showShapeGluePoints(bool visible) {
 }
 
 void DrawSVGShapes::setGlueButtonCoordinates(const std::vector<double>& points) {
+  noticeChange(ElementChanged);
   if (points.empty()) return;
   std::vector<double> list = points;  // the caller usually passes gluePointArray itself
   std::string text;

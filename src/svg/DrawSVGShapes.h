@@ -21,6 +21,9 @@ class DrawSVGShapes : public DrawSVG {
   explicit DrawSVGShapes(platform::Record creationProperties = {}, QGraphicsItem* parent = nullptr);
   ~DrawSVGShapes() override;
 
+  enum : int { Type = ShapeViewType };
+  int type() const override { return Type; }
+
   bool isGraphicsRedrawn() const { return _isGraphicsRedrawn; }
   void setIsGraphicsRedrawn(bool value) { _isGraphicsRedrawn = value; }
   bool isOverlap() const { return _isOverlap; }
@@ -40,7 +43,7 @@ class DrawSVGShapes : public DrawSVG {
   // As setCoordinates for a view about to enter the canvas: writes and lays out the box but
   // leaves the drawing to the first layout on the canvas, so the view draws once. A view
   // already on the canvas draws at once.
-  void setCoordinatesForCreation(const platform::Record& box);
+  void setCoordinatesForCreation(const platform::Record& box) override;
   void removeAllItems() override;
   void addTextField() override;
   void updateText(const std::string& text) override;

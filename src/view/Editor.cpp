@@ -25,10 +25,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
-#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QTouchEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -86,6 +84,7 @@ Editor::Editor(const model::SingletonKey& k) {
   selection_ = std::make_unique<Selection>(*this, *transformTool_, *connectorSelector_, *pageIndex_);
   connectors_ = std::make_unique<ConnectorDrawing>(*this, xmlPage_, *selection_);
   longPress_ = std::make_unique<LongPressMenu>(*this);
+  touch_ = std::make_unique<TouchDispatch>(*this, *connectors_, *longPress_);
   // The long press's held shape and the replace menu open for it.
   selection_->addHolder([this](ElementView* v) {
     if (longPress_->forget(v)) removeListPopup();
@@ -111,14 +110,20 @@ Editor::Editor(const model::SingletonKey& k) {
   viewport()->setMouseTracking(false);
   grabGesture(Qt::PinchGesture);
   setSceneRect(0, 0, 1, 1);
-  svg::DrawSVG::geometryObserver = [](svg::DrawSVG* v, bool gone) { ViewCulling::changed(v, gone); };
+  // The page index reads a changed element again; the culling marks the view's run.
+  svg::DrawSVG::changeObserver = [](svg::DrawSVG& v, unsigned changes) {
+    if (changes & svg::DrawSVG::ElementChanged)
+      if (PageIndex* index = PageIndex::current()) index->touch(&v);
+    if (changes & (svg::DrawSVG::ReachChanged | svg::DrawSVG::Destroyed))
+      ViewCulling::changed(&v, changes & svg::DrawSVG::Destroyed);
+  };
   registerCanvasServices();
   createChildren();
 }
 
 Editor::~Editor() {
   disposal_.reset();
-  svg::DrawSVG::geometryObserver = nullptr;
+  svg::DrawSVG::changeObserver = nullptr;
   removeListPopup();
   gesture_.reset();
   if (gEditor == this) gEditor = nullptr;
@@ -142,9 +147,7 @@ void Editor::createChildren() {
   uiHelpBubble_ = new EditorHelpBubble();
   addCanvasChild(uiHelpBubble_);
   uiHelpBubble_->setVisible(false);
-  shGroupSelector_ = new DrawItem("shGroupSelector");
-  shGroupSelector_->setTouchable(false);
-  addCanvasChild(shGroupSelector_);
+  touch_->createBoxDrawing();
   activate();
 }
 
@@ -307,7 +310,7 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
   if (!attrText(element, kAttrX).empty()) va::setX(v, attrNum(element, kAttrX));
   if (!attrText(element, kAttrY).empty()) va::setY(v, attrNum(element, kAttrY));
   va::setCoordinatesForCreation(v, Box::full(va::x(v), va::y(v), glue::num(w), glue::num(h)));
-  QPointer<QGraphicsObject> guard(v);
+  QPointer<ElementView> guard(v);
   va::onCreationComplete(v, [this, guard] {
     if (!guard) return;
     pageIndex_->touch(guard.data());
@@ -515,86 +518,40 @@ platform::Point Editor::toStage(platform::Point page) const {
 // ---- Input -------------------------------------------------------------------------
 
 void Editor::addEvents() {
-  if (isEvent_) return;
-  isEvent_ = true;
   longPress_->attach(true);
-  addMouseDownEvent();
-  addTwoFingerMoveEvents();
-  addTwoFingerResizeEvents();
+  touch_->addEvents();
 }
 
 void Editor::removeEvents() {
-  if (!isEvent_) return;
-  isEvent_ = false;
   longPress_->attach(false);
-  removeMouseDownEvent();
-  removeMouseMoveEvents();
-  removeTwoFingerMoveEvents();
-  removeTwoFingerResizeEvents();
+  touch_->removeEvents();
 }
 
-void Editor::addMouseDownEvent() {
-  if (isMouseDownEvent_) return;
-  isMouseDownEvent_ = true;
-  downId_ = addEventListener(
-      TouchEventTypes::MOUSE_DOWN, [this](platform::Event& e) { mouseDownEditor(static_cast<TouchEvent&>(e)); },
-      this);
+void Editor::mousePressEvent(QMouseEvent* event) {
+  if (touch_->mousePress(event)) QGraphicsView::mousePressEvent(event);
 }
 
-void Editor::removeMouseDownEvent() {
-  if (!isMouseDownEvent_) return;
-  isMouseDownEvent_ = false;
-  removeEventListener(TouchEventTypes::MOUSE_DOWN, downId_);
+void Editor::mouseMoveEvent(QMouseEvent* event) {
+  touch_->mouseMove(event);
+  QGraphicsView::mouseMoveEvent(event);
 }
 
-void Editor::addMouseMoveEvents() {
-  if (isMouseMoveEvent_) return;
-  isMouseMoveEvent_ = true;
-  insMoveId_ = addEventListener(
-      TouchEventTypes::MOUSE_MOVE, [this](platform::Event& e) { mouseMoveEditor(static_cast<TouchEvent&>(e)); },
-      this);
-  insUpId_ = addEventListener(
-      TouchEventTypes::MOUSE_UP, [this](platform::Event& e) { mouseUpEditor(static_cast<TouchEvent&>(e)); }, this);
-  insOutId_ = addEventListener(
-      TouchEventTypes::ROLL_OUT, [this](platform::Event& e) { insertionRollOut(static_cast<TouchEvent&>(e)); },
-      this);
+void Editor::mouseReleaseEvent(QMouseEvent* event) {
+  if (touch_->mouseRelease(event)) QGraphicsView::mouseReleaseEvent(event);
 }
 
-void Editor::removeMouseMoveEvents() {
-  if (!isMouseMoveEvent_) return;
-  isMouseMoveEvent_ = false;
-  removeEventListener(TouchEventTypes::MOUSE_MOVE, insMoveId_);
-  removeEventListener(TouchEventTypes::MOUSE_UP, insUpId_);
-  removeEventListener(TouchEventTypes::ROLL_OUT, insOutId_);
+void Editor::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (touch_->mouseDoubleClick(event)) QGraphicsView::mouseDoubleClickEvent(event);
 }
 
-void Editor::addTwoFingerMoveEvents() {
-  if (isTwofingerEvent_) return;
-  isTwofingerEvent_ = true;
-  panId_ = addEventListener(
-      TouchEventTypes::GESTURE_PAN,
-      [this](platform::Event& e) { twoFingerMoveHandler(static_cast<TouchGesture&>(e)); }, this);
+void Editor::leaveEvent(QEvent* event) {
+  touch_->leave();
+  QGraphicsView::leaveEvent(event);
 }
 
-void Editor::removeTwoFingerMoveEvents() {
-  if (!isTwofingerEvent_) return;
-  isTwofingerEvent_ = false;
-  removeEventListener(TouchEventTypes::GESTURE_PAN, panId_);
-}
+void Editor::wheelEvent(QWheelEvent* event) { touch_->wheel(event); }
 
-void Editor::addTwoFingerResizeEvents() {
-  if (isTwofingerResizeEvent_) return;
-  isTwofingerResizeEvent_ = true;
-  pinchId_ = addEventListener(
-      TouchEventTypes::GESTURE_ZOOM,
-      [this](platform::Event& e) { twoFingerResizeHandler(static_cast<TouchGesture&>(e)); }, this);
-}
-
-void Editor::removeTwoFingerResizeEvents() {
-  if (!isTwofingerResizeEvent_) return;
-  isTwofingerResizeEvent_ = false;
-  removeEventListener(TouchEventTypes::GESTURE_ZOOM, pinchId_);
-}
+bool Editor::viewportEvent(QEvent* event) { return touch_->viewportEvent(event) || QGraphicsView::viewportEvent(event); }
 
 void Editor::enforcePermissions() {
   bool visible = model_access::isDocOpen();
@@ -701,373 +658,6 @@ void Editor::showGestureIndicator() {
   label->setPos((300 - lb.width()) / 2, (30 - lb.height()) / 2);
   addCanvasChild(uiGestureIndicator_);
   layoutPass();
-}
-
-void Editor::dispatchTouch(const std::string& type, QPointF pos, QGraphicsItem* target, const std::string& name) {
-  TouchEvent e(type, pos.x(), pos.y(), target, name);
-  dispatchEvent(e);
-}
-
-void Editor::dispatchGesture(const std::string& type, TouchGesture::Phase phase, double dx, double dy,
-                             double scale) {
-  TouchGesture g(type, phase, dx, dy, scale);
-  dispatchEvent(g);
-}
-
-void Editor::pointerDown(QPointF pos) {
-  pressed_ = true;
-  rolledOut_ = false;
-  mouse_ = {pos.x(), pos.y()};
-  std::string name;
-  cullFarViews();  // a view moved next to the finger since the last paint takes the touch
-  QGraphicsItem* target = touchTargetAt(pos, name);
-  dispatchTouch(TouchEventTypes::MOUSE_DOWN, pos, target, name);
-}
-
-void Editor::pointerMove(QPointF pos) {
-  if (!pressed_) return;
-  mouse_ = {pos.x(), pos.y()};
-  if (!viewport()->rect().contains(pos.toPoint())) {
-    if (!rolledOut_) pointerRollOut();
-    return;
-  }
-  rolledOut_ = false;
-  dispatchTouch(TouchEventTypes::MOUSE_MOVE, pos, nullptr, "");
-}
-
-void Editor::pointerUp(QPointF pos) {
-  if (!pressed_) return;
-  pressed_ = false;
-  mouse_ = {pos.x(), pos.y()};
-  // A release outside the canvas does not reach it.
-  if (!viewport()->rect().contains(pos.toPoint())) {
-    if (!rolledOut_) pointerRollOut();
-    return;
-  }
-  std::string name;
-  cullFarViews();
-  QGraphicsItem* target = touchTargetAt(pos, name);
-  dispatchTouch(TouchEventTypes::MOUSE_UP, pos, target, name);
-}
-
-void Editor::pointerRollOut() {
-  rolledOut_ = true;
-  dispatchTouch(TouchEventTypes::ROLL_OUT, {mouse_.x, mouse_.y}, nullptr, "");
-}
-
-void Editor::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  pointerDown(event->position());
-  QGraphicsView::mousePressEvent(event);
-}
-
-void Editor::mouseMoveEvent(QMouseEvent* event) {
-  pointerMove(event->position());
-  QGraphicsView::mouseMoveEvent(event);
-}
-
-void Editor::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  pointerUp(event->position());
-  QGraphicsView::mouseReleaseEvent(event);
-}
-
-void Editor::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  pointerDown(event->position());
-  // The double tap goes to the view that the touch itself went to (the canvas's hit test
-  // of what is drawn), not to whichever item's box lies topmost there: a connector's box
-  // reaches far over the shapes it joins.
-  if (isInteractive()) {
-    std::string name;
-    cullFarViews();
-    ElementView* v = va::asElementView(touchTargetAt(event->position(), name));
-    if (v && !va::isTextSelected(v)) {
-      va::beginLabelEditing(v);
-      event->accept();
-      return;
-    }
-  }
-  QGraphicsView::mouseDoubleClickEvent(event);
-}
-
-void Editor::leaveEvent(QEvent* event) {
-  if (pressed_ && !rolledOut_) pointerRollOut();
-  QGraphicsView::leaveEvent(event);
-}
-
-void Editor::wheelEvent(QWheelEvent* event) {
-  using P = TouchGesture::Phase;
-  if (event->modifiers() & Qt::ControlModifier) {
-    double steps = event->angleDelta().y() / 120.0;
-    if (steps == 0) return;
-    double factor = std::pow(1.1, steps);
-    dispatchGesture(TouchEventTypes::GESTURE_ZOOM, P::Begin, 0, 0, 1);
-    dispatchGesture(TouchEventTypes::GESTURE_ZOOM, P::Update, 0, 0, factor);
-    dispatchGesture(TouchEventTypes::GESTURE_ZOOM, P::End, 0, 0, 1);
-  } else {
-    QPointF d = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 4.0;
-    if (d.isNull()) return;
-    dispatchGesture(TouchEventTypes::GESTURE_PAN, P::Begin, 0, 0, 1);
-    dispatchGesture(TouchEventTypes::GESTURE_PAN, P::Update, d.x(), d.y(), 1);
-    dispatchGesture(TouchEventTypes::GESTURE_PAN, P::End, 0, 0, 1);
-  }
-  event->accept();
-}
-
-bool Editor::viewportEvent(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-      return handleTouch(event);
-    case QEvent::NativeGesture: {
-      auto* g = static_cast<QNativeGestureEvent*>(event);
-      using P = TouchGesture::Phase;
-      if (g->gestureType() == Qt::ZoomNativeGesture) {
-        if (!nativeZoomActive_) {
-          nativeZoomActive_ = true;
-          dispatchGesture(TouchEventTypes::GESTURE_ZOOM, P::Begin, 0, 0, 1);
-        }
-        dispatchGesture(TouchEventTypes::GESTURE_ZOOM, P::Update, 0, 0, 1 + g->value());
-      } else if (g->gestureType() == Qt::EndNativeGesture && nativeZoomActive_) {
-        nativeZoomActive_ = false;
-        dispatchGesture(TouchEventTypes::GESTURE_ZOOM, P::End, 0, 0, 1);
-      }
-      return true;
-    }
-    default:
-      return QGraphicsView::viewportEvent(event);
-  }
-}
-
-bool Editor::handleTouch(QEvent* event) {
-  using P = TouchGesture::Phase;
-  auto* te = static_cast<QTouchEvent*>(event);
-  const auto& pts = te->points();
-  std::vector<QPointF> down;
-  for (const auto& p : pts)
-    if (p.state() != QEventPoint::Released) down.push_back(p.position());
-  bool ending = event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel;
-
-  if (touchMode_ == 2) {
-    if (ending || down.size() < 2) {
-      if (twoFingerKind_ == 1) dispatchGesture(TouchEventTypes::GESTURE_PAN, P::End, 0, 0, 1);
-      if (twoFingerKind_ == 2) dispatchGesture(TouchEventTypes::GESTURE_ZOOM, P::End, 0, 0, 1);
-      twoFingerKind_ = 0;
-      if (ending) touchMode_ = 0;
-      else touchMode_ = 3;  // the remaining finger is ignored until all are lifted
-      return true;
-    }
-    QPointF centre = (down[0] + down[1]) / 2;
-    double dist = std::hypot(down[0].x() - down[1].x(), down[0].y() - down[1].y());
-    if (twoFingerKind_ == 0) {
-      bool pinch = twoStartDistance_ > 0 && std::fabs(dist / twoStartDistance_ - 1) > 0.05;
-      bool pan = std::hypot(centre.x() - twoStartCentre_.x(), centre.y() - twoStartCentre_.y()) > 8;
-      if (pinch) {
-        twoFingerKind_ = 2;
-        dispatchGesture(TouchEventTypes::GESTURE_ZOOM, P::Begin, 0, 0, 1);
-        dispatchGesture(TouchEventTypes::GESTURE_ZOOM, P::Update, 0, 0, dist / twoStartDistance_);
-      } else if (pan) {
-        twoFingerKind_ = 1;
-        dispatchGesture(TouchEventTypes::GESTURE_PAN, P::Begin, 0, 0, 1);
-        dispatchGesture(TouchEventTypes::GESTURE_PAN, P::Update, centre.x() - twoStartCentre_.x(),
-                        centre.y() - twoStartCentre_.y(), 1);
-      }
-    } else if (twoFingerKind_ == 1) {
-      dispatchGesture(TouchEventTypes::GESTURE_PAN, P::Update, centre.x() - twoLastCentre_.x(),
-                      centre.y() - twoLastCentre_.y(), 1);
-    } else if (twoLastDistance_ > 0) {
-      dispatchGesture(TouchEventTypes::GESTURE_ZOOM, P::Update, 0, 0, dist / twoLastDistance_);
-    }
-    twoLastCentre_ = centre;
-    twoLastDistance_ = dist;
-    return true;
-  }
-  if (touchMode_ == 3) {
-    if (ending) touchMode_ = 0;
-    return true;
-  }
-  if (down.size() >= 2) {
-    if (touchMode_ == 1 && pressed_) {
-      // The first finger's touch ends where the second one lands.
-      if (!rolledOut_) pointerRollOut();
-      pressed_ = false;
-    }
-    touchMode_ = 2;
-    twoFingerKind_ = 0;
-    twoStartCentre_ = twoLastCentre_ = (down[0] + down[1]) / 2;
-    twoStartDistance_ = twoLastDistance_ = std::hypot(down[0].x() - down[1].x(), down[0].y() - down[1].y());
-    return true;
-  }
-  if (pts.isEmpty()) return true;
-  QPointF pos = pts.front().position();
-  if (event->type() == QEvent::TouchBegin) {
-    touchMode_ = 1;
-    pointerDown(pos);
-  } else if (ending) {
-    touchMode_ = 0;
-    pointerUp(pos);
-  } else {
-    pointerMove(pos);
-  }
-  return true;
-}
-
-// ---- Touch-down decision tree ---------------------------------------------------------
-
-void Editor::mouseDownEditor(const TouchEvent& e) {
-  QGraphicsItem* t = e.touchTarget;
-  const std::string& n = e.targetName;
-  platform::Point p{e.stageX, e.stageY};
-  clearGroup();
-  clearDragDraw();
-  removeListPopup();
-
-  if (uiGestureIndicator_ && t && (t == uiGestureIndicator_ || t->parentItem() == uiGestureIndicator_)) {
-    setSketchMode(false);
-    return;
-  }
-  if (xmlSelectedControl_) {
-    showTransformTool(nullptr);
-    showConnectorSelector(nullptr);
-    ptDragDrawStart_ = p;
-    isDragDraw_ = false;
-    addMouseMoveEvents();
-    return;
-  }
-  const Views* frame = transformTool_->targets();
-  if (!t || n == "Page") {
-    setFocus();
-    // Taking the focus ends label editing in any view.
-    if (QGraphicsItem* focus = scene_->focusItem()) focus->clearFocus();
-    GlueMatch m = checkConnectorGlueMatch(p);
-    if (m && frame && frame->size() == 1 && va::id(frame->front()) == va::id(m.control)) {
-      currSelectedGlueButton() = m;
-      setConnectorSelected(true);
-      resetLongClick();
-      connectors_->drawConnector(m.control);
-      return;
-    }
-    connectors_->setConnectorSelected(false);
-    if (sketchMode_ && gesture_) {
-      gesture_->addMouseMoveEvent();
-      gesture_->startCapture();
-    } else if (!sketchMode_) {
-      groupControls(p);
-    }
-    if (transformTool_->targets()) {
-      showTransformTool(nullptr);
-      transformTool_->deactivate();
-    }
-    if (connectorSelector_->targets()) {
-      showConnectorSelector(nullptr);
-      connectorSelector_->deactivate();
-    }
-    addTwoFingerMoveEvents();
-    return;
-  }
-  if (n.find(TransformTool::SCALE_TRANSFORM) != std::string::npos) {
-    if (frame) scaleShapes(*frame, n);
-    return;
-  }
-  if (n.find(ConnectorSelector::CONNECTOR_SCALE) != std::string::npos) {
-    if (auto* c = connectorSelector_->targets()) scaleShapes(*c, n);
-    return;
-  }
-  if (n == "glueButton") {
-    if (frame && frame->size() == 1) {
-      GlueMatch m = checkConnectorGlueMatch(p);
-      if (!isConnectorSelected() && m) {
-        currSelectedGlueButton() = m;
-        resetLongClick();
-        ElementView* start = frame->front();
-        setConnectorSelected(true);
-        connectors_->drawConnector(start);
-      }
-    }
-    return;
-  }
-  ElementView* v = va::asElementView(t);
-  if (v && va::isShape(v) && !va::isTextSelected(v)) {
-    connectors_->setConnectorSelected(false);
-    longPress_->start(v);
-    if (frame && frame->size() == 1 && frame->front() == v) {
-      GlueMatch m = checkConnectorGlueMatch(p);
-      if (m && va::id(m.control) == va::id(v)) {
-        currSelectedGlueButton() = m;
-        setConnectorSelected(true);
-        resetLongClick();
-        connectors_->drawConnector(v);
-        return;
-      }
-    }
-    if (va::type(v) == Constants::STR_ASSET_SHAPE || !va::isConnector(v)) {
-      if (transformTool_->isTargetSelected(va::id(v)) < 0) {
-        Views one{v};
-        showTransformTool(&one);
-      }
-      if (transformTool_->targets() && !transformTool_->isTargetTextEdit()) moveShapes(*transformTool_->targets());
-    }
-    return;
-  }
-  if (v && va::isConnector(v) && !va::isTextSelected(v)) {
-    Views one{v};
-    showConnectorSelector(&one);
-    pugi::xml_node el = va::xml(v);
-    bool free = attrText(el, "startShapeID").empty() && attrText(el, "endShapeID").empty();
-    if (free && !isTargetLocked(v)) moveShapes(one);
-  }
-}
-
-// ---- Two-finger gestures ------------------------------------------------------------------
-
-void Editor::gestureBegin(bool pan) {
-  // A second finger turns the touch into a pan or pinch: it is no longer a hold.
-  resetLongClick();
-  removeMouseMoveEvents();
-  removeMouseDownEvent();
-  if (pan)
-    removeTwoFingerResizeEvents();
-  else
-    removeTwoFingerMoveEvents();
-  removeMouseMoveGroupControls();
-  clearGroup();
-  clearDragDraw();
-  showTransformTool(nullptr);
-  transformTool_->deactivate();
-  showConnectorSelector(nullptr);
-  connectorSelector_->deactivate();
-  if (sketchMode_ && gesture_) {
-    gesture_->stopCapture();
-    gesture_->clearAll();
-  }
-}
-
-void Editor::twoFingerMoveHandler(const TouchGesture& g) {
-  if (g.phase == TouchGesture::Phase::Begin) gestureBegin(true);
-  if (editPermission() && uiPage_) {
-    setPageBounds({uiPage_->x() + g.offsetX, uiPage_->y() + g.offsetY});
-    viewport()->update();
-  }
-  if (g.phase == TouchGesture::Phase::End) {
-    addMouseDownEvent();
-    addTwoFingerResizeEvents();
-    transformTool_->deactivate();
-    connectorSelector_->deactivate();
-  }
-}
-
-void Editor::twoFingerResizeHandler(const TouchGesture& g) {
-  if (g.phase == TouchGesture::Phase::Begin) gestureBegin(false);
-  if (uiPage_) setZoomPage(uiPage_->scale() * g.scaleX);
-  if (g.phase == TouchGesture::Phase::End) {
-    addMouseDownEvent();
-    addTwoFingerMoveEvents();
-    transformTool_->deactivate();
-    connectorSelector_->deactivate();
-  }
 }
 
 // ---- "Z" stroke ---------------------------------------------------------------------------

@@ -11,11 +11,11 @@
 // canvas during a touch); a release outside the canvas is not delivered. Two-finger pan and
 // pinch (touch, wheel, trackpad) arrive as TouchGesture "gesturePan" and "gestureZoom".
 //
-// The sources: Editor.cpp (page, zoom and pan, touch dispatch, gestures), EditorHitTests.cpp
-// (touch target, rectangle and glue hit tests), EditorInsertion.cpp, EditorSelection.cpp (the
-// rubber band), EditorCommands.cpp (delete and lock). The selection (Selection), connector
-// drawing (ConnectorDrawing), the clipboard (CanvasClipboard) and the long press with its shape
-// pick menu (LongPressMenu) are classes of their own, to which the members below forward.
+// The sources: Editor.cpp (page, zoom and pan), EditorHitTests.cpp (rectangle and glue hit
+// tests), EditorCommands.cpp (delete and lock). The selection (Selection), connector drawing
+// (ConnectorDrawing), the clipboard (CanvasClipboard), the long press with its shape pick menu
+// (LongPressMenu) and touch input with insertion and the rubber band (TouchDispatch) are
+// classes of their own, to which the members below forward.
 
 #include "model/PageSizeEstimate.h"
 #include "model/util/Singleton.h"
@@ -27,6 +27,7 @@
 #include "view/LongPressMenu.h"
 #include "view/PageContainer.h"
 #include "view/Selection.h"
+#include "view/TouchDispatch.h"
 #include "view/events/TouchEvent.h"
 #include "view/services/EditorServices.h"
 
@@ -117,7 +118,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void activate() { addEvents(); }
   void removeEvents();
   void deactivate() { removeEvents(); }
-  bool isInputAttached() const { return isEvent_; }
+  bool isInputAttached() const { return touch_->isInputAttached(); }
   void enforcePermissions();
   bool sketchMode() const { return sketchMode_; }
   void setSketchMode(bool on);
@@ -136,8 +137,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   const std::string& connectorName() const { return connectors_->connectorName(); }
   void setConnectorName(const std::string& name) { connectors_->setConnectorName(name); }
   // The finger position in canvas units.
-  double mouseX() const { return mouse_.x; }
-  double mouseY() const { return mouse_.y; }
+  double mouseX() const { return touch_->mouse().x; }
+  double mouseY() const { return touch_->mouse().y; }
 
   // ---- Selections -------------------------------------------------------------------
   TransformTool* transformTool() const { return transformTool_; }
@@ -190,29 +191,33 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   ElementView* uiSelectedControl() const { return longPress_->uiSelectedControl(); }
 
   // ---- Touch dispatch and insertion -------------------------------------------------
-  void addMouseDownEvent();
-  void removeMouseDownEvent();
-  void addMouseMoveEvents();
-  void removeMouseMoveEvents();
-  void addTwoFingerMoveEvents();
-  void removeTwoFingerMoveEvents();
-  void addTwoFingerResizeEvents();
-  void removeTwoFingerResizeEvents();
-  void removeMouseMoveGroupControls();
+  void addMouseDownEvent() { touch_->addMouseDownEvent(); }
+  void removeMouseDownEvent() { touch_->removeMouseDownEvent(); }
+  void addMouseMoveEvents() { touch_->addMouseMoveEvents(); }
+  void removeMouseMoveEvents() { touch_->removeMouseMoveEvents(); }
+  void addTwoFingerMoveEvents() { touch_->addTwoFingerMoveEvents(); }
+  void removeTwoFingerMoveEvents() { touch_->removeTwoFingerMoveEvents(); }
+  void addTwoFingerResizeEvents() { touch_->addTwoFingerResizeEvents(); }
+  void removeTwoFingerResizeEvents() { touch_->removeTwoFingerResizeEvents(); }
+  void removeMouseMoveGroupControls() { touch_->removeMouseMoveGroupControls(); }
   std::vector<ElementView*> getObjectsUnderRectangle(const QRectF& pageRect) const;
   platform::Point checkMoveBounds(platform::Point p) const { return p; }
   void moveShapes(const Views& views);
   void scaleShapes(const Views& views, const std::string& handle, bool undoable = true);
   // Prepares an element for adding (new id, type, rounded position); consumes the palette pick.
-  pugi::xml_node buildShapeSource(pugi::xml_node element, platform::Point p);
+  pugi::xml_node buildShapeSource(pugi::xml_node element, platform::Point p) {
+    return touch_->buildShapeSource(element, p);
+  }
   // A library shape fitted to a box (page units), ready for adding; null without a drawing.
-  pugi::xml_node buildFittedShape(const std::string& name, double x, double y, double w, double h);
+  pugi::xml_node buildFittedShape(const std::string& name, double x, double y, double w, double h) {
+    return touch_->buildFittedShape(name, x, y, w, h);
+  }
   // A copy of the library drawing of that name in the canvas's scratch document.
-  pugi::xml_node copyLibraryShape(const std::string& name);
+  pugi::xml_node copyLibraryShape(const std::string& name) { return touch_->copyLibraryShape(name); }
   // A further copy of a node in that scratch document (kept until the next library copy).
-  pugi::xml_node scratchCopy(pugi::xml_node node);
+  pugi::xml_node scratchCopy(pugi::xml_node node) { return touch_->scratchCopy(node); }
   void deleteGestureShapes(QRectF stageRect);
-  DrawItem* boxDrawing() const { return shGroupSelector_; }
+  DrawItem* boxDrawing() const { return touch_->boxDrawing(); }
 
   // ---- Connector drawing and glue matching ------------------------------------------
   bool isConnectorSelected() const { return connectors_->isConnectorSelected(); }
@@ -275,33 +280,6 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   // Shows the shape selection with its current targets, fitted to the page as it is now.
   void showShapeSelectionAgain();
 
-  // Touch delivery.
-  void pointerDown(QPointF pos);
-  void pointerMove(QPointF pos);
-  void pointerUp(QPointF pos);
-  void pointerRollOut();
-  QGraphicsItem* touchTargetAt(QPointF pos, std::string& name) const;
-  void dispatchTouch(const std::string& type, QPointF pos, QGraphicsItem* target, const std::string& name);
-  void dispatchGesture(const std::string& type, TouchGesture::Phase phase, double dx, double dy, double scale);
-  bool handleTouch(QEvent* event);
-
-  // Handlers.
-  void mouseDownEditor(const TouchEvent& e);
-  void mouseMoveEditor(const TouchEvent& e);
-  void mouseUpEditor(const TouchEvent& e);
-  void insertionRollOut(const TouchEvent& e);
-  void groupControls(platform::Point p);
-  void mouseMoveEditorGroup(const TouchEvent& e);
-  void mouseUpEditorGroup(const TouchEvent& e);
-  void twoFingerMoveHandler(const TouchGesture& g);
-  void twoFingerResizeHandler(const TouchGesture& g);
-  void gestureBegin(bool pan);
-  void clearGroup();
-  void clearDragDraw();
-  void drawBox(platform::Point from, platform::Point to);
-  QRectF boxBoundsInPage() const;
-  void addSelected(pugi::xml_node element);
-
   GlueMatch glueHitTest(platform::Point stage, double slack, bool showDots);
 
   QGraphicsScene* scene_ = nullptr;
@@ -313,10 +291,8 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::unique_ptr<Gesture> gesture_;
   DrawItem* spAnnotate_ = nullptr;
   DrawItem* uiGestureIndicator_ = nullptr;
-  DrawItem* shGroupSelector_ = nullptr;
   EditorHelpBubble* uiHelpBubble_ = nullptr;
   bool helpVisible_ = false;
-  bool isEvent_ = false;
   TransformTool* transformTool_ = nullptr;
   ConnectorSelector* connectorSelector_ = nullptr;
   TransformOperations* transformOps_ = nullptr;
@@ -327,35 +303,13 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::unique_ptr<PageIndex> pageIndex_;
   std::unique_ptr<PageDisposal> disposal_;
 
-  // Touch state.
-  platform::Point mouse_;
-  bool pressed_ = false;
-  bool rolledOut_ = false;
-  QPointF lastPos_;
-  int touchMode_ = 0;  // 0 none, 1 one finger, 2 two fingers
-  int twoFingerKind_ = 0;  // 0 undecided, 1 pan, 2 pinch
-  QPointF twoStartCentre_, twoLastCentre_;
-  double twoStartDistance_ = 0, twoLastDistance_ = 0;
-  bool nativeZoomActive_ = false;
-
-  pugi::xml_document scratch_;
   pugi::xml_node xmlSelectedControl_;
-  std::optional<platform::Point> ptDragDrawStart_;
-  bool isDragDraw_ = false;
-  std::optional<platform::Point> ptGroupStart_;
-  bool isGrouped_ = false;
-  bool isMouseDownEvent_ = false;
-  bool isMouseMoveEvent_ = false;
-  bool isTwofingerEvent_ = false;
-  bool isTwofingerResizeEvent_ = false;
-  bool isGroupEvents_ = false;
-  ListenerId downId_ = 0, insMoveId_ = 0, insUpId_ = 0, insOutId_ = 0, panId_ = 0, pinchId_ = 0;
-  ListenerId grpMoveId_ = 0, grpUpId_ = 0, grpOutId_ = 0;
 
   std::unique_ptr<CanvasClipboard> clipboard_;
 
   std::unique_ptr<ConnectorDrawing> connectors_;
   std::unique_ptr<LongPressMenu> longPress_;
+  std::unique_ptr<TouchDispatch> touch_;
 };
 
 // The canvas as seen by the document model and the tip bar.

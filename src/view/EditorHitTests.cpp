@@ -1,5 +1,4 @@
-// What lies under a touch: the touch target, the views under a rectangle and the glue dot
-// nearest a point.
+// What lies under a touch: the views under a rectangle and the glue dot nearest a point.
 
 #include "view/Editor.h"
 
@@ -16,28 +15,6 @@ namespace view {
 
 using namespace editor_support;
 using model::Constants;
-
-// ---- Touch delivery -----------------------------------------------------------------
-
-QGraphicsItem* Editor::touchTargetAt(QPointF pos, std::string& name) const {
-  name.clear();
-  for (QGraphicsItem* item : scene_->items(pos, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
-    if (item->acceptedMouseButtons() == Qt::NoButton) continue;
-    if (!item->contains(item->mapFromScene(pos))) continue;
-    bool blocked = false;
-    QGraphicsItem* target = item;
-    for (QGraphicsItem* a = item->parentItem(); a; a = a->parentItem()) {
-      if (!a->isVisible()) blocked = true;
-      // A container whose children take no touches takes them itself.
-      if (auto* node = dynamic_cast<svg::DisplayNode*>(a); node && !node->mouseChildren()) target = a;
-      if (auto* v = va::asElementView(a); v && !va::isTextSelected(v)) target = v;
-    }
-    if (blocked) continue;
-    if (auto* obj = target->toGraphicsObject()) name = platform::fromQString(obj->objectName());
-    return target;
-  }
-  return nullptr;
-}
 
 std::vector<ElementView*> Editor::getObjectsUnderRectangle(const QRectF& pageRect) const {
   Views out;

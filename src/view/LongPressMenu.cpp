@@ -59,7 +59,7 @@ void LongPressMenu::attach(bool attach) {
   if (attach)
     longClickId_ = longClickHelper_->addEventListener(
         LongClickEvent::EVENT_LONG_CLICK,
-        [this](platform::Event& e) { onLongClick(static_cast<LongClickEvent&>(e).targetLongClick); }, this);
+        [this](platform::Event& e) { onLongClick(qgraphicsitem_cast<ElementView*>(static_cast<LongClickEvent&>(e).targetLongClick)); }, this);
   else
     longClickHelper_->removeEventListener(LongClickEvent::EVENT_LONG_CLICK, longClickId_);
 }

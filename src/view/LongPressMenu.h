@@ -59,7 +59,7 @@ class LongPressMenu {
   std::unique_ptr<LongClick> longClickHelper_;
   bool isLongClickEvent_ = false;
   platform::EventDispatcher::ListenerId longClickId_ = 0;
-  QPointer<QGraphicsObject> uiSelectedControl_;
+  QPointer<ElementView> uiSelectedControl_;
   pugi::xml_node xmlSelectedShape_;
 };
 

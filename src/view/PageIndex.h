@@ -76,7 +76,7 @@ class PageIndex {
 
  private:
   struct Entry {
-    QPointer<QGraphicsObject> view;
+    QPointer<ElementView> view;
     long long order = 0;
     std::string id;
     bool connector = false, shape = false;

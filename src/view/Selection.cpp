@@ -190,7 +190,7 @@ void Selection::noteGlueDotsShown(ElementView* v) {
 
 void Selection::hideGlueDotsOutside(const Views& inside) {
   for (auto it = dotsShown_.begin(); it != dotsShown_.end();) {
-    QGraphicsObject* v = it->data();
+    ElementView* v = it->data();
     if (!v || !canvas_.isOnPage(v)) {
       it = dotsShown_.erase(it);
     } else if (std::find(inside.begin(), inside.end(), v) == inside.end()) {

@@ -94,7 +94,7 @@ class Selection {
   ConnectorSelector& handles_;
   PageIndex& index_;
   QGraphicsObject* currentSelector_ = nullptr;
-  std::vector<QPointer<QGraphicsObject>> dotsShown_;
+  std::vector<QPointer<ElementView>> dotsShown_;
   std::vector<Holder> holders_;
   // The context of the watches: they end with the selection.
   QObject watcher_;

@@ -20,26 +20,13 @@ namespace px = platform::xml;
 
 using ConnectorView = connectors::DrawConnector;
 
-platform::Record toRecord(const Box& b) {
-  platform::Record r;
-  if (b.hasX) r["x"] = b.x;
-  if (b.hasY) r["y"] = b.y;
-  if (b.hasW) r["w"] = b.w;
-  if (b.hasH) r["h"] = b.h;
-  return r;
-}
-
-svg::DrawSVG* base(const ElementView* v) { return dynamic_cast<svg::DrawSVG*>(const_cast<ElementView*>(v)); }
 svg::DrawSVGShapes* shape(const ElementView* v) {
-  return dynamic_cast<svg::DrawSVGShapes*>(const_cast<ElementView*>(v));
+  return qgraphicsitem_cast<svg::DrawSVGShapes*>(const_cast<ElementView*>(v));
 }
-ConnectorView* connector(const ElementView* v) { return dynamic_cast<ConnectorView*>(const_cast<ElementView*>(v)); }
-
-// Every change made through here may move a view, resize it, lock it or glue it: the page's
-// index reads it again before its next answer.
-void changed(const ElementView* v) {
-  if (auto* index = PageIndex::current()) index->touch(v);
+ConnectorView* connector(const ElementView* v) {
+  return qgraphicsitem_cast<ConnectorView*>(const_cast<ElementView*>(v));
 }
+ElementView* base(const ElementView* v) { return const_cast<ElementView*>(v); }
 
 }  // namespace
 
@@ -60,15 +47,9 @@ ElementView* createView(pugi::xml_node element, const Attributes& defaults) {
   return v;
 }
 
-bool isElementView(const QGraphicsItem* item) {
-  return item && dynamic_cast<const svg::DrawSVG*>(item->toGraphicsObject()) != nullptr;
-}
+bool isElementView(const QGraphicsItem* item) { return qgraphicsitem_cast<const svg::DrawSVG*>(item) != nullptr; }
 
-ElementView* asElementView(QGraphicsItem* item) {
-  if (!item) return nullptr;
-  auto* obj = item->toGraphicsObject();
-  return dynamic_cast<svg::DrawSVG*>(obj) ? obj : nullptr;
-}
+ElementView* asElementView(QGraphicsItem* item) { return qgraphicsitem_cast<svg::DrawSVG*>(item); }
 
 pugi::xml_node xml(const ElementView* v) {
   auto* b = base(v);
@@ -85,58 +66,21 @@ bool isConnector(const ElementView* v) { return connector(v) != nullptr; }
 double x(const ElementView* v) { return v->x(); }
 double y(const ElementView* v) { return v->y(); }
 // A connector keeps its signed extent apart from its layout size.
-double width(const ElementView* v) {
-  if (auto* c = connector(v)) return std::isfinite(c->width()) ? c->width() : 0;
-  return base(v) ? base(v)->width() : 0;
-}
-double height(const ElementView* v) {
-  if (auto* c = connector(v)) return std::isfinite(c->height()) ? c->height() : 0;
-  return base(v) ? base(v)->height() : 0;
-}
+double width(const ElementView* v) { return v ? v->boxWidth() : 0; }
+double height(const ElementView* v) { return v ? v->boxHeight() : 0; }
 void setX(ElementView* v, double value) {
-  changed(v);
   v->setX(value);
 }
 void setY(ElementView* v, double value) {
-  changed(v);
   v->setY(value);
 }
-void setWidth(ElementView* v, double value) {
-  changed(v);
-  if (auto* c = connector(v))
-    c->setWidth(value);
-  else if (auto* b = base(v))
-    b->setWidth(value);
-}
-void setHeight(ElementView* v, double value) {
-  changed(v);
-  if (auto* c = connector(v))
-    c->setHeight(value);
-  else if (auto* b = base(v))
-    b->setHeight(value);
-}
+void setWidth(ElementView* v, double value) { v->setWidth(value); }
+void setHeight(ElementView* v, double value) { v->setHeight(value); }
 
-void setCoordinates(ElementView* v, const Box& box, bool dragging) {
-  changed(v);
-  if (auto* b = base(v)) b->setCoordinates(toRecord(box), dragging);
-}
-void setCoordinatesWithoutRedraw(ElementView* v, const Box& box) {
-  changed(v);
-  if (auto* b = base(v)) b->setCoordinatesWithoutRedraw(toRecord(box));
-}
+void setCoordinates(ElementView* v, const Box& box, bool dragging) { v->setBox(box, dragging); }
+void setCoordinatesWithoutRedraw(ElementView* v, const Box& box) { v->setBoxWithoutRedraw(box); }
 
-void setCoordinatesForCreation(ElementView* v, const Box& box) {
-  changed(v);
-  if (auto* s = dynamic_cast<svg::DrawSVGShapes*>(base(v))) {
-    // A shape the canvas places draws at its first paint, or when its drawing is read.
-    if (!s->isCreated()) s->setDrawsOnDemand(true);
-    s->setCoordinatesForCreation(toRecord(box));
-  }
-  else if (auto* c = connector(v)) {
-    if (!c->isCreated()) c->setDrawsOnDemand(true);
-    c->setCoordinatesForCreation(toRecord(box));
-  } else setCoordinates(v, box);
-}
+void setCoordinatesForCreation(ElementView* v, const Box& box) { v->setBoxForCreation(box); }
 
 void onCreationComplete(ElementView* v, std::function<void()> fn) {
   if (auto* b = base(v)) b->whenCreationCompletes(std::move(fn));
@@ -198,11 +142,9 @@ void showShapeGluePoints(ElementView* v, bool show) {
   if (auto* s = shape(v); s && s->gluePointsVisible() != show) s->showShapeGluePoints(show);
 }
 void createShapeGluePoints(ElementView* v) {
-  changed(v);
   if (auto* s = shape(v)) s->createShapeGluePoints();
 }
 void setGlueButtonCoordinates(ElementView* v, const std::vector<double>& points) {
-  changed(v);
   if (auto* s = shape(v)) s->setGlueButtonCoordinates(points);
 }
 
@@ -210,26 +152,21 @@ std::string getKVProperty(const ElementView* v, const std::string& name) {
   return base(v) ? base(v)->getKVProperty(name) : std::string();
 }
 void setKVProperty(ElementView* v, const std::string& name, const std::string& value) {
-  changed(v);
   if (auto* b = base(v)) b->setKVProperty(name, value);
 }
 void setKVTextProperty(ElementView* v, const std::string& name, const std::string& value) {
-  changed(v);
   if (auto* b = base(v)) b->setKVTextProperty(name, value);
 }
 void setKVFillProperty(ElementView* v, const std::string& name, const std::string& value,
                        const std::string& styleKind) {
-  changed(v);
   if (auto* b = base(v)) b->setKVFillProperty(name, value, styleKind);
 }
 void applyEditorSelectionStyles(ElementView* v, const Attributes& styles) {
-  changed(v);
   platform::Record r;
   for (const auto& [k, val] : styles) r[k] = val;
   if (auto* b = base(v)) b->applyEditorSelectionStyles(r);
 }
 void updateXMLChildren(ElementView* v, const std::vector<pugi::xml_node>& children) {
-  changed(v);
   if (auto* b = base(v)) b->updateXMLChildren(children);
 }
 void updateText(ElementView* v, const std::string& text) {
@@ -243,19 +180,15 @@ void retire(ElementView* v) {
 }
 
 void setStartShapeID(ElementView* v, const std::string& id) {
-  changed(v);
   if (auto* c = connector(v)) c->setStartShapeID(id);
 }
 void setEndShapeID(ElementView* v, const std::string& id) {
-  changed(v);
   if (auto* c = connector(v)) c->setEndShapeID(id);
 }
 void setGluePositionStart(ElementView* v, const std::string& side) {
-  changed(v);
   if (auto* c = connector(v)) c->setGluePositionStart(side);
 }
 void setGluePositionEnd(ElementView* v, const std::string& side) {
-  changed(v);
   if (auto* c = connector(v)) c->setGluePositionEnd(side);
 }
 void applyFilter(ElementView* v, bool on) {

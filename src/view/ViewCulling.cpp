@@ -53,7 +53,7 @@ void ViewCulling::drawPendingViews(PageContainer* page, const QRectF& area) {
     if (!areas.pending[i].intersects(area)) continue;
     const QList<QGraphicsItem*> views = runs[i]->members();
     for (QGraphicsItem* item : views) {
-      auto* v = dynamic_cast<svg::DrawSVG*>(item);
+      auto* v = qgraphicsitem_cast<svg::DrawSVG*>(item);
       if (!v || !v->isDrawPending() || !v->isVisible()) continue;
       if (v->mapRectToParent(v->boundingRect()).intersects(area)) v->ensureDrawn();
     }

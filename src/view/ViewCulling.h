@@ -10,7 +10,7 @@
 // are made opaque again.
 //
 // A view that moves, changes its reach, comes or goes marks its run (the views themselves
-// report every such change, DrawSVG::geometryObserver); only a marked run reads its views'
+// report every such change through their change notice, DrawSVG::changeObserver); only a marked run reads its views'
 // areas again. The work per paint is a look at each run's cached area (a few hundred on the
 // largest pages) and the marked runs, not a visit to every view. Views keep their own
 // opacity and every other state: touches land only inside the viewport, whose runs are

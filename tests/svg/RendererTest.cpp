@@ -1,4 +1,5 @@
 #include "SvgTestSupport.h"
+#include "svg/ElementRenderer.h"
 #include "svg/SVGConstants.h"
 
 #include <gtest/gtest.h>
@@ -215,4 +216,42 @@ TEST(Renderer, TextPutsTheLabelInsideTheTextNode) {
   ASSERT_EQ(r.node->childItems().size(), 1);
   EXPECT_EQ(r.view->labelTextArea()->parentItem(), r.node->childItems()[0]);
   EXPECT_TRUE(r.drawn.empty());  // no glyphs are drawn
+}
+
+// The renderer needs no view: the box a linear gradient spans and whether paths are filled
+// come from what it is handed, the label goes where it is told, and the font size and view box
+// the tree set come back.
+TEST(Renderer, DrawsATreeIntoAnyTargetFromWhatItIsHanded) {
+  auto doc = platform::xml::parse(
+      R"(<svg width="10" height="10" viewBox="0 0 200 100" font-size="12"><defs><linearGradient id="g">)"
+      R"(<stop offset="0" stop-color="white"/><stop offset="1" stop-color="red"/></linearGradient></defs>)"
+      R"~(<g><path fill="red" stroke="#000000" stroke-width="1" d="M 0 0 L 10 0"/><rect width="5" height="5" fill="url(#g)"/>)~"
+      R"(<text>Hi</text></g></svg>)");
+  ASSERT_TRUE(doc) << doc.error;
+  SVGNodePtr tree = SVGParser(doc.root()).parse();
+  ASSERT_TRUE(tree);
+  DisplayNode target;
+  RenderUnits units;
+  std::vector<DisplayNode*> labelsAt;
+  ElementFill fill;
+  fill.width = 300;
+  fill.height = 80;
+  fill.fillPaths = false;
+  EXPECT_EQ(renderElement(*tree, tree.get(), fill, &target, units, [&](DisplayNode* at) { labelsAt.push_back(at); }),
+            &target);
+
+  std::vector<std::string> drawn = commands(&target);
+  EXPECT_FALSE(contains(drawn, "F #ff0000 1")) << ::testing::PrintToString(drawn);  // the path is only stroked
+  const auto* f = firstOf(&target, platform::GraphicsCommand::Op::BeginFill);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->fill().gradient.matrix, platform::Matrix::gradientBox(300, 80, M_PI / 2, 0, 0));
+  ASSERT_EQ(labelsAt.size(), 1u);
+  ASSERT_EQ(target.childItems().size(), 3u);  // one node per child of the group
+  EXPECT_EQ(labelsAt[0], target.childItems()[2]);
+  EXPECT_EQ(units.fontSize, 12);
+  EXPECT_EQ(units.viewBox.width, 200);
+
+  SVGNode unknown;
+  unknown.type = "video";
+  EXPECT_EQ(renderElement(unknown, nullptr, fill, &target, units, nullptr), nullptr);
 }

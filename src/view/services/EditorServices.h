@@ -17,24 +17,21 @@
 #include <string>
 #include <vector>
 
-class QGraphicsObject;
+#include "svg/DrawSVG.h"
+#include "svg/ElementBox.h"
+
 class QGraphicsItem;
 
 namespace view {
 
 class Editor;
-using ElementView = QGraphicsObject;
+// The element view: one type for shape and connector views (see svg/DrawSVG.h).
+using ElementView = svg::DrawSVG;
 using Views = std::vector<ElementView*>;
 using Ids = std::vector<std::string>;
 using Attributes = std::map<std::string, std::string>;
 
-// A box in page units; a missing member is left as it is.
-struct Box {
-  double x = 0, y = 0, w = 0, h = 0;
-  bool hasX = true, hasY = true, hasW = true, hasH = true;
-  static Box position(double x, double y) { return {x, y, 0, 0, true, true, false, false}; }
-  static Box full(double x, double y, double w, double h) { return {x, y, w, h}; }
-};
+using Box = svg::Box;
 
 // One edit of the page: applied, stored in the undo history, published, undone and redone.
 class EditOperation {

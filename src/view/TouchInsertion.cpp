@@ -1,11 +1,15 @@
 // Insertion on touch: a palette pick dropped or dragged out as a box, and the sources the
 // canvas builds for new shapes.
 
+#include "view/TouchDispatch.h"
+
 #include "view/Editor.h"
 
 #include "model/constants/Constants.h"
 #include "model/namespaces/KVNamespace.h"
+#include "view/DrawItem.h"
 #include "view/EditorSupport.h"
+#include "view/LongPressMenu.h"
 #include "view/ViewAccess.h"
 #include "view/components/editmode/controls/UILibrary.h"
 #include "view/transform/TransformTool.h"
@@ -17,8 +21,8 @@ using model::Constants;
 
 // ---- Insertion ------------------------------------------------------------------------
 
-void Editor::drawBox(platform::Point from, platform::Point to) {
-  raiseToTop(shGroupSelector_);
+void TouchDispatch::drawBox(platform::Point from, platform::Point to) {
+  canvas_.raiseToTop(shGroupSelector_);
   auto& g = shGroupSelector_->graphics();
   g.clear();
   g.lineStyle(2, 0x94E774, 1);
@@ -28,15 +32,15 @@ void Editor::drawBox(platform::Point from, platform::Point to) {
   shGroupSelector_->graphicsChanged();
 }
 
-QRectF Editor::boxBoundsInPage() const {
+QRectF TouchDispatch::boxBoundsInPage() const {
   QRectF b = shGroupSelector_->graphics().bounds();
-  auto o = pagePosition();
-  return QRectF((b.x() - o.x) / zoomPage_, (b.y() - o.y) / zoomPage_, b.width() / zoomPage_,
-                b.height() / zoomPage_);
+  auto o = canvas_.pagePosition();
+  const double z = canvas_.zoomPage();
+  return QRectF((b.x() - o.x) / z, (b.y() - o.y) / z, b.width() / z, b.height() / z);
 }
 
-void Editor::mouseMoveEditor(const TouchEvent& e) {
-  resetLongClick();
+void TouchDispatch::mouseMoveEditor(const TouchEvent& e) {
+  longPress_.reset();
   removeMouseDownEvent();
   if (ptDragDrawStart_) {
     drawBox(*ptDragDrawStart_, {e.stageX, e.stageY});
@@ -44,13 +48,13 @@ void Editor::mouseMoveEditor(const TouchEvent& e) {
   }
 }
 
-void Editor::mouseUpEditor(const TouchEvent& e) {
-  resetLongClick();
+void TouchDispatch::mouseUpEditor(const TouchEvent& e) {
+  longPress_.reset();
   removeMouseMoveEvents();
-  if (xmlSelectedControl_) {
-    showTransformTool(nullptr);
-    transformTool_->deactivate();
-    std::string name = xmlSelectedControl_.attribute("name").as_string();
+  if (canvas_.xmlSelectedControl()) {
+    canvas_.showTransformTool(nullptr);
+    canvas_.transformTool()->deactivate();
+    std::string name = canvas_.xmlSelectedControl().attribute("name").as_string();
     pugi::xml_node element;
     if (isDragDraw_) {
       QRectF b = boxBoundsInPage();
@@ -58,16 +62,16 @@ void Editor::mouseUpEditor(const TouchEvent& e) {
       clearDragDraw();
     } else {
       element = copyLibraryShape(name);
-      if (element) buildShapeSource(element, toPage({e.stageX, e.stageY}));
+      if (element) buildShapeSource(element, canvas_.toPage({e.stageX, e.stageY}));
     }
     if (element) addSelected(element);
-    setXmlSelectedControl({});
+    canvas_.setXmlSelectedControl({});
   }
   clearDragDraw();
   addMouseDownEvent();
 }
 
-void Editor::insertionRollOut(const TouchEvent&) {
+void TouchDispatch::insertionRollOut(const TouchEvent&) {
   // The finger left the canvas: the insertion ends without adding; the pick stays for the
   // next touch.
   removeMouseMoveEvents();
@@ -75,23 +79,23 @@ void Editor::insertionRollOut(const TouchEvent&) {
   addMouseDownEvent();
 }
 
-void Editor::addSelected(pugi::xml_node element) { createShapes({element}, true, true, true, false); }
+void TouchDispatch::addSelected(pugi::xml_node element) { canvas_.createShapes({element}, true, true, true, false); }
 
-pugi::xml_node Editor::copyLibraryShape(const std::string& name) {
+pugi::xml_node TouchDispatch::copyLibraryShape(const std::string& name) {
   pugi::xml_node drawing = model_access::svgComponent(name);
   if (!drawing) return {};
   scratch_.reset();
   return scratch_.append_copy(drawing);
 }
 
-pugi::xml_node Editor::scratchCopy(pugi::xml_node node) { return scratch_.append_copy(node); }
+pugi::xml_node TouchDispatch::scratchCopy(pugi::xml_node node) { return scratch_.append_copy(node); }
 
-pugi::xml_node Editor::buildShapeSource(pugi::xml_node element, platform::Point p) {
+pugi::xml_node TouchDispatch::buildShapeSource(pugi::xml_node element, platform::Point p) {
   if (UILibrary::exists())
     UILibrary::instance().resetControlListIndex();
   else
-    setXmlSelectedControl({});
-  p = checkMoveBounds(p);
+    canvas_.setXmlSelectedControl({});
+  p = canvas_.checkMoveBounds(p);
   if (!element) return element;
   if (model::kv::id(element).empty()) model::kv::setId(element, model_access::newId());
   if (!element.attribute("type")) xml::setAttr(element, "type", Constants::STR_ASSET_SHAPE);
@@ -102,7 +106,7 @@ pugi::xml_node Editor::buildShapeSource(pugi::xml_node element, platform::Point 
   return element;
 }
 
-pugi::xml_node Editor::buildFittedShape(const std::string& name, double x, double y, double w, double h) {
+pugi::xml_node TouchDispatch::buildFittedShape(const std::string& name, double x, double y, double w, double h) {
   pugi::xml_node source = copyLibraryShape(name);
   if (!source) return {};
   double w0 = attrNum(source, kAttrW), h0 = attrNum(source, kAttrH);
@@ -117,14 +121,14 @@ pugi::xml_node Editor::buildFittedShape(const std::string& name, double x, doubl
   return t;
 }
 
-void Editor::clearGroup() {
+void TouchDispatch::clearGroup() {
   ptGroupStart_.reset();
   isGrouped_ = false;
   shGroupSelector_->graphics().clear();
   shGroupSelector_->graphicsChanged();
 }
 
-void Editor::clearDragDraw() {
+void TouchDispatch::clearDragDraw() {
   ptDragDrawStart_.reset();
   isDragDraw_ = false;
   shGroupSelector_->graphics().clear();
