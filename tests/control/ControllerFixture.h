@@ -66,7 +66,8 @@ struct EventLog {
 
 inline QString docsFolder() { return QString::fromStdString(model::ManageModel::instance().docsStorageDirectory()); }
 
-inline void resetSession() {
+// The session model as the configuration sets it, and empty documents and storage folders.
+inline void freshDevice() {
   model::ManageModel& m = model::ManageModel::instance();
   m.arrDocFileExtensions = std::vector<std::string>{"kvg"};
   m.strAppType = "kvg";
@@ -94,7 +95,7 @@ class ControllerTest : public ::testing::Test {
   void SetUp() override {
     platform::Clock::instance().reset();
     platform::Clock::instance().setManual(true);
-    resetSession();
+    freshDevice();
     platform::device::reachabilityFactory() = [] { return std::make_unique<FakeMonitor>(); };
     controller = std::make_unique<control::OrinWebController>();
     controller->exitApplication = [this] { exited = true; };
