@@ -11,7 +11,6 @@
 #include "platform/Clock.h"
 #include "svg/DrawSVGShapes.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -26,10 +26,9 @@
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
 #include "platform/Clock.h"
-#include "platform/device/ReachabilityMonitor.h"
+#include "support/FakeReachability.h"
 #include "view/Editor.h"
 #include "view/PageDisposal.h"
-#include "view/ViewAccess.h"
 #include "view/transform/TransformTool.h"
 
 #include <QApplication>
@@ -52,21 +51,6 @@
 #include <vector>
 
 namespace {
-
-class OfflineMonitor : public platform::device::ReachabilityMonitor {
- public:
-  void start(const QString&) override {
-    running_ = true;
-    platform::Clock::instance().callLater([this] {
-      if (onStatus) onStatus(false);
-    });
-  }
-  void stop() override { running_ = false; }
-  bool isRunning() const override { return running_; }
-
- private:
-  bool running_ = false;
-};
 
 // ---- The page -------------------------------------------------------------------------
 
@@ -171,7 +155,7 @@ int runOnce(int n) {
   qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
   qunsetenv("XDG_DOCUMENTS_DIR");
-  platform::device::reachabilityFactory() = [] { return std::make_unique<OfflineMonitor>(); };
+  testsupport::useOfflineMonitors();
   auto program = app::startProgram({});
   control::CreateLayout& shell = control::CreateLayout::instance();
   QElapsedTimer wait;
@@ -273,7 +257,7 @@ int runOnce(int n) {
   ed.showTransformTool(&sel);
   flushFrame();
   view::ElementView* grip = sel[sel.size() / 2];
-  QPointF gp = stageOf(ed, view::va::x(grip) + kW / 2, view::va::y(grip) + kH / 2);
+  QPointF gp = stageOf(ed, grip->x() + kW / 2, grip->y() + kH / 2);
   send(vp, QEvent::MouseButtonPress, gp, Qt::LeftButton);
   for (int i = 1; i <= 5; ++i) send(vp, QEvent::MouseMove, gp + QPointF(i * 4, i * 2), Qt::LeftButton);
   flushFrame();
@@ -288,7 +272,7 @@ int runOnce(int n) {
   view::Views one{con};
   ed.showConnectorSelector(&one);
   flushFrame();
-  QPointF end = stageOf(ed, view::va::x(con) + view::va::width(con), view::va::y(con) + view::va::height(con));
+  QPointF end = stageOf(ed, con->x() + con->boxWidth(), con->y() + con->boxHeight());
   send(vp, QEvent::MouseButtonPress, end, Qt::LeftButton);
   std::vector<double> moves;
   for (int i = 1; i <= 60; ++i) {

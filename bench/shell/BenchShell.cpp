@@ -13,7 +13,7 @@
 #include "model/ManageModel.h"
 #include "platform/Clock.h"
 #include "platform/Xml.h"
-#include "platform/device/ReachabilityMonitor.h"
+#include "support/FakeReachability.h"
 #include "view/Editor.h"
 
 #include <QApplication>
@@ -30,21 +30,6 @@
 #include <vector>
 
 namespace {
-
-class OfflineMonitor : public platform::device::ReachabilityMonitor {
- public:
-  void start(const QString&) override {
-    running_ = true;
-    platform::Clock::instance().callLater([this] {
-      if (onStatus) onStatus(false);
-    });
-  }
-  void stop() override { running_ = false; }
-  bool isRunning() const override { return running_; }
-
- private:
-  bool running_ = false;
-};
 
 std::string id(int n) {
   char b[64];
@@ -103,7 +88,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Diagrams");
   QApplication::setOrganizationName("Diagrams");
-  platform::device::reachabilityFactory() = [] { return std::make_unique<OfflineMonitor>(); };
+  testsupport::useOfflineMonitors();
   // The shell's wiring without the theme and the server's request factory.
   app::wireControlIntoServer();
   app::wireControlIntoView();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace connectors {
@@ -59,25 +60,44 @@ void DrawConnector::setXmlData(pugi::xml_node element) {
   DrawSVG::setXmlData(element);
   if (!element) return;
   ensureRouteGroup();
-  setGluePositionStart(element.attribute("gluePositionStart").value());
-  setGluePositionEnd(element.attribute("gluePositionEnd").value());
-  setStartShapeID(element.attribute("startShapeID").value());
-  setEndShapeID(element.attribute("endShapeID").value());
-  setArrowStart(element.attribute("arrowStart").value());
-  setArrowEnd(element.attribute("arrowEnd").value());
+  // The attributes the binding reads, picked out in one walk over the element's attributes
+  // (the first of a name counts, as for a look-up by name). Copied: the binding writes some.
+  enum { GluePositionStart, GluePositionEnd, StartShapeID, EndShapeID, ArrowStart, ArrowEnd, OldColor, Stroke,
+         OldWidth, StrokeWidth, Count };
+  static constexpr std::string_view names[Count] = {"gluePositionStart", "gluePositionEnd", "startShapeID",
+                                                    "endShapeID",        "arrowStart",      "arrowEnd",
+                                                    "strokeColor",       "stroke",          "strokeWidth",
+                                                    "stroke-width"};
+  std::string value[Count];
+  bool seen[Count] = {};
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+    const std::string_view n = a.name();
+    for (int i = 0; i < Count; ++i)
+      if (!seen[i] && n == names[i]) {
+        seen[i] = true;
+        value[i] = a.value();
+        break;
+      }
+  }
+  setGluePositionStart(value[GluePositionStart]);
+  setGluePositionEnd(value[GluePositionEnd]);
+  setStartShapeID(value[StartShapeID]);
+  setEndShapeID(value[EndShapeID]);
+  setArrowStart(value[ArrowStart]);
+  setArrowEnd(value[ArrowEnd]);
   // Older documents name the strokes strokeColor and strokeWidth.
-  std::string oldColor = element.attribute("strokeColor").value();
-  if (!oldColor.empty()) {
-    setAttribute(element, "stroke", oldColor);
+  if (!value[OldColor].empty()) {
+    setAttribute(element, "stroke", value[OldColor]);
     element.remove_attribute("strokeColor");
+    value[Stroke] = value[OldColor];
   }
-  setStrokeColor(platform::Value(std::string(element.attribute("stroke").value())));
-  std::string oldWidth = element.attribute("strokeWidth").value();
-  if (!oldWidth.empty()) {
-    setAttribute(element, "stroke-width", oldWidth);
+  setStrokeColor(platform::Value(value[Stroke]));
+  if (!value[OldWidth].empty()) {
+    setAttribute(element, "stroke-width", value[OldWidth]);
     element.remove_attribute("strokeWidth");
+    value[StrokeWidth] = value[OldWidth];
   }
-  setStrokeWidth(platform::Value(std::string(element.attribute("stroke-width").value())));
+  setStrokeWidth(platform::Value(value[StrokeWidth]));
 }
 
 void DrawConnector::bindForCreation(pugi::xml_node element) {
@@ -129,16 +149,18 @@ void DrawConnector::setEndShapeID(const std::string& id) {
   }
 }
 
+// While a connector is bound for creation its glued shape ids are not read yet and its place
+// is not given: the placing that follows routes it with all of them, once.
 void DrawConnector::setGluePositionStart(const std::string& side) {
   noticeChange(ElementChanged);
   gluePositionStart_ = side;
-  if (!side.empty()) changeGraphicsPath();
+  if (!side.empty() && !bindingForCreation_) changeGraphicsPath();
 }
 
 void DrawConnector::setGluePositionEnd(const std::string& side) {
   noticeChange(ElementChanged);
   gluePositionEnd_ = side;
-  if (!side.empty()) changeGraphicsPath();
+  if (!side.empty() && !bindingForCreation_) changeGraphicsPath();
 }
 
 void DrawConnector::setArrowStart(const std::string& style) {
@@ -236,6 +258,9 @@ void DrawConnector::setCoordinates(const platform::Record& box, bool dragging) {
   changeGraphicsPath();
   // The arrowhead update below ends with a drawing of its own; the layout's drawing would be
   // replaced at once, so it is skipped (a curve is 100 segments, a drag redraws per move).
+  // A connector whose display waits for its first paint has no layers to make, so its first
+  // drawing too is the arrowhead update's.
+  if (displayDeferred_) layersMade_ = true;
   deferDrawing_ = layersMade_;
   refresh(box);
   deferDrawing_ = false;
@@ -289,7 +314,16 @@ void DrawConnector::addGraphicsPath(const std::string& d) {
 
 void DrawConnector::clearActualValues() {
   if (!_xmlData) return;
-  for (const char* a : {"actualX", "actualY", "actualW", "actualH"}) _xmlData.remove_attribute(a);
+  // One walk over the attributes rather than a search by name for each of the four: most
+  // connectors hold none of them, and every route and drawing asks.
+  for (pugi::xml_attribute a = _xmlData.first_attribute(); a;) {
+    pugi::xml_attribute next = a.next_attribute();
+    const char* n = a.name();
+    if (n[0] == 'a' && std::strncmp(n, "actual", 6) == 0 && (n[6] == 'X' || n[6] == 'Y' || n[6] == 'W' || n[6] == 'H') &&
+        n[7] == 0)
+      _xmlData.remove_attribute(a);
+    a = next;
+  }
 }
 
 void DrawConnector::updateOffset(const RouteDrawing& drawing) {

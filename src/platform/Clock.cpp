@@ -43,8 +43,13 @@ double Clock::epochMs() const {
 
 Clock::TimerId Clock::add(double due, double interval, bool frame, std::function<void()> fn) {
   TimerId id = nextId_++;
-  timers_[id] = Timer{due, interval, frame, std::move(fn)};
-  queue_.emplace(due, id);
+  // Ids only grow, and most deadlines are the same next frame: both go in at the end,
+  // where the hint saves the search from the root.
+  timers_.emplace_hint(timers_.end(), id, Timer{due, interval, frame, std::move(fn)});
+  if (queue_.empty() || queue_.rbegin()->first <= due)
+    queue_.emplace_hint(queue_.end(), due, id);
+  else
+    queue_.emplace(due, id);
   // A page build schedules thousands of calls for the same frame: the wake-up is moved only
   // when this deadline comes before the one it waits for.
   if (!firing_ && (!wake_.isActive() || due < armedDue_)) rearm();

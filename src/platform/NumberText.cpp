@@ -63,6 +63,12 @@ std::string formatNumber(double value) {
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   if (value == 0) return "0";
   char buf[64];
+  // A whole number within the exact range is its digits, the text the shortest form expands
+  // to; most numbers a page writes (positions, sizes) are whole.
+  if (std::fabs(value) < 9007199254740992.0 && value == std::trunc(value)) {
+    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+    return std::string(buf, res.ptr);
+  }
   auto res = std::to_chars(buf, buf + sizeof buf, value);
   return expandExponent(std::string(buf, res.ptr));
 }
@@ -107,6 +113,12 @@ double parseNumber(std::string_view text) {
     if (!expDigits) return std::numeric_limits<double>::quiet_NaN();
   }
   if (i != body.size()) return std::numeric_limits<double>::quiet_NaN();
+  // The nearest double, as strtod gives it, but without a copy and without the C locale's
+  // decimal separator: a document's "1.5" is one and a half wherever the program runs.
+  double v = 0;
+  auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+  if (ec == std::errc() && end == body.data() + body.size()) return neg ? -v : v;
+  // Beyond the range of a double: strtod's infinity or zero.
   std::string s(t);
   return std::strtod(s.c_str(), nullptr);
 }

@@ -92,18 +92,28 @@ std::string SVGEdit::parseTransform(std::string_view piece) const {
   if (piece.size() <= head.size() || piece.substr(0, head.size()) != head || piece.back() != ')')
     return std::string(piece);
   std::string_view inner = piece.substr(head.size(), piece.size() - head.size() - 1);
-  std::vector<std::string> args = StringUtil::split(inner, ',');
-  std::string second = args.size() > 1 ? args[1] : "0";
-  return "translate(" + scaledX(args[0]) + "," + scaledY(second) + ")";
+  // The first two comma-separated values; a missing second one reads as 0.
+  const size_t comma = inner.find(',');
+  std::string_view first = inner.substr(0, comma), second = "0";
+  if (comma != std::string_view::npos) second = inner.substr(comma + 1, inner.find(',', comma + 1) - comma - 1);
+  std::string out = "translate(";
+  out += scaledX(first);
+  out += ',';
+  out += scaledY(second);
+  out += ')';
+  return out;
 }
 
 std::string SVGEdit::changeTransformList(std::string_view text) const {
+  // Every inner group of every shape has one: the pieces are read in place.
   std::string out;
-  bool firstPiece = true;
-  for (const std::string& piece : StringUtil::split(text, ' ')) {
-    if (!firstPiece) out += ' ';
-    firstPiece = false;
-    out += parseTransform(piece);
+  size_t from = 0;
+  while (true) {
+    const size_t at = text.find(' ', from);
+    out += parseTransform(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) break;
+    out += ' ';
+    from = at + 1;
   }
   return out;
 }

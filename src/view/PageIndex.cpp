@@ -6,7 +6,6 @@
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
 #include "view/GlueGeometry.h"
-#include "view/ViewAccess.h"
 
 #include <QGraphicsObject>
 
@@ -63,6 +62,7 @@ void PageIndex::clear() {
   byId_.clear();
   glued_.clear();
   dirty_.clear();
+  clean_ = 0;
   grid_.clear();
   viewlessRead_ = false;
   viewless_.clear();
@@ -116,16 +116,18 @@ void PageIndex::add(ElementView* v) {
   e = Entry{};
   e.view = v;
   e.order = nextOrder_++;
-  e.id = va::id(v);
-  e.connector = va::isConnector(v);
-  e.shape = va::isShape(v);
+  e.id = v->id();
+  e.connector = v->isConnectorView();
+  e.shape = v->isShapeView();
   slotOf_[v] = slot;
   if (!e.id.empty()) byId_[e.id] = slot;
   markDirty(slot);
 }
 
 void PageIndex::markDirty(int slot) {
-  slots_[static_cast<size_t>(slot)].dirty = true;
+  Entry& e = slots_[static_cast<size_t>(slot)];
+  if (!e.dirty) --clean_;
+  e.dirty = true;
   dirty_.push_back(slot);
   // A page just built leaves every view to be read: that happens on the next frame rather
   // than at the first touch, which would otherwise wait for the whole page.
@@ -149,6 +151,7 @@ void PageIndex::remove(const ElementView* v) {
   int slot = it->second;
   slotOf_.erase(it);
   Entry& e = slots_[static_cast<size_t>(slot)];
+  if (!e.dirty) --clean_;
   grid_.remove(slot);
   unglue(slot);
   if (auto found = byId_.find(e.id); found != byId_.end() && found->second == slot) byId_.erase(found);
@@ -158,7 +161,8 @@ void PageIndex::remove(const ElementView* v) {
 }
 
 void PageIndex::touch(const ElementView* v) {
-  if (!v) return;
+  // While no view is read (a page being built), a touch changes nothing: spared the look-up.
+  if (!v || clean_ == 0) return;
   auto it = slotOf_.find(v);
   if (it == slotOf_.end()) return;
   if (slots_[static_cast<size_t>(it->second)].dirty) return;
@@ -195,10 +199,11 @@ void PageIndex::flush(size_t limit) {
 void PageIndex::refresh(int slot) {
   Entry& e = slots_[static_cast<size_t>(slot)];
   e.dirty = false;
+  ++clean_;
   e.dotsRead = false;
   e.dots.clear();
   ElementView* v = live(slot);
-  pugi::xml_node el = v ? va::xml(v) : pugi::xml_node();
+  pugi::xml_node el = v ? v->xmlData() : pugi::xml_node();
   // One pass over the element's attributes picks out all that the index keeps.
   const char *x = nullptr, *y = nullptr, *w = nullptr, *h = nullptr, *locked = nullptr, *name = nullptr,
              *start = nullptr, *end = nullptr;
@@ -243,7 +248,7 @@ void PageIndex::refresh(int slot) {
 const std::vector<QPointF>& PageIndex::dotsOf(Entry& e) {
   if (!e.dotsRead) {
     e.dotsRead = true;
-    pugi::xml_node el = e.view && e.shape ? va::xml(e.view.data()) : pugi::xml_node();
+    pugi::xml_node el = e.view && e.shape ? e.view.data()->xmlData() : pugi::xml_node();
     e.dots = el ? dotOrigins(attr(el, "gluepoints")) : std::vector<QPointF>();
   }
   return e.dots;

@@ -14,7 +14,6 @@
 #include "properties/PropertiesToolBar.h"
 #include "svg/DrawSVG.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +46,7 @@ class LabelEditingProgramTest : public ProgramTest {
   }
   svg::DrawSVG* viewOf(const std::string& id) {
     for (auto* v : editor().pageViews())
-      if (view::va::id(v) == id) return dynamic_cast<svg::DrawSVG*>(v);
+      if (v->id() == id) return dynamic_cast<svg::DrawSVG*>(v);
     return nullptr;
   }
   // Every text editor item on the canvas.

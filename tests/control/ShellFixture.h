@@ -27,7 +27,7 @@ class ShellTest : public ::testing::Test {
     app::resetSession();
     platform::Clock::instance().setManual(true);
     freshDevice();
-    platform::device::reachabilityFactory() = [] { return std::make_unique<FakeMonitor>(); };
+    useFakeMonitors();
     control::setNotices(control::makePlainNotices());
     root = new control::VexaDiagramsAndriod();
     root->resize(1024, 768);

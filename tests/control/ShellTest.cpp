@@ -386,7 +386,8 @@ TEST_F(ShellTest, DocumentsOpenAndSaveToTheirRecordedText) {
   const bool record = qEnvironmentVariableIsSet("DIAGRAMS_WRITE_EXPECTED");
   // The page is built through the edit operations, which the program registers at start.
   operations::registerOperations();
-  for (const char* name : {"sample", "template", "escapes", "connected"}) {
+  // large-grid is the page the page benchmark opens, at 100 shapes and 100 glued connectors.
+  for (const char* name : {"sample", "template", "escapes", "connected", "large-grid"}) {
     SCOPED_TRACE(name);
     QFile in(samples.filePath(QString(name) + ".xml"));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));

@@ -1,4 +1,4 @@
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 namespace canvastest {
 
@@ -44,7 +44,7 @@ TEST_F(ConnectorTest, DrawnBetweenTwoShapesIsGluedAtBothEnds) {
   EXPECT_FALSE(editor().isAddNextMenuOpen());
   // The connector stays selected with its end handles; only its addition was recorded.
   ASSERT_TRUE(editor().connectorSelector()->targets());
-  EXPECT_EQ(view::va::id(editor().connectorSelector()->targets()->front()), c);
+  EXPECT_EQ(editor().connectorSelector()->targets()->front()->id(), c);
   EXPECT_EQ(undoSize(), 1u);
   operations::UndoRedoManager::instance().undo();
   EXPECT_FALSE(element(c));

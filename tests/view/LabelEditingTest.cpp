@@ -1,7 +1,7 @@
 // Label editing on the canvas: where the edit box stands, how a typed label is drawn, and
 // which view a double tap edits.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "platform/Xml.h"
 

@@ -1,9 +1,10 @@
 // The selection frame around shapes that carry label flags, and the ghost box of their drag.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "model/GluePoints.h"
 #include "svg/DrawSVGShapes.h"
+#include "view/ViewAccess.h"
 
 #include <QImage>
 
