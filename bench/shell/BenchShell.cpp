@@ -4,11 +4,11 @@
 // of the runs) and the peak resident memory.
 
 #include "../BenchProgram.h"
+#include "app/Wiring.h"
 #include "control/Base.h"
 #include "control/CreateLayout.h"
 #include "control/OrinWebController.h"
 #include "control/OrinWebUtils.h"
-#include "control/Services.h"
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
 #include "platform/Clock.h"
@@ -89,7 +89,18 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Diagrams");
   QApplication::setOrganizationName("Diagrams");
   testsupport::useOfflineMonitors();
-  control::registerServices();
+  // The shell's wiring without the theme and the server's request factory.
+  app::wireControlIntoServer();
+  app::wireControlIntoView();
+  app::wireOperationsIntoView();
+  app::wireViewIntoControl();
+  app::wireOperationsIntoControl();
+  app::wirePropertiesIntoView();
+  app::wirePropertiesIntoControl();
+  app::wireServerIntoControl();
+  app::wireComponentsIntoControl();
+  app::wireBusinessIntoOperations();
+  app::wireBusinessIntoControl();
 
   // Start-up to the document list.
   QElapsedTimer t;

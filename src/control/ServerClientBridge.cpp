@@ -225,6 +225,6 @@ class ServerClientBridge : public OfflineServerBridge {
 
 }  // namespace
 
-void registerServerClient() { setServerBridge(std::make_shared<ServerClientBridge>()); }
+std::shared_ptr<ServerBridge> makeServerClientBridge() { return std::make_shared<ServerClientBridge>(); }
 
 }  // namespace control

@@ -248,7 +248,7 @@ void PageIndex::refresh(int slot) {
 const std::vector<QPointF>& PageIndex::dotsOf(Entry& e) {
   if (!e.dotsRead) {
     e.dotsRead = true;
-    pugi::xml_node el = e.view && e.shape ? e.view.data()->xmlData() : pugi::xml_node();
+    pugi::xml_node el = e.view && e.shape ? e.view->xmlData() : pugi::xml_node();
     e.dots = el ? dotOrigins(attr(el, "gluepoints")) : std::vector<QPointF>();
   }
   return e.dots;

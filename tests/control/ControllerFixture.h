@@ -46,7 +46,8 @@ struct EventLog {
 
 inline QString docsFolder() { return QString::fromStdString(model::ManageModel::instance().docsStorageDirectory()); }
 
-inline void resetSession() {
+// The session model as the configuration sets it, and empty documents and storage folders.
+inline void freshDevice() {
   model::ManageModel& m = model::ManageModel::instance();
   m.arrDocFileExtensions = std::vector<std::string>{"kvg"};
   m.strAppType = "kvg";
@@ -74,7 +75,7 @@ class ControllerTest : public ::testing::Test {
   void SetUp() override {
     platform::Clock::instance().reset();
     platform::Clock::instance().setManual(true);
-    resetSession();
+    freshDevice();
     useFakeMonitors();
     controller = std::make_unique<control::OrinWebController>();
     controller->exitApplication = [this] { exited = true; };

@@ -8,11 +8,9 @@
 #include "support/ServerClientSetup.h"
 #include "control/OrinWebUtils.h"
 #include "control/ServerBridge.h"
-#include "control/Services.h"
 #include "platform/net/CredentialStore.h"
 #include "platform/Xml.h"
 #include "server/DocPermissionEnforcer.h"
-#include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 
 #include <QFile>

@@ -5,12 +5,10 @@
 #include "support/ServerClientSetup.h"
 
 #include "control/ServerBridge.h"
-#include "control/Services.h"
 #include "platform/net/CredentialStore.h"
 #include "server/DocPermissionEnforcer.h"
 #include "server/RequestResult.h"
 #include "server/RequestLimits.h"
-#include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 
 #include <QDirIterator>

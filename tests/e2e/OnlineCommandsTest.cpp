@@ -16,7 +16,6 @@
 #include "control/OrinWebUtils.h"
 #include "control/views/ServerDocumentsView.h"
 #include "platform/net/CredentialStore.h"
-#include "server/ValidateLogin.h"
 #include "server/services/FilePicker.h"
 #include "server/ui/PopupLogin.h"
 #include "server/ui/RegisterView.h"

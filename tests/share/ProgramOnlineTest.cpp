@@ -16,7 +16,6 @@
 #include "control/OrinWebUtils.h"
 #include "model/KVDiagramModel.h"
 #include "platform/net/CredentialStore.h"
-#include "server/ValidateLogin.h"
 #include "server/ui/PopupLogin.h"
 #include "server/services/FilePicker.h"
 #include "share/AddContacts.h"

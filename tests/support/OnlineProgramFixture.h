@@ -58,8 +58,8 @@ class OnlineProgramTest : public appserver::SuiteDouble<ProgramTest> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(double_ && double_->isRunning());
-    // Nothing of an earlier test's login may remain: no session, no stored account.
-    server::ValidateLogin::instance().reset();
+    // Nothing of an earlier test's login may remain: no session (the program fixture resets
+    // it), no stored account.
     QDir(QString::fromStdString(model::ManageModel::instance().appStorageDirectory())).removeRecursively();
     ProgramTest::SetUp();
     double_->reset();

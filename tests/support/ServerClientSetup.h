@@ -2,19 +2,18 @@
 
 // The program's server client, set up for a test that runs the shell or the document
 // controller without the whole program: the request factory, the document files and the
-// server bridge registered as the start-up registers them, a credential store in memory, no
+// server bridge wired as the start-up wires them (link the `app` library), a credential store in memory, no
 // login and no document rights held, and the server's address. remove() puts the offline
 // bridge back.
 //
 //   void SetUp() override { ...; client.install(double_->baseUrl()); }
 //   void TearDown() override { client.remove(); ... }
 
+#include "app/Wiring.h"
 #include "control/ServerBridge.h"
-#include "control/Services.h"
 #include "model/ManageModel.h"
 #include "platform/net/CredentialStore.h"
 #include "server/DocPermissionEnforcer.h"
-#include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 
 #include <memory>
@@ -28,9 +27,9 @@ class ServerClientSetup {
   // the default).
   void install(const std::string& baseUrl, int uploadWaitSeconds = 0) {
     platform::net::setCredentialStore(&store);
-    server::registerServices();
-    control::registerFiles();
-    control::registerServerClient();
+    app::wireServerIntoModel();
+    app::wireControlIntoServer();
+    app::wireServerIntoControl();
     server::ValidateLogin::instance().reset();
     server::DocPermissionEnforcer::instance().clear();
     model::ManageModel& m = model::ManageModel::instance();

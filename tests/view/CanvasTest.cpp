@@ -459,7 +459,7 @@ TEST_F(CanvasTest, DoubleTapEditsTheLabelAndATapOnThePageRecordsIt) {
   open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)));
   tap({150, 150});
   QTest::mouseDClick(vp(), Qt::LeftButton, {}, QPoint(150, 150));
-  auto* view = dynamic_cast<svg::DrawSVG*>(viewOf("a"));
+  svg::DrawSVG* view = viewOf("a");
   ASSERT_TRUE(view);
   ASSERT_TRUE(view->isTextSelected);
   ASSERT_TRUE(view->labelTextArea());

@@ -204,8 +204,8 @@ namespace canvastest {
 TEST_F(ConnectorTest, EndDragShowsGlueDotsNearTheFingerOnly) {
   open(twoShapes() +
        "<svg kv:id=\"c\" type=\"connector\" name=\"Straight\" x=\"300\" y=\"400\" width=\"50\" height=\"0\"><g/></svg>");
-  auto* b = dynamic_cast<svg::DrawSVGShapes*>(viewOf("b"));
-  auto* sa = dynamic_cast<svg::DrawSVGShapes*>(viewOf("a"));
+  auto* b = qgraphicsitem_cast<svg::DrawSVGShapes*>(viewOf("b"));
+  auto* sa = qgraphicsitem_cast<svg::DrawSVGShapes*>(viewOf("a"));
   ASSERT_TRUE(b && sa);
   view::Views one{viewOf("c")};
   editor().showConnectorSelector(&one);

@@ -26,7 +26,7 @@ QRect darkPixels(const QImage& img, QRect area) {
 
 class LabelEditingTest : public CanvasTest {
  protected:
-  svg::DrawSVG* drawView(const std::string& id) { return dynamic_cast<svg::DrawSVG*>(viewOf(id)); }
+  svg::DrawSVG* drawView(const std::string& id) { return viewOf(id); }
   void doubleClick(QPoint p) {
     QTest::mouseDClick(vp(), Qt::LeftButton, {}, p);
     frames();

@@ -168,7 +168,7 @@ TEST_F(LargePageTest, DrawnBoundsHoldTheLabelAndTheGlueDotsMadeOrNot) {
   std::string el = shapeElement("a", 200, 200, 80, 20, sideGluePoints(80, 20));
   el.insert(el.size() - std::string("</svg>").size(), label);
   open(el);
-  auto* v = dynamic_cast<svg::DrawSVGShapes*>(viewOf("a"));
+  auto* v = qgraphicsitem_cast<svg::DrawSVGShapes*>(viewOf("a"));
   ASSERT_NE(v, nullptr);
   // Waiting to draw, the view reports a box around its element box.
   view::ViewCulling::drawPendingViews(editor().getCurrentPage(), QRectF(0, 0, 1, 1));

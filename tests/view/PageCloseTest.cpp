@@ -95,7 +95,7 @@ TEST_F(PageCloseTest, ClosingWhileALabelIsEditedLeavesTheDocumentAsItWas) {
   tap({380, 240});
   QTest::mouseDClick(vp(), Qt::LeftButton, {}, QPoint(380, 240));
   frames();
-  auto* view = dynamic_cast<svg::DrawSVG*>(viewOf("a"));
+  svg::DrawSVG* view = viewOf("a");
   ASSERT_TRUE(view && view->labelEditor());
   QTest::keyClicks(vp(), "Typed");
   pugi::xml_node a = element("a");

@@ -158,7 +158,7 @@ TEST_F(RepaintTest, ALabelRetypedOnTheCanvasDrawsAsAFreshPage) {
 }
 
 TEST_F(RepaintTest, AConnectorLabelEmptiedOnTheCanvasLeavesNoBackgroundBehind) {
-  auto* c = dynamic_cast<connectors::DrawConnector*>(viewOf("c"));
+  auto* c = qgraphicsitem_cast<connectors::DrawConnector*>(viewOf("c"));
   ASSERT_TRUE(c && c->labelBackground());
   ASSERT_FALSE(c->labelBackground()->graphics().empty());
   // The label stands on its grey background at the middle of the route.

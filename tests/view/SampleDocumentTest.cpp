@@ -159,7 +159,7 @@ TEST_F(SampleDocumentTest, SampleOpensAndSavesUnchangedAndItsShapesActAsInserted
   for (view::ElementView* v : editor().pageViews()) {
     if (!v->isShapeView()) continue;
     ++shapes;
-    auto* s = dynamic_cast<svg::DrawSVGShapes*>(v);
+    auto* s = qgraphicsitem_cast<svg::DrawSVGShapes*>(v);
     ASSERT_TRUE(s && s->glueButtonContainer());
     EXPECT_TRUE(s->glueButtonContainer()->isVisible()) << v->id();
   }

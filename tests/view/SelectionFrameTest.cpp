@@ -70,7 +70,7 @@ TEST_F(SelectionFrameTest, GlueButtonsAreTheGluePointsTheDocumentCheckCounts) {
     auto* frame = editor().transformTool();
     ASSERT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->glueButtons().size(), c.points);
-    auto* v = dynamic_cast<svg::DrawSVGShapes*>(viewOf("a"));
+    auto* v = qgraphicsitem_cast<svg::DrawSVGShapes*>(viewOf("a"));
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(view::va::glueDots(v).size(), c.points);
     view::va::showShapeGluePoints(v, true);
