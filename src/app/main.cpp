@@ -12,6 +12,7 @@
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
 #include "platform/device/LaunchChannel.h"
+#include "platform/ui/Tween.h"
 
 #include <QApplication>
 #include <QLocalServer>
@@ -23,9 +24,10 @@
 #include <memory>
 
 namespace {
-// What a page's first frames still settle once it is built (deferred calls on the clock's
-// frames) before its picture is taken.
+// What the frames after the last slide still settle (the clock's deferred calls, a layout
+// pass) before the picture is taken.
 constexpr int kSettleMs = 100;
+constexpr int kPollMs = 10;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,18 +65,21 @@ int main(int argc, char** argv) {
       // After the first screen has been laid out and painted, and what it starts has settled.
       QTimer::singleShot(600, root, takeShot);
     });
-    // A start that opens a document is pictured as soon as its page has been built and the
-    // event loop has painted it, however long the build takes: the fixed wait above would
-    // otherwise be most of the run on a small page and cut a large one short.
+    // A start that opens a document is pictured as soon as its page has been built and what
+    // slides in with it (the shape list) has come to rest, however long the build takes: the
+    // fixed wait above would otherwise be most of the run.
     controller.addEventListener("docXMLLoaded", [root, takeShot](platform::Event& e) {
       if (e.data().get("result").toText() != "Success") return;
+      // Polled: the picture is taken once the page is built and nothing has moved for the
+      // settling time.
       auto poll = std::make_shared<std::function<void()>>();
-      *poll = [root, takeShot, poll] {
-        if (!model::KVDiagramModel::instance().isDocumentRendered) {
-          QTimer::singleShot(10, root, *poll);
-          return;
-        }
-        QTimer::singleShot(kSettleMs, root, takeShot);
+      auto quiet = std::make_shared<int>(0);
+      *poll = [root, takeShot, poll, quiet] {
+        bool moving =
+            !model::KVDiagramModel::instance().isDocumentRendered || platform::ui::Tween::anyPlaying();
+        *quiet = moving ? 0 : *quiet + kPollMs;
+        if (*quiet >= kSettleMs) takeShot();
+        else QTimer::singleShot(kPollMs, root, *poll);
       };
       QTimer::singleShot(0, root, *poll);
     });
