@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -102,7 +101,7 @@ int main(int argc, char** argv) {
   QWidget* vp = editor.viewport();
   std::string target = sid(2, 3);
   view::ElementView* v = editor.viewById(target);
-  QPointF start = editor.toStage({view::va::x(v) + 50, view::va::y(v) + 30}).toQt();
+  QPointF start = editor.toStage({v->x() + 50, v->y() + 30}).toQt();
   send(vp, QEvent::MouseButtonPress, start, Qt::LeftButton);
   send(vp, QEvent::MouseButtonRelease, start, Qt::NoButton);
   platform::Clock::instance().advance(50);
@@ -125,13 +124,13 @@ int main(int argc, char** argv) {
   std::printf("drag step (100 moves): mean %.3f ms, median %.3f ms, max %.3f ms\n", sum / steps.size(),
               steps[steps.size() / 2], steps.back());
   std::printf("release with re-gluing and re-routing: %.3f ms\n", ms(r0, r1));
-  std::printf("moved shape at x %s y %s\n", view::va::xml(v).attribute("x").as_string(),
-              view::va::xml(v).attribute("y").as_string());
+  std::printf("moved shape at x %s y %s\n", v->xmlData().attribute("x").as_string(),
+              v->xmlData().attribute("y").as_string());
   // A connector end dragged across the page: every move runs the glue hit test.
   view::ElementView* c = editor.viewById("c5");
   view::Views one{c};
   editor.showConnectorSelector(&one);
-  QPointF end = editor.toStage({view::va::x(c) + view::va::width(c), view::va::y(c) + view::va::height(c)}).toQt();
+  QPointF end = editor.toStage({c->x() + c->boxWidth(), c->y() + c->boxHeight()}).toQt();
   send(vp, QEvent::MouseButtonPress, end, Qt::LeftButton);
   std::vector<double> endSteps;
   for (int i = 0; i <= 100; ++i) {

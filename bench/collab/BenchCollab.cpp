@@ -10,6 +10,7 @@
 // throughput the latency is that of one operation's way through.
 
 #include "MosquittoBroker.h"
+#include "support/CollabPeerProcess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -37,41 +38,12 @@ bool waitFor(const std::function<bool()>& condition, int ms) {
   return true;
 }
 
-class Peer {
+// A collaborator on the soak document, its broker password "soak-<user>".
+class Peer : public testsupport::CollabPeerProcess {
  public:
-  Peer(const char* user, const std::string& broker, const QStringList& extra) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("COLLAB_PEER_SESSION", QString("soak-") + user);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
-      while (process.canReadLine()) {
-        std::string line = process.readLine().trimmed().toStdString();
-        if (line.rfind("progress ", 0) == 0) progress = std::atoi(line.c_str() + 9);
-        lines.push_back(line);
-      }
-    });
-    process.start(COLLAB_PEER_PATH, QStringList{"--user", user, "--doc", "soak-doc", "--broker",
-                                                QString::fromStdString(broker), "--users",
-                                                "ann@example.com,bob@example.com"} + extra);
-  }
-  ~Peer() {
-    send("quit");
-    if (!process.waitForFinished(10000)) process.kill();
-  }
-  void send(const std::string& line) { process.write(QByteArray::fromStdString(line + "\n")); }
-  bool has(const std::string& prefix) const {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-  }
-  std::string find(const std::string& prefix) const {
-    for (const auto& l : lines)
-      if (l.rfind(prefix, 0) == 0) return l;
-    return {};
-  }
-  QProcess process;
-  std::vector<std::string> lines;
-  int progress = 0;
+  Peer(const char* user, const std::string& broker, const QStringList& extra)
+      : CollabPeerProcess({user, "soak-doc", broker, "ann@example.com,bob@example.com", std::string("soak-") + user, {},
+                           extra, 10000}) {}
 };
 
 std::map<int, std::vector<long long>> readLog(const QString& path) {

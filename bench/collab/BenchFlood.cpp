@@ -18,6 +18,7 @@
 //   bench_collab_flood [presence|presence-self|moves] [seconds] [rate]
 
 #include "MosquittoBroker.h"
+#include "support/CollabPeerProcess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -77,38 +78,11 @@ const char* kPage =
     "gluepoints=\"0,20 30,0 60,20 30,40\"><g transform=\"translate(0,0)\"><g transform=\"translate(0,0)\">"
     "<rect width=\"60\" height=\"40\" fill=\"#FFFFFF\" stroke=\"#000000\"/></g></g></svg></svg>";
 
-class Peer {
+// A collaborator on the flood document, its broker password "flood-<user>".
+class Peer : public testsupport::CollabPeerProcess {
  public:
-  Peer(const char* user, const std::string& broker, const QString& page, const QStringList& extra) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("COLLAB_PEER_SESSION", QString("flood-") + user);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
-      while (process.canReadLine()) lines.push_back(process.readLine().trimmed().toStdString());
-    });
-    process.start(COLLAB_PEER_PATH, QStringList{"--user", user, "--doc", kDoc, "--broker", QString::fromStdString(broker),
-                                                "--users", kUsers, "--page", page} +
-                                        extra);
-  }
-  ~Peer() {
-    send("quit");
-    if (!process.waitForFinished(20000)) process.kill();
-  }
-  void send(const std::string& line) { process.write(QByteArray::fromStdString(line + "\n")); }
-  bool has(const std::string& prefix) const {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-  }
-  long rssKb() const {
-    QFile f(QString("/proc/%1/status").arg(process.processId()));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-      if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
-    return 0;
-  }
-  QProcess process;
-  std::vector<std::string> lines;
+  Peer(const char* user, const std::string& broker, const QString& page, const QStringList& extra)
+      : CollabPeerProcess({user, kDoc, broker, kUsers, std::string("flood-") + user, page, extra, 20000}) {}
 };
 
 // Publishes on its own thread, as fast as asked, until told to stop.

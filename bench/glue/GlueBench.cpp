@@ -11,7 +11,6 @@
 #include "platform/Clock.h"
 #include "svg/DrawSVGShapes.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -89,7 +88,7 @@ int main(int argc, char** argv) {
     auto t1 = Clock::now();
     size_t buttons = 0;
     for (view::ElementView* v : editor.pageViews())
-      if (auto* s = dynamic_cast<svg::DrawSVGShapes*>(v)) buttons += s->arrGlueButtons().size();
+      if (auto* s = qgraphicsitem_cast<svg::DrawSVGShapes*>(v)) buttons += s->arrGlueButtons().size();
     double total = ms(t0, t1);
     std::printf("one shape, %6d %s: %9.1f ms  (%.2f us per point, %zu buttons, peak %ld MB)\n", points, row.kind,
                 total, total * 1000.0 / points, buttons, bench::peakKb() / 1024);

@@ -16,6 +16,8 @@
 //
 //   bench_page              the table
 //   bench_page --run N      one run on a page of N shapes (prints one result line)
+//     --paint-rounds R      then R more rounds of the repaints alone, each printed (to profile)
+//     --paint-zoom Z        those at zoom Z only (1 or 0.25)
 //   bench_page --content N  prints the content part of that page (for other renderers)
 
 #include "app/Program.h"
@@ -26,10 +28,9 @@
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
 #include "platform/Clock.h"
-#include "platform/device/ReachabilityMonitor.h"
+#include "support/FakeReachability.h"
 #include "view/Editor.h"
 #include "view/PageDisposal.h"
-#include "view/ViewAccess.h"
 #include "view/transform/TransformTool.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -52,21 +54,6 @@
 #include <vector>
 
 namespace {
-
-class OfflineMonitor : public platform::device::ReachabilityMonitor {
- public:
-  void start(const QString&) override {
-    running_ = true;
-    platform::Clock::instance().callLater([this] {
-      if (onStatus) onStatus(false);
-    });
-  }
-  void stop() override { running_ = false; }
-  bool isRunning() const override { return running_; }
-
- private:
-  bool running_ = false;
-};
 
 // ---- The page -------------------------------------------------------------------------
 
@@ -165,13 +152,21 @@ void flushFrame() { QApplication::processEvents(); }
 
 QPointF stageOf(view::Editor& e, double x, double y) { return e.toStage({x, y}).toQt(); }
 
+// Rounds of the repaints alone after the open (for a profiler), none in the table's runs.
+int paintRounds = 0;
+double paintZoom = 0;  // 1 or 0.25: that zoom only
+std::vector<double> cpuMs;  // the repaints' processor time
+bool inRounds = false;
+// The repaints of the rounds go through here, for a profiler to pick out.
+__attribute__((noinline)) void roundRepaint(QWidget* vp) { vp->repaint(); }
+
 int runOnce(int n) {
   QTemporaryDir home(QDir::tempPath() + "/diagrams-bench-XXXXXX");
   qputenv("HOME", home.path().toUtf8());
   qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
   qunsetenv("XDG_DOCUMENTS_DIR");
-  platform::device::reachabilityFactory() = [] { return std::make_unique<OfflineMonitor>(); };
+  testsupport::useOfflineMonitors();
   auto program = app::startProgram({});
   control::CreateLayout& shell = control::CreateLayout::instance();
   QElapsedTimer wait;
@@ -233,14 +228,30 @@ int runOnce(int n) {
       ed.setPageBounds({-fx * i / 6, -fy * ((i * 3) % 7) / 6});
       flushFrame();
       QElapsedTimer p;
+      timespec c0{}, c1{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
       p.start();
-      vp->repaint();
+      if (inRounds) roundRepaint(vp);
+      else vp->repaint();
       t.push_back(since(p));
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+      if (inRounds) cpuMs.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
     }
     return median(t);
   };
   r["paint1"] = repaints(1);
   r["paint025"] = repaints(0.25);
+  inRounds = true;
+  for (int round = 0; round < paintRounds; ++round) {
+    std::vector<double> one, quarter;
+    for (int i = 0; i < 5; ++i) {
+      if (paintZoom != 0.25) one.push_back(repaints(1));
+      if (paintZoom != 1) quarter.push_back(repaints(0.25));
+    }
+    std::printf("PAINT zoom 1 %.2f ms, zoom 0.25 %.2f ms, processor %.2f ms\n", median(one), median(quarter), median(cpuMs));
+    cpuMs.clear();
+  }
+  inRounds = false;
   ed.setZoomPage(1);
 
   // A drag of the hub (ten glued connectors): each move with the frame it causes.
@@ -273,7 +284,7 @@ int runOnce(int n) {
   ed.showTransformTool(&sel);
   flushFrame();
   view::ElementView* grip = sel[sel.size() / 2];
-  QPointF gp = stageOf(ed, view::va::x(grip) + kW / 2, view::va::y(grip) + kH / 2);
+  QPointF gp = stageOf(ed, grip->x() + kW / 2, grip->y() + kH / 2);
   send(vp, QEvent::MouseButtonPress, gp, Qt::LeftButton);
   for (int i = 1; i <= 5; ++i) send(vp, QEvent::MouseMove, gp + QPointF(i * 4, i * 2), Qt::LeftButton);
   flushFrame();
@@ -288,7 +299,7 @@ int runOnce(int n) {
   view::Views one{con};
   ed.showConnectorSelector(&one);
   flushFrame();
-  QPointF end = stageOf(ed, view::va::x(con) + view::va::width(con), view::va::y(con) + view::va::height(con));
+  QPointF end = stageOf(ed, con->x() + con->boxWidth(), con->y() + con->boxHeight());
   send(vp, QEvent::MouseButtonPress, end, Qt::LeftButton);
   std::vector<double> moves;
   for (int i = 1; i <= 60; ++i) {
@@ -475,6 +486,8 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
+  if (int p = args.indexOf("--paint-rounds"); p >= 0 && p + 1 < args.size()) paintRounds = args[p + 1].toInt();
+  if (int p = args.indexOf("--paint-zoom"); p >= 0 && p + 1 < args.size()) paintZoom = args[p + 1].toDouble();
   int at = args.indexOf("--run");
   if (at >= 0 && at + 1 < args.size()) return runOnce(args[at + 1].toInt());
   return table(app.applicationFilePath());

@@ -4,16 +4,16 @@
 // of the runs) and the peak resident memory.
 
 #include "../BenchProgram.h"
+#include "app/Wiring.h"
 #include "control/Base.h"
 #include "control/CreateLayout.h"
 #include "control/OrinWebController.h"
 #include "control/OrinWebUtils.h"
-#include "control/Services.h"
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
 #include "platform/Clock.h"
 #include "platform/Xml.h"
-#include "platform/device/ReachabilityMonitor.h"
+#include "support/FakeReachability.h"
 #include "view/Editor.h"
 
 #include <QApplication>
@@ -30,21 +30,6 @@
 #include <vector>
 
 namespace {
-
-class OfflineMonitor : public platform::device::ReachabilityMonitor {
- public:
-  void start(const QString&) override {
-    running_ = true;
-    platform::Clock::instance().callLater([this] {
-      if (onStatus) onStatus(false);
-    });
-  }
-  void stop() override { running_ = false; }
-  bool isRunning() const override { return running_; }
-
- private:
-  bool running_ = false;
-};
 
 std::string id(int n) {
   char b[64];
@@ -103,8 +88,19 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Diagrams");
   QApplication::setOrganizationName("Diagrams");
-  platform::device::reachabilityFactory() = [] { return std::make_unique<OfflineMonitor>(); };
-  control::registerServices();
+  testsupport::useOfflineMonitors();
+  // The shell's wiring without the theme and the server's request factory.
+  app::wireControlIntoServer();
+  app::wireControlIntoView();
+  app::wireOperationsIntoView();
+  app::wireViewIntoControl();
+  app::wireOperationsIntoControl();
+  app::wirePropertiesIntoView();
+  app::wirePropertiesIntoControl();
+  app::wireServerIntoControl();
+  app::wireComponentsIntoControl();
+  app::wireBusinessIntoOperations();
+  app::wireBusinessIntoControl();
 
   // Start-up to the document list.
   QElapsedTimer t;

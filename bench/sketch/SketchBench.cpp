@@ -13,7 +13,6 @@
 #include "operations/UndoRedoManager.h"
 #include "platform/Clock.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -127,7 +126,7 @@ struct Canvas {
     std::vector<std::string> added;
     auto views = ed.pageViews();
     for (size_t i = before; i < views.size(); ++i)
-      added.push_back(view::va::xml(views[i]).attribute("name").as_string());
+      added.push_back(views[i]->xmlData().attribute("name").as_string());
     auto& history = operations::UndoRedoManager::instance();
     for (size_t i = before; i < views.size(); ++i) history.undo();
     settle(100);

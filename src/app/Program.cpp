@@ -1,45 +1,47 @@
 #include "app/Program.h"
 
-#include "business/DocCollabrations.h"
-#include "components/UserAlerts.h"
-#include "contacts/OnlineScreens.h"
+#include "app/Session.h"
+#include "app/Wiring.h"
 #include "control/Base.h"
-#include "control/CreateLayout.h"
 #include "control/OrinWebController.h"
-#include "control/Services.h"
-#include "model/KVDiagramModel.h"
-#include "model/ManageModel.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/device/LaunchChannel.h"
-#include "server/DocPermissionEnforcer.h"
-#include "server/ServerServices.h"
-#include "server/ValidateLogin.h"
-#include "skins/DarkTheme.h"
-#include "view/Editor.h"
-#include "view/components/editmode/controls/UILibrary.h"
 
 #include <QTimer>
 #include <QWindow>
+
+#include <utility>
 
 namespace app {
 
 namespace {
 
-// Everything the program serves to its lower layers. Each registration replaces the
-// previous one, so a second start in the same process registers the same things again.
-void registerAll() {
-  skins::registerDarkTheme();
-  server::registerServices();
-  control::registerServices();
-  contacts::registerOnlineScreens();
+// Fills every library's slots, in the order Wiring.h gives.
+void wireAll() {
+  wireSkinsIntoComponents();
+  wireServerIntoModel();
+  wireControlIntoServer();
+  wireControlIntoView();
+  wireOperationsIntoView();
+  wireViewIntoControl();
+  wireOperationsIntoControl();
+  wirePropertiesIntoView();
+  wirePropertiesIntoControl();
+  wireServerIntoControl();
+  wireComponentsIntoControl();
+  wireBusinessIntoOperations();
+  wireBusinessIntoControl();
+  wireServerIntoComponents();
+  wireShareIntoControl();
+  wireContactsIntoControl();
 }
 
 }  // namespace
 
 std::unique_ptr<Program> startProgram(const StartOptions& options) {
   platform::Clock::instance().setManual(options.manualClock);
-  registerAll();
+  wireAll();
 
   std::unique_ptr<Program> program(new Program());
   auto* root = new control::VexaDiagramsAndriod();
@@ -71,37 +73,7 @@ std::unique_ptr<Program> startProgram(const StartOptions& options) {
 Program::~Program() {
   if (channel_) channel_->close();
   channel_.reset();
-  // The canvas and the palette live for the process: they leave sketch mode and the page
-  // with this window, and the palette's shape list is back out for the next start.
-  if (view::Editor::exists()) {
-    view::Editor& editor = view::Editor::instance();
-    if (editor.sketchMode()) editor.setSketchMode(false);
-    editor.clear();
-    // A page let go of is freed on later turns of the event loop, which this window will not
-    // see: what is left of it goes now.
-    editor.freeReleasedPages();
-  }
-  if (view::UILibrary::exists()) {
-    view::ControlList* list = view::UILibrary::instance().controlList();
-    list->open = true;
-    list->move(45, list->y());
-  }
-  control::CreateLayout::instance().resetForTests();
-  business::DocCollabrations::instance().resetForTests();
-  components::UserAlertsController::instance().reset();
-  delete root_;
-  root_ = nullptr;
-  // Nothing queued for the old window may run in the next start.
-  platform::Clock::instance().reset();
-  model::KVDiagramModel::instance().clear();
-  model::KVDiagramModel::instance().setHasDocChanges(false);
-  model::ManageModel& m = model::ManageModel::instance();
-  m.resetAccount();
-  m.strDocId.clear();
-  m.strDocName.clear();
-  m.isNetStatus = false;
-  server::ValidateLogin::instance().reset();
-  server::DocPermissionEnforcer::instance().clear();
+  resetSession(std::unique_ptr<QWidget>(std::exchange(root_, nullptr)));
 }
 
 QWindow* Program::window() const { return root_ ? root_->windowHandle() : nullptr; }

@@ -4,7 +4,7 @@
 // startProgram(), so a test runs exactly the registrations, window and start-up chain a user
 // gets. What a test may change is limited to StartOptions: the application server's address
 // and the clock. Everything the program registers (theme, services, canvas, server client,
-// notices) is registered here, always.
+// notices) is registered here, always, through the wiring of Wiring.h.
 //
 //   auto program = app::startProgram({.arguments = args});
 //   ...                                  // the event loop runs the start-up chain
@@ -43,7 +43,8 @@ struct StartOptions {
 };
 
 // A running program: its top-level window and the document controller. Destroying it closes
-// the window and tears the shell down, so that another start in the same process is fresh.
+// the window and resets the session (Session.h), so that another start in the same process
+// is fresh.
 class Program {
  public:
   ~Program();

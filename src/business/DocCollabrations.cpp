@@ -7,7 +7,6 @@
 #include "model/ManageModel.h"
 #include "model/namespaces/KVNamespace.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -362,7 +361,7 @@ void DocCollabrations::replayScale(const QJsonObject& data) {
   if (!peerResizeHolds(*ids, before, *curr, [&ed](const std::string& id) -> std::optional<bool> {
         view::ElementView* v = ed.viewById(id);
         if (!v) return std::nullopt;
-        return view::va::type(v) != "connector";
+        return v->getType() != "connector";
       }))
     return drop("extent");
   auto op = factory->scaleShapes(*ids, before, *curr);

@@ -3,7 +3,6 @@
 #include "model/ManageModel.h"
 #include "model/constants/KVEventConstants.h"
 #include "model/constants/ManageConstants.h"
-#include "model/services/RequestServices.h"
 #include "model/util/StringUtils.h"
 #include "platform/Clock.h"
 #include "platform/net/UrlEncoding.h"
@@ -17,8 +16,7 @@ DocumentUsers::DocumentUsers() = default;
 DocumentUsers::~DocumentUsers() { stop(); }
 
 void DocumentUsers::stop() {
-  if (request_) request_->removeEventListeners(this);
-  request_.reset();
+  request_.cancel();
   users_.clear();
   waiting_.clear();
   waitingBytes_ = 0;
@@ -33,28 +31,18 @@ void DocumentUsers::start(const std::string& docId) {
 }
 
 bool DocumentUsers::ask() {
-  if (request_) return true;  // one under way
+  if (request_.isBusy()) return true;  // one under way
   services::RequestFactory* requests = services::Requests::get();
   const ManageModel& m = ManageModel::instance();
   if (!requests || docId_.empty() || m.appBaseURL.empty()) return false;
   const double now = platform::Clock::instance().now();
   if (asked_ && now - askedAt_ < kAskGapMs) return false;
-  std::shared_ptr<services::Request> request = requests->createRequest();
-  if (!request) return false;
   asked_ = true;
   askedAt_ = now;
-  request_ = request;
-  request->addEventListener(
-      model::KVEventConstants::EVENT_REQ_RESULT,
-      [this, request](platform::Event& e) {
-        if (request_ != request) return;
-        request->removeEventListeners(this);
-        request_.reset();
-        answered(e.data().as<services::RequestResultPtr>());
-      },
-      this);
-  request->send(m.appBaseURL + model::ManageConstants::STR_URL_DOCUSERS + "?docId=" +
-                platform::net::percentEncode(docId_) + "&v=" + std::to_string(model::TimeStamp::getTimeStamp()));
+  request_ = services::requestOnce(m.appBaseURL + model::ManageConstants::STR_URL_DOCUSERS + "?docId=" +
+                                       platform::net::percentEncode(docId_) + "&v=" +
+                                       std::to_string(model::TimeStamp::getTimeStamp()),
+                                   {}, [this](const services::RequestResultPtr& result) { answered(result); });
   return true;
 }
 

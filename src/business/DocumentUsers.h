@@ -10,7 +10,7 @@
 // hold waits for an answer under way, or for one asked for now. Asking again is spaced out,
 // and what waits is bounded, so a stream of unknown names costs little and holds nothing.
 
-#include "model/services/RequestServices.h"
+#include "model/services/RequestOnce.h"
 
 #include <QJsonObject>
 
@@ -69,7 +69,7 @@ class DocumentUsers {
   std::unordered_set<std::string> users_;
   std::deque<Waiting> waiting_;
   size_t waitingBytes_ = 0;
-  std::shared_ptr<services::Request> request_;
+  services::RequestHandle request_;
   double askedAt_ = 0;
   bool asked_ = false;
 };

@@ -10,7 +10,7 @@
 #include "model/util/StringUtils.h"
 #include "platform/Text.h"
 #include "platform/net/UrlEncoding.h"
-#include "server/DataController.h"
+#include "server/RequestResult.h"
 #include "server/FileUploader.h"
 #include "share/ShareAssets.h"
 #include "share/ShareConstants.h"
@@ -52,8 +52,6 @@ const std::vector<UserProfile::Field>& UserProfile::fields() {
 UserProfile::UserProfile(QWidget* parent) : UIComponent(parent) { setName("UserProfile"); }
 
 UserProfile::~UserProfile() {
-  for (auto* r : {&loadRequest_, &updateRequest_})
-    if (*r) (*r)->removeEventListeners(this);
   if (uploader_) uploader_->removeEventListeners(this);
 }
 
@@ -133,7 +131,7 @@ components::TextInput* UserProfile::input(const std::string& key) const {
   return nullptr;
 }
 
-bool UserProfile::isLoading() const { return loadRequest_ && loadRequest_->isBusy(); }
+bool UserProfile::isLoading() const { return loadRequest_.isBusy(); }
 
 void UserProfile::setUserName(const std::string& name) {
   if (name == userName_) return;
@@ -142,22 +140,16 @@ void UserProfile::setUserName(const std::string& name) {
 }
 
 void UserProfile::loadProfile() {
-  if (loadRequest_) loadRequest_->removeEventListeners(this);
-  loadRequest_ = std::make_shared<server::DataController>();
-  loadRequest_->addEventListener(
-      KVEventConstants::EVENT_REQ_RESULT,
-      [this](platform::Event& e) {
-        loadRequest_->removeEventListeners(this);
-        server::RequestResultPtr r = server::resultOf(e);
+  loadRequest_ = services::requestOnce(
+      ManageModel::instance().appBaseURL + model::ManageConstants::STR_URL_GET_USER_PROFILE + "?email=" +
+          platform::net::percentEncode(userName_) + "&v=" + std::to_string(model::TimeStamp::getTimeStamp()),
+      {}, [this](const server::RequestResultPtr& r) {
         if (r && r->result == model::ManageConstants::STR_SUCCESS && r->xmlResult && r->xmlResult.child("myprofile")) {
           setProfileData(r->xmlResult.child("myprofile"));
         } else {
           record_.reset();
         }
-      },
-      this);
-  loadRequest_->send(ManageModel::instance().appBaseURL + model::ManageConstants::STR_URL_GET_USER_PROFILE + "?email=" +
-                     platform::net::percentEncode(userName_) + "&v=" + std::to_string(model::TimeStamp::getTimeStamp()));
+      });
 }
 
 void UserProfile::setProfileData(pugi::xml_node profile) {
@@ -279,20 +271,12 @@ void UserProfile::updateProfile() {
     uploader_->initUpload(url, "theFile", waiting_);
     return;
   }
-  if (updateRequest_) updateRequest_->removeEventListeners(this);
-  updateRequest_ = std::make_shared<server::DataController>();
-  updateRequest_->addEventListener(
-      KVEventConstants::EVENT_REQ_RESULT,
-      [this](platform::Event& e) {
-        updateRequest_->removeEventListeners(this);
-        server::RequestResultPtr r = server::resultOf(e);
-        if (r && r->result == model::ManageConstants::STR_SUCCESS)
-          share::sendUserAlert(*this, "UserData", share::AlertMessageConstants::STR_PROFILE_UPDATE_SUCCESS);
-        else if (r)
-          share::sendUserAlert(*this, "UserData", r->message);
-      },
-      this);
-  updateRequest_->send(url);
+  updateRequest_ = services::requestOnce(url, {}, [this](const server::RequestResultPtr& r) {
+    if (r && r->result == model::ManageConstants::STR_SUCCESS)
+      share::sendUserAlert(*this, "UserData", share::AlertMessageConstants::STR_PROFILE_UPDATE_SUCCESS);
+    else if (r)
+      share::sendUserAlert(*this, "UserData", r->message);
+  });
 }
 
 void UserProfile::uploadAnswered(platform::Event& e) {

@@ -5,6 +5,7 @@
 // send both with "Update Profile" (the picture as a multipart upload). Results are told
 // through "userAlert" reports.
 
+#include "model/services/RequestOnce.h"
 #include "platform/ui/UIComponent.h"
 
 #include <pugixml.hpp>
@@ -23,7 +24,6 @@ class TextInput;
 }  // namespace components
 
 namespace server {
-class DataController;
 class FileUploader;
 struct FileReference;
 }  // namespace server
@@ -89,7 +89,7 @@ class UserProfile : public platform::ui::UIComponent {
   std::string storedPicture_;
   std::shared_ptr<server::FileUploader> uploader_;
   std::shared_ptr<server::FileReference> waiting_;
-  std::shared_ptr<server::DataController> loadRequest_, updateRequest_;
+  services::RequestHandle loadRequest_, updateRequest_;
 
   std::vector<std::pair<std::string, QWidget*>> controls_;  // query key to control
   std::vector<components::Label*> labels_;

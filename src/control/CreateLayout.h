@@ -62,8 +62,8 @@ class CreateLayout {
   // Steps of a document reset that belong to other parts (properties bar defaults, undo
   // history), run in order by resetDocument.
   std::vector<std::function<void()>> resetHooks;
-  // Makers of the online screens of the sharing and contacts libraries, registered at
-  // start-up (none: the screens are not offered).
+  // Makers of the online screens of the sharing and contacts libraries, set by the
+  // program's wiring at start-up (none: the screens are not offered).
   std::function<platform::ui::UIComponent*()> makeShareView;      // for the open document
   std::function<platform::ui::UIComponent*()> makeContactsPanel;  // users of the open document
   std::function<platform::ui::UIComponent*()> makeUserProfile;    // the own profile, editable

@@ -1,12 +1,7 @@
-// The shell's hooks for the editing canvas, and the canvas's palette and edit operations.
+// The shell's hooks for the editing canvas and the open document's edit right.
 #include "control/CreateLayout.h"
 #include "control/ServerBridge.h"
 #include "control/Services.h"
-#include "operations/Operations.h"
-#include "operations/UndoRedoManager.h"
-#include "view/DrawItem.h"
-#include "view/Editor.h"
-#include "view/components/editmode/controls/UILibrary.h"
 #include "view/services/EditorServices.h"
 
 namespace control {
@@ -29,15 +24,14 @@ class EditRight : public view::DocumentPermission {
 
 }  // namespace
 
-void registerCanvas() {
+view::ShellHooks& canvasShellHooks() {
   static ShellHooks hooks;
+  return hooks;
+}
+
+view::DocumentPermission& canvasEditRight() {
   static EditRight right;
-  view::Shell::set(&hooks);
-  view::Permission::set(&right);
-  operations::registerOperations();
-  CreateLayout& shell = CreateLayout::instance();
-  shell.makePalette = []() -> QWidget* { return &view::UILibrary::instance(); };
-  shell.resetHooks.push_back([] { operations::UndoRedoManager::instance().clearStack(); });
+  return right;
 }
 
 }  // namespace control

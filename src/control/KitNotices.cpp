@@ -53,6 +53,6 @@ class KitNotices : public Notices {
 
 }  // namespace
 
-void registerKitNotices() { setNotices(std::make_shared<KitNotices>()); }
+std::shared_ptr<Notices> makeKitNotices() { return std::make_shared<KitNotices>(); }
 
 }  // namespace control

@@ -4,6 +4,7 @@
 #include "control/Services.h"
 #include "control/ServerBridge.h"
 #include "model/ManageModel.h"
+#include "model/services/RequestOnce.h"
 #include "platform/net/CredentialStore.h"
 #include "server/AppsInfoController.h"
 #include "server/DocPermissionEnforcer.h"
@@ -181,33 +182,25 @@ class ServerClientBridge : public OfflineServerBridge {
 
   void sendDocAlert(const std::string& docId, const std::string& action) override {
     model::ManageModel& m = model::ManageModel::instance();
-    auto request = std::make_shared<server::DataController>();
-    keep(request);
-    server::DataController* raw = request.get();
-    raw->addEventListener("result", [this, raw](platform::Event&) { release(raw); }, this);
-    raw->send(m.appBaseURL + "docAlertX.do?docId=" + platform::net::percentEncode(docId) + "&action=" +
-              platform::net::percentEncode(action) + "&via=1");
+    keep(services::requestOnce(m.appBaseURL + "docAlertX.do?docId=" + platform::net::percentEncode(docId) +
+                                   "&action=" + platform::net::percentEncode(action) + "&via=1",
+                               {}, nullptr));
   }
 
  private:
   // A request whose answer is read as raw bytes; nothing when no answer came.
   void binaryRequest(const std::string& url, const services::FormFields& form,
                      std::function<void(std::optional<QByteArray>)> done) {
-    auto request = std::make_shared<server::DataController>();
-    keep(request);
-    server::DataController* raw = request.get();
-    raw->addEventListener("result", [this, raw, done](platform::Event& e) {
-      raw->removeEventListeners(this);
-      release(raw);
-      const platform::Value& p = e.data();
-      server::RequestResultPtr answer = p.isRecord() ? server::resultOf(p.get("requestResult")) : nullptr;
-      if (!answer || answer->result != "Success") {
-        done(std::nullopt);
-        return;
-      }
-      done(QByteArray(answer->bytes.data(), static_cast<qsizetype>(answer->bytes.size())));
-    }, this);
-    raw->send(url, form, server::DataController::STR_RESULT_BINARY);
+    keep(services::requestOnce(
+        url, form,
+        [done](const server::RequestResultPtr& answer) {
+          if (!answer || answer->result != "Success") {
+            done(std::nullopt);
+            return;
+          }
+          done(QByteArray(answer->bytes.data(), static_cast<qsizetype>(answer->bytes.size())));
+        },
+        server::DataController::STR_RESULT_BINARY));
   }
   static std::vector<server::PartRecord> toServerParts(const std::vector<PartRecord>& parts) {
     std::vector<server::PartRecord> out;
@@ -215,6 +208,11 @@ class ServerClientBridge : public OfflineServerBridge {
     return out;
   }
   void keep(std::shared_ptr<platform::EventDispatcher> d) { pending_.push_back(std::move(d)); }
+  // Requests are held until answered.
+  void keep(services::RequestHandle request) {
+    std::erase_if(requests_, [](const services::RequestHandle& r) { return !r.isBusy(); });
+    requests_.push_back(std::move(request));
+  }
   // Dropped after the event that ends it has been dispatched.
   void release(platform::EventDispatcher* d) {
     platform::Clock::instance().callLater([this, d] {
@@ -222,10 +220,11 @@ class ServerClientBridge : public OfflineServerBridge {
     });
   }
   std::vector<std::shared_ptr<platform::EventDispatcher>> pending_;
+  std::vector<services::RequestHandle> requests_;
 };
 
 }  // namespace
 
-void registerServerClient() { setServerBridge(std::make_shared<ServerClientBridge>()); }
+std::shared_ptr<ServerBridge> makeServerClientBridge() { return std::make_shared<ServerClientBridge>(); }
 
 }  // namespace control

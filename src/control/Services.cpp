@@ -1,6 +1,5 @@
 #include "control/Services.h"
 
-#include "control/CreateLayout.h"
 #include "control/OrinWebUtils.h"
 #include "platform/Text.h"
 #include "server/services/DocumentFiles.h"
@@ -49,18 +48,9 @@ class ControllerFiles : public server::host::DocumentFiles {
 
 }  // namespace
 
-void registerFiles() {
+server::host::DocumentFiles& controllerFiles() {
   static ControllerFiles files;
-  server::host::Files::set(&files);
-}
-
-void registerServices() {
-  registerFiles();
-  registerCanvas();
-  registerPanels();
-  registerServerClient();
-  registerKitNotices();
-  registerCollaboration();
+  return files;
 }
 
 }  // namespace control

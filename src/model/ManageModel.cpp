@@ -35,10 +35,6 @@ std::shared_ptr<pugi::xml_document> copyOf(const pugi::xml_node& node) {
   return doc;
 }
 
-services::RequestResultPtr resultOf(const platform::Event& e) {
-  return e.data().as<services::RequestResultPtr>();
-}
-
 }  // namespace
 
 const SingletonKey& ManageModel::key() {
@@ -107,25 +103,9 @@ std::optional<std::string> ManageModel::encryptKey(const std::string& text, cons
 
 // ---- Requests -----------------------------------------------------------------------------
 
-void ManageModel::send(const std::shared_ptr<services::Request>& request, const std::string& url,
-                       std::vector<std::pair<std::string, std::string>> fields,
-                       std::function<void(platform::Event&)> onResult) {
-  pending_.push_back(request);
-  std::weak_ptr<services::Request> weak = request;
-  request->addEventListener(
-      KVEventConstants::EVENT_REQ_RESULT,
-      [this, weak, onResult](platform::Event& e) {
-        std::shared_ptr<services::Request> self = weak.lock();
-        if (self) {
-          self->removeEventListeners(KVEventConstants::EVENT_REQ_RESULT, this);
-          // Released after the dispatch that is running on it has returned.
-          std::erase(pending_, std::static_pointer_cast<platform::EventDispatcher>(self));
-          platform::Clock::instance().callLater([self] {});
-        }
-        onResult(e);
-      },
-      this);
-  request->send(url, fields);
+void ManageModel::send(const std::string& url, services::FormFields fields, services::AnswerHandler onResult) {
+  std::erase_if(requests_, [](const services::RequestHandle& r) { return !r.isBusy(); });
+  requests_.push_back(services::requestOnce(url, fields, std::move(onResult)));
 }
 
 void ManageModel::getAllContacts() {
@@ -142,15 +122,8 @@ void ManageModel::getAllContacts() {
     }
     dispatchEvent(services::ShareVocabulary::EVENT_CONTACTS_LOADED);
   };
-  services::RequestFactory* factory = services::Requests::get();
-  std::shared_ptr<services::Request> request = factory ? factory->createRequest() : nullptr;
-  if (!request) {
-    finish(nullptr);
-    return;
-  }
-  std::string url =
-      appBaseURL + ManageConstants::STR_URL_ALL_CONTACTS + "?v=" + std::to_string(TimeStamp::getTimeStamp());
-  send(request, url, {}, [finish](platform::Event& e) { finish(resultOf(e)); });
+  send(appBaseURL + ManageConstants::STR_URL_ALL_CONTACTS + "?v=" + std::to_string(TimeStamp::getTimeStamp()), {},
+       finish);
 }
 
 void ManageModel::getUserPendingNotes() {
@@ -164,15 +137,8 @@ void ManageModel::getUserPendingNotes() {
     }
     dispatchEvent(KVEventConstants::EVENT_USER_NOTES_LOADED);
   };
-  services::RequestFactory* factory = services::Requests::get();
-  std::shared_ptr<services::Request> request = factory ? factory->createRequest() : nullptr;
-  if (!request) {
-    finish(nullptr);
-    return;
-  }
-  std::string url = appBaseURL + ManageConstants::STR_URL_GET_USER_PENDING_NOTES +
-                    "?v=" + std::to_string(TimeStamp::getTimeStamp());
-  send(request, url, {}, [finish](platform::Event& e) { finish(resultOf(e)); });
+  send(appBaseURL + ManageConstants::STR_URL_GET_USER_PENDING_NOTES + "?v=" + std::to_string(TimeStamp::getTimeStamp()),
+       {}, finish);
 }
 
 int ManageModel::getUserPendingNotesDetails(const std::string& strType, const std::string& docId) const {
@@ -188,39 +154,25 @@ int ManageModel::getUserPendingNotesDetails(const std::string& strType, const st
 }
 
 void ManageModel::addShareContact(const std::string& email) {
-  services::RequestFactory* factory = services::Requests::get();
-  std::shared_ptr<services::Request> request = factory ? factory->createRequest() : nullptr;
   auto finish = [this] { dispatchEvent(services::ShareVocabulary::EVENT_ADD_CONTACTS_COMPLETE, {}, true); };
-  if (!request) {
-    finish();
-    return;
-  }
-  send(request, appBaseURL + services::ShareVocabulary::STR_URL_ADD_SHARED_USERS,
+  send(appBaseURL + services::ShareVocabulary::STR_URL_ADD_SHARED_USERS,
        {{"docId", strDocId},
         {"email[0]", email},
         {"read[0]", "true"},
         {"edit[0]", "true"},
         {"clone[0]", "true"},
         {"timeStamp", std::to_string(TimeStamp::getTimeStamp())}},
-       [finish](platform::Event&) { finish(); });
+       [finish](const services::RequestResultPtr&) { finish(); });
 }
 
 void ManageModel::deleteContacts(const std::vector<std::string>& emails) {
-  services::RequestFactory* factory = services::Requests::get();
-  std::shared_ptr<services::Request> request = factory ? factory->createRequest() : nullptr;
-  auto finish = [this] {
-    dispatchEvent(services::ShareVocabulary::EVENT_DELETE_CONTACTS_COMPLETE, {}, true);
-  };
-  if (!request) {
-    finish();
-    return;
-  }
+  auto finish = [this] { dispatchEvent(services::ShareVocabulary::EVENT_DELETE_CONTACTS_COMPLETE, {}, true); };
   // The addresses go as one field repeated per address.
   std::vector<std::pair<std::string, std::string>> fields{{"docId", strDocId}};
   for (const std::string& e : emails) fields.emplace_back("emailIds", e);
   fields.emplace_back("timeStamp", std::to_string(TimeStamp::getTimeStamp()));
-  send(request, appBaseURL + services::ShareVocabulary::STR_URL_DELETE_SHARED_USERS, std::move(fields),
-       [finish](platform::Event&) { finish(); });
+  send(appBaseURL + services::ShareVocabulary::STR_URL_DELETE_SHARED_USERS, std::move(fields),
+       [finish](const services::RequestResultPtr&) { finish(); });
 }
 
 void ManageModel::loadXml(const std::string& path, pugi::xml_node* into,

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "model/services/RequestOnce.h"
 #include "model/util/Singleton.h"
 #include "platform/EventDispatcher.h"
 
@@ -171,10 +172,8 @@ class ManageModel : public platform::EventDispatcher {
 
  private:
   static const SingletonKey& key();
-  // Keeps the request alive until its one "result" has arrived.
-  void send(const std::shared_ptr<services::Request>& request, const std::string& url,
-            std::vector<std::pair<std::string, std::string>> fields,
-            std::function<void(platform::Event&)> onResult);
+  // Keeps the request alive until its answer has arrived.
+  void send(const std::string& url, services::FormFields fields, services::AnswerHandler onResult);
   void loadXml(const std::string& path, pugi::xml_node* into, std::shared_ptr<pugi::xml_document>* owner);
 
   std::string strUserId_;
@@ -186,6 +185,7 @@ class ManageModel : public platform::EventDispatcher {
   std::shared_ptr<pugi::xml_document> progressTipsOwner_, activitiesOwner_;
   std::map<std::string, std::string> chatHistory_;
   std::vector<std::shared_ptr<platform::EventDispatcher>> pending_;
+  std::vector<services::RequestHandle> requests_;
 };
 
 }  // namespace model

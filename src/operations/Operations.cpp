@@ -1,11 +1,13 @@
 #include "operations/Operations.h"
 
+#include "connectors/DrawConnector.h"
 #include "model/constants/KVDiagramEventConstants.h"
 #include "model/namespaces/KVNamespace.h"
 #include "operations/UndoRedoManager.h"
 #include "operations/services/CollaborationServices.h"
 #include "platform/NumberText.h"
 #include "platform/Xml.h"
+#include "svg/DrawSVGShapes.h"
 #include "view/Editor.h"
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
@@ -82,7 +84,7 @@ class PendingAdds {
                                         [this](platform::Event& e) {
                                           auto* v = e.data().as<ElementView*>();
                                           if (!v) return;
-                                          auto it = pending_.find(va::id(v));
+                                          auto it = pending_.find(v->id());
                                           if (it == pending_.end()) return;
                                           auto op = it->second;
                                           op->onShapeCreated(v);
@@ -105,7 +107,7 @@ Attributes defaultsFor(const std::string& type, int set) {
 }
 
 void refit(Editor& ed, const Views& found) {
-  if (found.size() == 1 && va::isConnector(found.front()))
+  if (found.size() == 1 && found.front()->isConnectorView())
     ed.updateConnectorToolBounds();
   else
     ed.updateTransformToolBounds();
@@ -115,13 +117,16 @@ const char* kGlueAttributes[] = {"startShapeID", "endShapeID", "gluePositionStar
                                  "gluePositionEnd", "glueStartPoint", "glueEndPoint"};
 
 void applyGlue(ElementView* c, const Attributes& glue) {
-  pugi::xml_node e = va::xml(c);
+  pugi::xml_node e = c->xmlData();
   auto value = [&](const char* n) {
     auto it = glue.find(n);
     return it == glue.end() ? std::string() : it->second;
   };
-  va::setStartShapeID(c, value("startShapeID"));
-  va::setEndShapeID(c, value("endShapeID"));
+  connectors::DrawConnector* connector = va::asConnector(c);
+  if (connector) {
+    connector->setStartShapeID(value("startShapeID"));
+    connector->setEndShapeID(value("endShapeID"));
+  }
   for (const char* n : kGlueAttributes) {
     auto it = glue.find(n);
     if (it == glue.end())
@@ -129,8 +134,9 @@ void applyGlue(ElementView* c, const Attributes& glue) {
     else
       xml::setAttr(e, n, it->second);
   }
-  if (glue.count("gluePositionStart")) va::setGluePositionStart(c, value("gluePositionStart"));
-  if (glue.count("gluePositionEnd")) va::setGluePositionEnd(c, value("gluePositionEnd"));
+  if (!connector) return;
+  if (glue.count("gluePositionStart")) connector->setGluePositionStart(value("gluePositionStart"));
+  if (glue.count("gluePositionEnd")) connector->setGluePositionEnd(value("gluePositionEnd"));
 }
 
 // Builders registered with the canvas. The shell makes the canvas after the builders are
@@ -216,7 +222,7 @@ void AddShapesOperation::doOperation() {
         }
     }
     if (page && (isNew || !isInTree(element, page))) element = page.append_copy(element);
-    if (ElementView* v = ed.createShape(element, defaults)) created_.insert(va::id(v));
+    if (ElementView* v = ed.createShape(element, defaults)) created_.insert(v->id());
   }
   bool waits = isNew || isUndoable() || isCollaboration();
   if (created_.empty()) return;
@@ -227,7 +233,7 @@ void AddShapesOperation::doOperation() {
 }
 
 void AddShapesOperation::onShapeCreated(ElementView* v) {
-  std::string id = va::id(v);
+  std::string id = v->id();
   if (!created_.count(id) || std::find(arrAddedShapesID.begin(), arrAddedShapesID.end(), id) != arrAddedShapesID.end())
     return;
   auto keep = shared_from_this();
@@ -240,7 +246,7 @@ void AddShapesOperation::onShapeCreated(ElementView* v) {
     Editor& ed = canvas_;
     if (isNew) {
       Views one{uiShape};
-      if (va::isConnector(uiShape))
+      if (uiShape->isConnectorView())
         ed.showConnectorSelector(&one);
       else
         ed.showTransformTool(&one);
@@ -258,7 +264,7 @@ void AddShapesOperation::undo() {
   kept_ = std::make_unique<pugi::xml_document>();
   std::vector<pugi::xml_node> kept;
   for (const auto& id : arrAddedShapesID)
-    if (ElementView* v = ed.viewById(id)) kept.push_back(kept_->append_copy(va::xml(v)));
+    if (ElementView* v = ed.viewById(id)) kept.push_back(kept_->append_copy(v->xmlData()));
   arrShapesXml = kept;
   ed.deleteShapes(ed.xmlPage(), arrAddedShapesID, false, true);
 }
@@ -290,26 +296,28 @@ void DeleteShapesOperation::doOperation() {
   // A connector removed by this same delete keeps its glue, so that undo brings it back
   // glued to the shapes that come back with it.
   std::unordered_set<std::string> removed;
-  for (ElementView* v : doomed) removed.insert(va::id(v));
+  for (ElementView* v : doomed) removed.insert(v->id());
   for (ElementView* v : doomed) {
-    std::string id = va::id(v);
-    pugi::xml_node element = va::xml(v);
+    std::string id = v->id();
+    pugi::xml_node element = v->xmlData();
     arrShapesData.push_back(data_.append_copy(element));
-    bool connector = va::isConnector(v);
+    bool connector = v->isConnectorView();
     // The connectors glued to it, bottom first, taken before it leaves the page's index.
     const view::Views glued = ed.pageIndex().connectorsOf(id);
     ed.forgetView(v);
     // Tear the view down before its element goes, so nothing reads a removed node.
-    va::removeAllItems(v);
+    v->removeAllItems();
     v->setParentItem(nullptr);
     if (v->scene()) v->scene()->removeItem(v);
     v->deleteLater();
     if (element.parent() == page) page.remove_child(element);
     for (ElementView* cv : glued) {
-      pugi::xml_node child = va::xml(cv);
+      pugi::xml_node child = cv->xmlData();
       if (attr(child, "type") != "connector" || removed.count(model::kv::id(child))) continue;
-      if (attr(child, "startShapeID") == id) va::setStartShapeID(cv, "");
-      if (attr(child, "endShapeID") == id) va::setEndShapeID(cv, "");
+      connectors::DrawConnector* gluedView = va::asConnector(cv);
+      if (!gluedView) continue;
+      if (attr(child, "startShapeID") == id) gluedView->setStartShapeID("");
+      if (attr(child, "endShapeID") == id) gluedView->setEndShapeID("");
     }
     if (connector) {
       ed.showConnectorSelector(nullptr);
@@ -355,22 +363,22 @@ void MoveShapesOperation::doOperation() {
     arrShapes.push_back(v);
     if (i >= arrCurrMoveCoords.size() || !arrCurrMoveCoords[i]) continue;
     const Box& b = *arrCurrMoveCoords[i];
-    va::setX(v, b.x);
-    va::setY(v, b.y);
-    if (va::isConnector(v)) {
+    v->setX(b.x);
+    v->setY(b.y);
+    if (v->isConnectorView()) {
       // A connector moves as a whole, with the extent it had when the drag began (a shape
       // of the same move may have re-glued it already), and then puts its glued ends back
       // onto their glue points: an end glued to a shape that stayed keeps to it. Undo takes
       // back the whole box, the stretch included.
       const auto& prev = i < arrPrevMoveCoords.size() ? arrPrevMoveCoords[i] : std::nullopt;
-      double w = b.hasW ? b.w : prev && prev->hasW ? prev->w : va::width(v);
-      double h = b.hasH ? b.h : prev && prev->hasH ? prev->h : va::height(v);
-      va::setCoordinatesWithoutRedraw(v, Box::full(b.x, b.y, w, h));
+      double w = b.hasW ? b.w : prev && prev->hasW ? prev->w : v->boxWidth();
+      double h = b.hasH ? b.h : prev && prev->hasH ? prev->h : v->boxHeight();
+      v->setBoxWithoutRedraw(Box::full(b.x, b.y, w, h));
       engine.reglueConnector(v);
     } else {
-      va::setCoordinatesWithoutRedraw(v, Box::full(b.x, b.y, va::width(v), va::height(v)));
+      v->setBoxWithoutRedraw(Box::full(b.x, b.y, v->boxWidth(), v->boxHeight()));
     }
-    if (va::isShape(v)) engine.checkIfShapeHasConnectors(v);
+    if (v->isShapeView()) engine.checkIfShapeHasConnectors(v);
   }
   refit(ed, arrShapes);
   storeOperation();
@@ -412,12 +420,12 @@ void ScaleShapesOperation::doOperation() {
         ElementView* v = ed.viewById(arrShapesID[i]);
         if (!v || i >= arrCurrScaleCoords.size() || !arrCurrScaleCoords[i]) continue;
         const Box& b = *arrCurrScaleCoords[i];
-        if (va::isConnector(v)) {
-          pugi::xml_node e = va::xml(v);
+        if (v->isConnectorView()) {
+          pugi::xml_node e = v->xmlData();
           if (!attr(e, "startShapeID").empty() && !attr(e, "endShapeID").empty()) continue;
         }
-        va::setCoordinates(v, b);
-        if (va::isShape(v)) {
+        v->setBox(b);
+        if (v->isShapeView()) {
           const auto& prev = i < arrPrevScaleCoords.size() ? arrPrevScaleCoords[i] : std::nullopt;
           if (prev) ed.refreshConnector(v, prev->w, prev->h);
           engine.checkIfShapeHasConnectors(v);
@@ -426,7 +434,7 @@ void ScaleShapesOperation::doOperation() {
     } else {
       ElementView* c = arrShapes.front();
       if (glueAfter) applyGlue(c, *glueAfter);
-      if (!arrCurrScaleCoords.empty() && arrCurrScaleCoords.front()) va::setCoordinates(c, *arrCurrScaleCoords.front());
+      if (!arrCurrScaleCoords.empty() && arrCurrScaleCoords.front()) c->setBox(*arrCurrScaleCoords.front());
       ed.setConnectorSelected(false);
     }
   }
@@ -470,26 +478,26 @@ void AlignPropertyChangeOperation::doOperation() {
     arrShapes.push_back(v);
     const AlignChange& c = arrChangedProperties[i];
     if (c.property == "x")
-      arrExistingProperties[i].value = va::x(v);
+      arrExistingProperties[i].value = v->x();
     else if (c.property == "y")
-      arrExistingProperties[i].value = va::y(v);
+      arrExistingProperties[i].value = v->y();
     else if (c.property == "width")
-      arrExistingProperties[i].value = va::width(v);
+      arrExistingProperties[i].value = v->boxWidth();
     else if (c.property == "height")
-      arrExistingProperties[i].value = va::height(v);
+      arrExistingProperties[i].value = v->boxHeight();
     double value = roundHalfUp(c.value);
-    bool isShape = va::type(v) == "shape", isConnector = va::type(v) == "connector";
+    bool isShape = v->getType() == "shape", isConnector = v->getType() == "connector";
     if (!isShape && !isConnector) continue;
     if (c.property == "x") {
       if (isShape)
-        va::setCoordinates(v, Box::position(value, va::y(v)));
+        v->setBox(Box::position(value, v->y()));
       else
-        va::setCoordinates(v, Box::full(value, va::y(v), va::width(v), va::height(v)));
+        v->setBox(Box::full(value, v->y(), v->boxWidth(), v->boxHeight()));
     } else if (c.property == "y") {
       if (isShape)
-        va::setCoordinates(v, Box::position(va::x(v), value));
+        v->setBox(Box::position(v->x(), value));
       else
-        va::setCoordinates(v, Box::full(va::x(v), value, va::width(v), va::height(v)));
+        v->setBox(Box::full(v->x(), value, v->boxWidth(), v->boxHeight()));
     }
     if (isShape) ed.transformOps()->checkIfShapeHasConnectors(v);
   }
@@ -528,16 +536,16 @@ void PropertyChangeOperation::doOperation() {
     ElementView* v = ed.viewById((*arrShapesID)[i]);
     if (!v) continue;
     const PropertyChange& c = arrChangedProperties[i];
-    arrExistingProperties[i].value = va::getKVProperty(v, c.prop);
+    arrExistingProperties[i].value = v->getKVProperty(c.prop);
     if (style == "text") {
-      va::setKVTextProperty(v, c.prop, c.value);
+      v->setKVTextProperty(c.prop, c.value);
     } else if (style == "fill" || style == "fill-opacity" || style == "stroke-opacity" || style == "gradientFill" ||
                style == "stop-opacity" || style == "strokeAlpha") {
-      va::setKVFillProperty(v, c.prop, c.value, style);
-    } else if ((c.prop == "stroke" || c.prop == "stroke-width") && va::isShape(v)) {
-      va::setKVFillProperty(v, c.prop, c.value, c.prop);
+      v->setKVFillProperty(c.prop, c.value, style);
+    } else if ((c.prop == "stroke" || c.prop == "stroke-width") && v->isShapeView()) {
+      v->setKVFillProperty(c.prop, c.value, c.prop);
     } else {
-      va::setKVProperty(v, c.prop, c.value);
+      v->setKVProperty(c.prop, c.value);
     }
   }
   ed.updateToolProperties();
@@ -572,7 +580,7 @@ void TextChangeOperation::doOperation() {
   for (const auto& id : arrShapesID) {
     ElementView* v = ed.viewById(id);
     if (!v) continue;
-    pugi::xml_node e = va::xml(v);
+    pugi::xml_node e = v->xmlData();
     pugi::xml_node label;
     for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
       if (model::kv::localName(c) == "labeltext") {
@@ -582,7 +590,7 @@ void TextChangeOperation::doOperation() {
     strExisting = label ? label.text().get() : "";
     if (label) e.remove_child(label);
     if (!strChange.empty()) e.append_child("labeltext").append_child(pugi::node_pcdata).set_value(strChange.c_str());
-    va::updateText(v, strChange);
+    v->updateText(strChange);
   }
   ed.updateToolProperties();
   storeOperation();
@@ -610,8 +618,8 @@ void LockShapesOperation::doOperation() {
   Editor& ed = canvas_;
   arrShapes = ed.getChildrenByID(arrShapesID);
   for (ElementView* v : arrShapes) {
-    if (va::type(v) != "shape") continue;
-    pugi::xml_node e = va::xml(v);
+    if (v->getType() != "shape") continue;
+    pugi::xml_node e = v->xmlData();
     e.remove_attribute("isLocked");
     e.append_attribute("isLocked") = boolLock ? "true" : "false";
     ed.pageIndex().touch(v);
@@ -657,7 +665,7 @@ void ShapeChangeOperation::doOperation() {
   for (const auto& id : arrShapesID) {
     ElementView* v = ed.viewById(id);
     if (!v) continue;
-    pugi::xml_node e = va::xml(v);
+    pugi::xml_node e = v->xmlData();
     ed.pageIndex().touch(v);
     xml::setAttr(e, "name", attr(change, "name"));
     xml::setAttr(e, "gluepoints", attr(change, "gluepoints"));
@@ -671,12 +679,11 @@ void ShapeChangeOperation::doOperation() {
     std::vector<pugi::xml_node> children;
     for (pugi::xml_node c = change.first_child(); c; c = c.next_sibling())
       if (model::kv::localName(c) != "labeltext") children.push_back(c);
-    va::updateXMLChildren(v, children);
-    va::createShapeGluePoints(v);
-    va::applyEditorSelectionStyles(v, styles);
-    va::setCoordinates(v, Box::full(roundHalfUp(view::glue::num(attr(change, "x"))),
-                                    roundHalfUp(view::glue::num(attr(change, "y"))),
-                                    view::glue::num(attr(change, "width")), view::glue::num(attr(change, "height"))));
+    v->updateXMLChildren(children);
+    if (auto* shape = va::asShape(v)) shape->createShapeGluePoints();
+    v->applyEditorSelectionStyles(platform::Record(styles.begin(), styles.end()));
+    v->setBox(Box::full(roundHalfUp(view::glue::num(attr(change, "x"))), roundHalfUp(view::glue::num(attr(change, "y"))),
+                        view::glue::num(attr(change, "width")), view::glue::num(attr(change, "height"))));
     ed.transformOps()->checkIfShapeHasConnectors(v, true);
     ed.transformTool()->checkGluePoints();
   }

@@ -3,6 +3,7 @@
 #include "platform/NumberText.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QRadialGradient>
@@ -440,12 +441,46 @@ const std::vector<Graphics::Layer>& Graphics::layers() const {
   return *layers_;
 }
 
+namespace {
+
+// Whether the raster painter would draw this stroke by outlining it with its stroker and
+// filling the outline (a solid, scaled pen wider than a pixel), and on an unscaled page
+// outline it exactly as QPainterPathStroker does (which outlines at the curve tolerance of an
+// unscaled page). A path of lines only is drawn line by line instead.
+bool strokedByOutline(const QPainter& painter, const QPen& pen, const QPainterPath& path) {
+  const QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return false;
+  if (painter.deviceTransform().type() > QTransform::TxTranslate) return false;
+  if (pen.isCosmetic() || !(pen.widthF() > 1) || pen.style() != Qt::SolidLine) return false;
+  if (pen.brush().style() != Qt::SolidPattern) return false;
+  const int n = path.elementCount();
+  bool linesOnly = true;
+  for (int i = 0; i < n && linesOnly; ++i) linesOnly = path.elementAt(i).type == (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement);
+  return !linesOnly;
+}
+
+}  // namespace
+
+void Graphics::paintStroke(QPainter& painter, const Layer& l) {
+  // Outlining a wide stroke is most of its cost, and the outline of an unscaled stroke is the
+  // same at every paint: it is kept, and filled as the painter fills the outline it makes.
+  if (!strokedByOutline(painter, l.pen, l.path)) {
+    painter.strokePath(l.path, l.pen);
+    return;
+  }
+  if (!l.outlined) {
+    l.outlined = true;
+    l.outline = QPainterPathStroker(l.pen).createStroke(l.path);
+  }
+  painter.fillPath(l.outline, l.pen.brush());
+}
+
 void Graphics::paint(QPainter& painter) const {
   for (const Layer& l : layers()) {
     if (l.fill) {
       painter.fillPath(l.path, l.brush);
     } else {
-      painter.strokePath(l.path, l.pen);
+      paintStroke(painter, l);
     }
   }
 }

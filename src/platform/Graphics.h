@@ -140,7 +140,13 @@ class Graphics {
     QPainterPath path;
     QBrush brush;
     QPen pen;
+    // The area a wide stroke covers, as the painter's own stroker outlines it on an unscaled
+    // page, made at the first such paint.
+    mutable QPainterPath outline;
+    mutable bool outlined = false;
   };
+  // Paints a stroke as the painter would, from its kept outline where that gives the same pixels.
+  static void paintStroke(QPainter& painter, const Layer& l);
   void push(GraphicsCommand c);
   const std::vector<Layer>& layers() const;
 

@@ -7,7 +7,6 @@
 #include "platform/NumberText.h"
 #include "skins/ItemRenderers.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformTool.h"
 
@@ -147,9 +146,9 @@ void AlignProperties::align(const std::string& key) {
   std::vector<AlignObject> boxes;
   if (objects) {
     for (view::ElementView* v : *objects) {
-      pugi::xml_node e = view::va::xml(v);
-      bool ok = view::va::isShape(v);
-      if (view::va::isConnector(v))
+      pugi::xml_node e = v->xmlData();
+      bool ok = v->isShapeView();
+      if (v->isConnectorView())
         ok = std::string(e.attribute("startShapeID").as_string()).empty() &&
              std::string(e.attribute("endShapeID").as_string()).empty();
       if (!ok) continue;

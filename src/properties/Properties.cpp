@@ -12,7 +12,6 @@
 #include "properties/ShapeProperties.h"
 #include "properties/StrokeProperties.h"
 #include "properties/TextProperties.h"
-#include "view/ViewAccess.h"
 
 #include <algorithm>
 
@@ -159,7 +158,7 @@ void Properties::setTargets(const view::Views* targets) {
     setMode(Constants::STR_PROPERTY_MODE);
     std::vector<pugi::xml_node> elements;
     elements.reserve(targets->size());
-    for (view::ElementView* v : *targets) elements.push_back(view::va::xml(v));
+    for (view::ElementView* v : *targets) elements.push_back(v->xmlData());
     const std::string firstId = elements.empty() ? std::string() : model::kv::id(elements.front());
     isTargetChanged = !(dataIds_ && !dataIds_->empty() && !elements.empty() && dataIds_->front() == firstId);
     for (const auto& e : elements) readElement(e);
@@ -170,7 +169,7 @@ void Properties::setTargets(const view::Views* targets) {
     setDataProvider(nullptr);
   }
   // A selection is an object selection unless it is the page itself.
-  const bool objects = has && !targets->empty() && view::va::id(targets->front()) != "Page";
+  const bool objects = has && !targets->empty() && targets->front()->id() != "Page";
   PropertiesToolBar& bar = PropertiesToolBar::instance();
   bar.enableEditControlProperties(objects);
   bar.enableLockProperty(objects);

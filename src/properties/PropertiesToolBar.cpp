@@ -10,7 +10,6 @@
 #include "properties/PanelIcons.h"
 #include "properties/Properties.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 #include "view/components/editmode/controls/UILibrary.h"
 #include "view/services/EditorServices.h"
 
@@ -206,7 +205,7 @@ void PropertiesToolBar::updateLockStatus() {
   }
   bool locked = !sel->empty();
   for (view::ElementView* v : *sel)
-    if (std::string(view::va::xml(v).attribute(Constants::PROP_EDIT_LOCKED.c_str()).as_string()) != "true") locked = false;
+    if (std::string(v->xmlData().attribute(Constants::PROP_EDIT_LOCKED.c_str()).as_string()) != "true") locked = false;
   setLockLook(locked);
   editWanted_ = !locked;
   for (QWidget* b : {static_cast<QWidget*>(cut_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(duplicate_),
@@ -219,10 +218,10 @@ void PropertiesToolBar::enableAlignProperties() {
   int count = 0;
   if (const view::Views* t = Properties::instance().targets()) {
     for (view::ElementView* v : *t) {
-      if (view::va::isShape(v)) {
+      if (v->isShapeView()) {
         ++count;
-      } else if (view::va::isConnector(v)) {
-        pugi::xml_node e = view::va::xml(v);
+      } else if (v->isConnectorView()) {
+        pugi::xml_node e = v->xmlData();
         if (std::string(e.attribute("startShapeID").as_string()).empty() &&
             std::string(e.attribute("endShapeID").as_string()).empty())
           ++count;

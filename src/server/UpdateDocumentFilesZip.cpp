@@ -6,7 +6,6 @@
 #include "model/events/UIEvent.h"
 #include "platform/Xml.h"
 #include "platform/net/UrlEncoding.h"
-#include "server/DataController.h"
 #include "server/ServerPaths.h"
 #include "server/ValidateResponse.h"
 
@@ -102,10 +101,6 @@ class GrowingArchive {
 
 UpdateDocumentFilesZip::UpdateDocumentFilesZip(std::string docId) : docId_(std::move(docId)) {}
 
-UpdateDocumentFilesZip::~UpdateDocumentFilesZip() {
-  if (request_) request_->removeEventListeners(this);
-}
-
 bool UpdateDocumentFilesZip::entryBytes(const PartRecord& item, QByteArray& bytes) {
   if (const auto* xml = std::get_if<pugi::xml_node>(&item.data)) {
     if (!*xml) return false;
@@ -155,14 +150,10 @@ void UpdateDocumentFilesZip::sendNext() {
   next_ = next;
   const QByteArray base64 = archive.toBase64();
 
-  if (request_) request_->removeEventListeners(this);
-  retired_ = std::move(request_);
-  request_ = std::make_shared<DataController>();
-  request_->addEventListener(
-      KVEventConstants::EVENT_REQ_RESULT,
-      [this](platform::Event& e) {
-        request_->removeEventListeners(this);
-        RequestResultPtr result = resultOf(e);
+  request_ = services::requestOnce(
+      paths::endpoint(model::OrinWebConstants::URL_SAVE_DOCUMENT_RESOURCE_ZIP) + "?timeStamp=" + paths::timeStamp() +
+          "&docId=" + platform::net::percentEncode(docId_),
+      {{"fileContent", base64.toStdString()}}, [this](RequestResultPtr result) {
         if (!result) result = ValidateResponse::transportFailure();
         if (result->result != model::ManageConstants::STR_SUCCESS) {
           dispatchEvent(model::UIEvent(OrinWebConstants::EVENT_SAVE_FAILED, false, false, toValue(result)));
@@ -173,11 +164,7 @@ void UpdateDocumentFilesZip::sendNext() {
           return;
         }
         dispatchEvent(model::UIEvent(OrinWebConstants::EVENT_SAVE_COMPLETE, false, false, toValue(result)));
-      },
-      this);
-  request_->send(paths::endpoint(model::OrinWebConstants::URL_SAVE_DOCUMENT_RESOURCE_ZIP) +
-                     "?timeStamp=" + paths::timeStamp() + "&docId=" + platform::net::percentEncode(docId_),
-                 {{"fileContent", base64.toStdString()}});
+      });
 }
 
 }  // namespace server

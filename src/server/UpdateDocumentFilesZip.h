@@ -9,6 +9,7 @@
 // request; "saveFailed" with the failed RequestResult as soon as one archive was refused
 // or not sent.
 
+#include "model/services/RequestOnce.h"
 #include "platform/EventDispatcher.h"
 #include "server/PartRecord.h"
 #include "server/RequestResult.h"
@@ -21,14 +22,11 @@
 
 namespace server {
 
-class DataController;
-
 class UpdateDocumentFilesZip : public platform::EventDispatcher {
  public:
   static constexpr size_t INT_MAX_ARCHIVE_BYTES = 2000000;
 
   explicit UpdateDocumentFilesZip(std::string docId);
-  ~UpdateDocumentFilesZip() override;
 
   void initSave(std::vector<PartRecord> items);
 
@@ -46,8 +44,7 @@ class UpdateDocumentFilesZip : public platform::EventDispatcher {
   std::string docId_;
   std::vector<PartRecord> items_;
   size_t next_ = 0;
-  std::shared_ptr<DataController> request_;
-  std::shared_ptr<DataController> retired_;
+  services::RequestHandle request_;
 };
 
 }  // namespace server

@@ -6,7 +6,6 @@
 #include "model/events/UIEvent.h"
 #include "platform/Xml.h"
 #include "platform/net/UrlEncoding.h"
-#include "server/DataController.h"
 #include "server/ServerPaths.h"
 #include "server/UpdateDocumentFilesZip.h"
 #include "server/ValidateResponse.h"
@@ -19,7 +18,6 @@ using model::OrinWebConstants;
 UpdateDocumentXML::UpdateDocumentXML() = default;
 
 UpdateDocumentXML::~UpdateDocumentXML() {
-  if (request_) request_->removeEventListeners(this);
   if (zip_) zip_->removeEventListeners(this);
 }
 
@@ -49,22 +47,13 @@ void UpdateDocumentXML::failed(const RequestResultPtr& result) {
 
 void UpdateDocumentXML::post(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
                              Step next) {
-  if (request_) request_->removeEventListeners(this);
-  retired_ = std::move(request_);
-  request_ = std::make_shared<DataController>();
-  request_->addEventListener(
-      KVEventConstants::EVENT_REQ_RESULT,
-      [this, next](platform::Event& e) {
-        request_->removeEventListeners(this);
-        RequestResultPtr result = resultOf(e);
-        if (!result || result->result != model::ManageConstants::STR_SUCCESS) {
-          failed(result);
-          return;
-        }
-        run(next);
-      },
-      this);
-  request_->send(url, fields);
+  request_ = services::requestOnce(url, fields, [this, next](const RequestResultPtr& result) {
+    if (!result || result->result != model::ManageConstants::STR_SUCCESS) {
+      failed(result);
+      return;
+    }
+    run(next);
+  });
 }
 
 void UpdateDocumentXML::run(Step step) {

@@ -5,6 +5,7 @@
 // storage service, each only when given. Reports one "saveComplete" (no payload) or one
 // "saveFailed" with the failed RequestResult of the step that failed; no later step runs.
 
+#include "model/services/RequestOnce.h"
 #include "platform/EventDispatcher.h"
 #include "server/PartRecord.h"
 #include "server/RequestResult.h"
@@ -16,7 +17,6 @@
 
 namespace server {
 
-class DataController;
 class UpdateDocumentFilesZip;
 
 class UpdateDocumentXML : public platform::EventDispatcher {
@@ -40,8 +40,7 @@ class UpdateDocumentXML : public platform::EventDispatcher {
   std::string changes_, copy_;
   bool hasChanges_ = false, hasCopy_ = false, serviceDoc_ = false;
   std::optional<std::vector<PartRecord>> parts_;
-  std::shared_ptr<DataController> request_;
-  std::shared_ptr<DataController> retired_;
+  services::RequestHandle request_;
   std::shared_ptr<UpdateDocumentFilesZip> zip_;
   std::shared_ptr<UpdateDocumentFilesZip> retiredZip_;
 };

@@ -7,7 +7,6 @@
 #include "model/events/UIEvent.h"
 #include "platform/net/CredentialStore.h"
 #include "platform/net/UrlEncoding.h"
-#include "server/DataController.h"
 #include "server/ServerPaths.h"
 #include "server/ValidateResponse.h"
 #include "server/services/DocumentFiles.h"
@@ -36,20 +35,15 @@ ValidateLogin::ValidateLogin(const model::SingletonKey& k) {
 ValidateLogin::~ValidateLogin() = default;
 
 void ValidateLogin::reset() {
-  if (request_) request_->removeEventListeners(this);
-  request_.reset();
-  retired_.reset();
+  request_.cancel();
   isLoggedIn = false;
   userName.clear();
   password.clear();
   isRegistration_ = isSave_ = isEncrypted_ = false;
 }
 
-std::shared_ptr<DataController> ValidateLogin::newRequest() {
-  if (request_) request_->removeEventListeners(this);
-  retired_ = std::move(request_);
-  request_ = std::make_shared<DataController>();
-  return request_;
+void ValidateLogin::post(const std::string& url, void (ValidateLogin::*answered)(const RequestResultPtr&)) {
+  request_ = services::requestOnce(url, {}, [this, answered](const RequestResultPtr& result) { (this->*answered)(result); });
 }
 
 void ValidateLogin::loginUser(const std::string& name, const std::string& pass, bool save, bool encrypted) {
@@ -79,10 +73,7 @@ void ValidateLogin::storeDBLogin(const std::string& name, const std::string& pas
 }
 
 void ValidateLogin::getAuthKey() {
-  auto request = newRequest();
-  request->addEventListener(
-      KVEventConstants::EVENT_REQ_RESULT, [this](platform::Event& e) { keyAnswered(resultOf(e)); }, this);
-  request->send(paths::endpoint(ManageConstants::STR_URL_AUTHKEY) + "?cet=" + paths::timeStamp());
+  post(paths::endpoint(ManageConstants::STR_URL_AUTHKEY) + "?cet=" + paths::timeStamp(), &ValidateLogin::keyAnswered);
 }
 
 void ValidateLogin::fail(const RequestResultPtr& result) {
@@ -97,7 +88,6 @@ void ValidateLogin::failWithText(const std::string& message) {
 }
 
 void ValidateLogin::keyAnswered(const RequestResultPtr& result) {
-  request_->removeEventListeners(this);
   if (!result || result->result != ManageConstants::STR_SUCCESS) {
     isRegistration_ = false;
     fail(result ? result : ValidateResponse::transportFailure());
@@ -117,21 +107,14 @@ void ValidateLogin::keyAnswered(const RequestResultPtr& result) {
 
   std::string query = "pass=" + *credential + "&n=" + percentEncode(n) + "&mobileApp=true&loginApp=" +
                       percentEncode(ManageModel::instance().strAppType);
-  auto request = newRequest();
-  if (isRegistration_) {
-    request->addEventListener(
-        KVEventConstants::EVENT_REQ_RESULT, [this](platform::Event& e) { registerAnswered(resultOf(e)); }, this);
-    request->send(paths::endpoint(ManageConstants::STR_URL_REGISTER_REQUEST) + "?email=" + percentEncode(userName) +
-                  "&" + query);
-  } else {
-    request->addEventListener(
-        KVEventConstants::EVENT_REQ_RESULT, [this](platform::Event& e) { loginAnswered(resultOf(e)); }, this);
-    request->send(paths::endpoint(ManageConstants::STR_URL_USER_LOGIN) + "?" + query);
-  }
+  if (isRegistration_)
+    post(paths::endpoint(ManageConstants::STR_URL_REGISTER_REQUEST) + "?email=" + percentEncode(userName) + "&" + query,
+         &ValidateLogin::registerAnswered);
+  else
+    post(paths::endpoint(ManageConstants::STR_URL_USER_LOGIN) + "?" + query, &ValidateLogin::loginAnswered);
 }
 
 void ValidateLogin::loginAnswered(const RequestResultPtr& result) {
-  request_->removeEventListeners(this);
   if (!result || result->result != ManageConstants::STR_SUCCESS) {
     RequestResultPtr failed = result ? result : ValidateResponse::transportFailure();
     const std::string msg = failed->xmlResult ? failed->xmlResult.attribute("msg").value() : "";
@@ -157,7 +140,6 @@ void ValidateLogin::loginAnswered(const RequestResultPtr& result) {
 }
 
 void ValidateLogin::registerAnswered(const RequestResultPtr& result) {
-  request_->removeEventListeners(this);
   isRegistration_ = false;
   RequestResultPtr answer = result ? result : ValidateResponse::transportFailure();
   const std::string message = answer->xmlResult ? answer->xmlResult.child("message").text().get() : "";
@@ -178,14 +160,10 @@ void ValidateLogin::registerAnswered(const RequestResultPtr& result) {
 }
 
 void ValidateLogin::logoutUser() {
-  auto request = newRequest();
-  request->addEventListener(
-      KVEventConstants::EVENT_REQ_RESULT, [this](platform::Event&) { logoutAnswered(); }, this);
-  request->send(paths::endpoint(ManageConstants::STR_URL_USER_LOGOUT) + "?v=" + paths::timeStamp());
+  post(paths::endpoint(ManageConstants::STR_URL_USER_LOGOUT) + "?v=" + paths::timeStamp(), &ValidateLogin::logoutAnswered);
 }
 
-void ValidateLogin::logoutAnswered() {
-  request_->removeEventListeners(this);
+void ValidateLogin::logoutAnswered(const RequestResultPtr&) {
   isLoggedIn = false;
   // The session id goes with the user: nothing may be sent under it after the logout.
   ManageModel::instance().resetAccount();

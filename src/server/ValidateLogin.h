@@ -9,6 +9,7 @@
 // Events (not bubbling): "loginSuccess" {userName, password, userId}; "loginFailure" with
 // the failed RequestResult or {type "Failure", message}; "logoutSuccess".
 
+#include "model/services/RequestOnce.h"
 #include "model/util/Singleton.h"
 #include "platform/EventDispatcher.h"
 #include "server/RequestResult.h"
@@ -17,8 +18,6 @@
 #include <string>
 
 namespace server {
-
-class DataController;
 
 class ValidateLogin : public platform::EventDispatcher {
  public:
@@ -51,18 +50,17 @@ class ValidateLogin : public platform::EventDispatcher {
   void keyAnswered(const RequestResultPtr& result);
   void loginAnswered(const RequestResultPtr& result);
   void registerAnswered(const RequestResultPtr& result);
-  void logoutAnswered();
+  void logoutAnswered(const RequestResultPtr& result);
   void writeUserData();
   void fail(const RequestResultPtr& result);
   void failWithText(const std::string& message);
-  std::shared_ptr<DataController> newRequest();
+  void post(const std::string& url, void (ValidateLogin::*answered)(const RequestResultPtr&));
 
   bool isRegistration_ = false;
   bool isSave_ = false;
   bool isEncrypted_ = false;
-  std::shared_ptr<DataController> request_;
-  // The request whose answer is being handled stays alive until the next one is made.
-  std::shared_ptr<DataController> retired_;
+  // One request at a time: a new one drops the one before.
+  services::RequestHandle request_;
 };
 
 }  // namespace server

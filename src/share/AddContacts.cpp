@@ -10,7 +10,7 @@
 #include "model/util/StringUtils.h"
 #include "platform/Text.h"
 #include "platform/net/UrlEncoding.h"
-#include "server/DataController.h"
+#include "server/RequestResult.h"
 #include "share/ShareAssets.h"
 #include "share/ShareConstants.h"
 
@@ -183,9 +183,7 @@ std::string ContactsTable::contacts() const {
 
 AddContacts::AddContacts(QWidget* parent) : UIComponent(parent) { setName("AddContacts"); }
 
-AddContacts::~AddContacts() {
-  if (request_) request_->removeEventListeners(this);
-}
+AddContacts::~AddContacts() = default;
 
 void AddContacts::createChildren() {
   table_ = new ContactsTable(this);
@@ -217,7 +215,7 @@ void AddContacts::complete(const std::string& message) {
 }
 
 void AddContacts::add() {
-  if (request_) return;  // one addition at a time
+  if (request_.isBusy()) return;  // one addition at a time
   const std::string ids = table_->contacts();
   if (!table_->validateAllEmails() || ids.empty()) {
     platform::Record r;
@@ -225,16 +223,14 @@ void AddContacts::add() {
     dispatchEvent(model::UIEvent(model::KVEventConstants::EVENT_USER_ALERT, true, false, platform::Value(std::move(r))));
     return;
   }
-  request_ = std::make_shared<server::DataController>();
-  request_->addEventListener(
-      model::KVEventConstants::EVENT_REQ_RESULT,
-      [this](platform::Event& e) {
-        request_->removeEventListeners(this);
-        auto keep = request_;
-        request_.reset();
+  // The contacts text ends in "&" and the time is added as "&v=", so the query holds one
+  // empty pair before the time, as the server expects it.
+  request_ = services::requestOnce(
+      ManageModel::instance().appBaseURL + model::ManageConstants::STR_URL_ADD_CONTACTS + "?" + ids + "&v=" +
+          std::to_string(model::TimeStamp::getTimeStamp()),
+      {}, [this](const server::RequestResultPtr& result) {
         // A failed addition is told; the owner reloads the list, which shows what the
         // server holds.
-        server::RequestResultPtr result = server::resultOf(e);
         if (!result || result->result != model::ManageConstants::STR_SUCCESS) {
           if (result)
             sendUserAlert(*this, result);
@@ -242,18 +238,13 @@ void AddContacts::add() {
             sendUserAlert(*this, "Contacts", "Contacts could not be added");
         }
         complete("addContact");
-      },
-      this);
-  // The contacts text ends in "&" and the time is added as "&v=", so the query holds one
-  // empty pair before the time, as the server expects it.
-  request_->send(ManageModel::instance().appBaseURL + model::ManageConstants::STR_URL_ADD_CONTACTS + "?" + ids +
-                 "&v=" + std::to_string(model::TimeStamp::getTimeStamp()));
+      });
 }
 
 void AddContacts::removeAllItems() {
   if (btnAdd_) btnAdd_->removeEventListeners(this);
   if (btnCancel_) btnCancel_->removeEventListeners(this);
-  if (request_) request_->removeEventListeners(this);
+  request_.cancel();
   UIComponent::removeAllItems();
   table_ = nullptr;
   btnAdd_ = btnCancel_ = nullptr;

@@ -5,6 +5,7 @@
 // panel then reports "addContactsComplete" {message "addContact"} (on "Cancel":
 // "removeContact") and its owner closes it.
 
+#include "model/services/RequestOnce.h"
 #include "platform/ui/UIComponent.h"
 
 #include <memory>
@@ -16,10 +17,6 @@ class Button;
 class CustomIcon;
 class TextInput;
 }  // namespace components
-
-namespace server {
-class DataController;
-}
 
 namespace share {
 
@@ -91,7 +88,7 @@ class AddContacts : public platform::ui::UIComponent {
   ContactsTable* table_ = nullptr;
   components::Button* btnAdd_ = nullptr;
   components::Button* btnCancel_ = nullptr;
-  std::shared_ptr<server::DataController> request_;
+  services::RequestHandle request_;
 };
 
 }  // namespace share

@@ -7,7 +7,7 @@
 #include "model/constants/ManageConstants.h"
 #include "model/util/StringUtils.h"
 #include "platform/net/UrlEncoding.h"
-#include "server/DataController.h"
+#include "server/RequestResult.h"
 #include "share/ShareAssets.h"
 #include "share/ShareConstants.h"
 
@@ -20,9 +20,7 @@ using model::ManageModel;
 
 MailForm::MailForm(QWidget* parent) : UIComponent(parent) { setName("MailForm"); }
 
-MailForm::~MailForm() {
-  if (request_) request_->removeEventListeners(this);
-}
+MailForm::~MailForm() = default;
 
 void MailForm::createChildren() {
   title_ = KVDisplayUtils::createLabel("Email to Friend", components::KVStyleFactory::STYLE_NORMAL_TITLE, 200, 20);
@@ -68,7 +66,7 @@ void MailForm::clearForm() {
 }
 
 void MailForm::send() {
-  if (request_) return;  // one invitation at a time
+  if (request_.isBusy()) return;  // one invitation at a time
   const std::string emails = txtAddress_->text();
   const std::string message = txtMessage_->text();
   if (model::StringUtils::trim(emails).empty() || !model::StringUtils::validateEmailReg(emails)) {
@@ -79,30 +77,22 @@ void MailForm::send() {
     sendUserAlert(*this, "Share", AlertMessageConstants::STR_MESSAGE_TOO_LONG);
     return;
   }
-  request_ = std::make_shared<server::DataController>();
-  request_->addEventListener(
-      model::KVEventConstants::EVENT_REQ_RESULT,
-      [this](platform::Event& e) {
-        request_->removeEventListeners(this);
-        auto keep = request_;
-        request_.reset();
-        server::RequestResultPtr r = server::resultOf(e);
+  request_ = services::requestOnce(
+      ManageModel::instance().appBaseURL + ShareOptionsConstants::STR_URL_INVITE + "?emails=" +
+          platform::net::percentEncode(emails) + "&docId=" + platform::net::percentEncode(docId_) +
+          "&message=" + platform::net::percentEncode(message),
+      {}, [this](const server::RequestResultPtr& r) {
         if (r && r->result == model::ManageConstants::STR_SUCCESS)
           sendUserAlert(*this, "Share", AlertMessageConstants::STR_MESSAGE_DELIVERED);
         else
           sendUserAlert(*this, r);
         dispatchEvent(ShareConstants::EVENT_CLOSE_MAIL_PANEL);
-      },
-      this);
-  request_->send(ManageModel::instance().appBaseURL + ShareOptionsConstants::STR_URL_INVITE +
-                 "?emails=" + platform::net::percentEncode(emails) + "&docId=" + platform::net::percentEncode(docId_) +
-                 "&message=" + platform::net::percentEncode(message));
+      });
 }
 
 void MailForm::removeAllItems() {
   removeEvents();
-  if (request_) request_->removeEventListeners(this);
-  request_.reset();
+  request_.cancel();
   UIComponent::removeAllItems();
   title_ = nullptr;
   txtAddress_ = nullptr;

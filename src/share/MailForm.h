@@ -4,6 +4,7 @@
 // "Send" checks the address and the message length, posts the invitation and, once it is
 // answered, reports the outcome and asks to be closed ("closeMailPanel").
 
+#include "model/services/RequestOnce.h"
 #include "platform/ui/UIComponent.h"
 
 #include <memory>
@@ -15,10 +16,6 @@ class Label;
 class TextArea;
 class TextInput;
 }  // namespace components
-
-namespace server {
-class DataController;
-}
 
 namespace share {
 
@@ -39,7 +36,7 @@ class MailForm : public platform::ui::UIComponent {
   components::TextArea* messageArea() const { return txtMessage_; }
   components::Button* sendButton() const { return btnSend_; }
   components::Button* cancelButton() const { return btnCancel_; }
-  bool isSending() const { return request_ != nullptr; }
+  bool isSending() const { return request_.isBusy(); }
 
  protected:
   void createChildren() override;
@@ -54,7 +51,7 @@ class MailForm : public platform::ui::UIComponent {
   components::Button* btnSend_ = nullptr;
   components::Button* btnCancel_ = nullptr;
   bool listening_ = false;
-  std::shared_ptr<server::DataController> request_;
+  services::RequestHandle request_;
 };
 
 }  // namespace share

@@ -10,7 +10,6 @@
 #include "model/util/StringUtils.h"
 #include "platform/Text.h"
 #include "platform/net/UrlEncoding.h"
-#include "server/DataController.h"
 #include "share/AddContacts.h"
 #include "share/ShareAssets.h"
 #include "share/ShareConstants.h"
@@ -95,12 +94,6 @@ void ShareDocument::createChildren() {
   search_->addEventListener(ShareConstants::EVENT_SEARCH_CONTACTS, [this](platform::Event&) { search(); }, this);
   updateContacts();
   if (!docId_.empty()) loadSharedUsers();
-}
-
-std::shared_ptr<server::DataController> ShareDocument::newRequest(std::shared_ptr<server::DataController>& slot) {
-  if (slot) slot->removeEventListeners(this);
-  slot = std::make_shared<server::DataController>();
-  return slot;
 }
 
 void ShareDocument::setDocId(const std::string& id) {
@@ -296,19 +289,12 @@ void ShareDocument::removeRow(const std::string& mailId) {
 
 void ShareDocument::loadSharedUsers() {
   emptyList();
-  auto request = newRequest(usersRequest_);
-  request->addEventListener(
-      model::KVEventConstants::EVENT_REQ_RESULT,
-      [this](platform::Event& e) {
-        usersRequest_->removeEventListeners(this);
-        sharedUsersLoaded(server::resultOf(e));
-      },
-      this);
   const bool ws = useWorkspace();
-  request->send(ManageModel::instance().appBaseURL +
-                    (ws ? ShareConstants::STR_URL_GET_WORKSPACE_SHARED_USERS : ShareConstants::STR_URL_GET_DOC_SHARED_USERS),
-                {{ws ? "workSpaceId" : "docId", ws ? workspaceId_ : docId_},
-                 {"v", std::to_string(model::TimeStamp::getTimeStamp())}});
+  usersRequest_ = services::requestOnce(
+      ManageModel::instance().appBaseURL +
+          (ws ? ShareConstants::STR_URL_GET_WORKSPACE_SHARED_USERS : ShareConstants::STR_URL_GET_DOC_SHARED_USERS),
+      {{ws ? "workSpaceId" : "docId", ws ? workspaceId_ : docId_}, {"v", std::to_string(model::TimeStamp::getTimeStamp())}},
+      [this](const server::RequestResultPtr& result) { sharedUsersLoaded(result); });
 }
 
 void ShareDocument::sharedUsersLoaded(const server::RequestResultPtr& result) {
@@ -328,7 +314,7 @@ void ShareDocument::sharedUsersLoaded(const server::RequestResultPtr& result) {
   markCards();
 }
 
-bool ShareDocument::isLoadingSharedUsers() const { return usersRequest_ && usersRequest_->isBusy(); }
+bool ShareDocument::isLoadingSharedUsers() const { return usersRequest_.isBusy(); }
 
 std::map<std::string, SharedListItem*> ShareDocument::arrSharedUsers() const {
   std::map<std::string, SharedListItem*> out;
@@ -398,17 +384,13 @@ std::vector<std::pair<std::string, std::string>> ShareDocument::getParams() cons
 
 void ShareDocument::applyPermission(const std::string& docId) {
   if (!docId.empty()) docId_ = docId;
-  auto request = newRequest(updateRequest_);
-  request->addEventListener(
-      model::KVEventConstants::EVENT_REQ_RESULT,
-      [this](platform::Event& e) {
-        updateRequest_->removeEventListeners(this);
-        dispatchEvent(model::UIEvent(ShareConstants::EVENT_UPDATE_PERMISSIONS_COMPLETE, false, false, e.data()));
-      },
-      this);
-  request->send(ManageModel::instance().appBaseURL + (useWorkspace() ? ShareConstants::STR_URL_UPDATE_WORKSPACE_PERMISSIONS
-                                                                     : ShareConstants::STR_URL_UPDATE_DOC_PERMISSIONS),
-                getParams());
+  updateRequest_ = services::requestOnce(
+      ManageModel::instance().appBaseURL +
+          (useWorkspace() ? ShareConstants::STR_URL_UPDATE_WORKSPACE_PERMISSIONS : ShareConstants::STR_URL_UPDATE_DOC_PERMISSIONS),
+      getParams(), [this](const server::RequestResultPtr& result) {
+        dispatchEvent(
+            model::UIEvent(ShareConstants::EVENT_UPDATE_PERMISSIONS_COMPLETE, false, false, server::toValue(result)));
+      });
 }
 
 // ---- taps -------------------------------------------------------------------------------
@@ -429,16 +411,10 @@ void ShareDocument::onShareContact(platform::Event& e) {
     if (self.empty() || mail != self) removeRow(mail);
     markCards();
   } else if (action == ShareConstants::ACTION_DELETE) {
-    auto request = newRequest(deleteRequest_);
-    request->addEventListener(
-        model::KVEventConstants::EVENT_REQ_RESULT,
-        [this](platform::Event&) {
-          deleteRequest_->removeEventListeners(this);
-          reloadContacts();
-        },
-        this);
-    request->send(ManageModel::instance().appBaseURL + ShareConstants::STR_URL_DELETE_CONTACTS +
-                  "?contactIds=" + platform::net::percentEncode(mail));
+    deleteRequest_ = services::requestOnce(
+        ManageModel::instance().appBaseURL + ShareConstants::STR_URL_DELETE_CONTACTS +
+            "?contactIds=" + platform::net::percentEncode(mail),
+        {}, [this](const server::RequestResultPtr&) { reloadContacts(); });
   }
 }
 
@@ -473,8 +449,7 @@ void ShareDocument::removeAllItems() {
   }
   if (waitingForContacts_) ManageModel::instance().removeEventListeners(this);
   waitingForContacts_ = false;
-  for (auto* r : {&usersRequest_, &updateRequest_, &deleteRequest_})
-    if (*r) (*r)->removeEventListeners(this);
+  for (services::RequestHandle* r : {&usersRequest_, &updateRequest_, &deleteRequest_}) r->cancel();
   removeCards();
   if (addPanel_) {
     addPanel_->removeEventListeners(this);

@@ -6,6 +6,7 @@
 // with its role and rights. Taps change only this list; applyPermission() replaces the
 // document's whole shared list on the server in one request.
 
+#include "model/services/RequestOnce.h"
 #include "platform/ui/UIComponent.h"
 #include "server/RequestResult.h"
 #include "share/AddContacts.h"
@@ -26,10 +27,6 @@ class Button;
 class Label;
 class SearchBox;
 }  // namespace components
-
-namespace server {
-class DataController;
-}
 
 namespace share {
 
@@ -82,7 +79,6 @@ class ShareDocument : public platform::ui::UIComponent {
   void updateDisplayList(double w, double h) override;
 
  private:
-  std::shared_ptr<server::DataController> newRequest(std::shared_ptr<server::DataController>& slot);
   void freshCopy();
   void buildPicker();
   void removeCards();
@@ -118,7 +114,7 @@ class ShareDocument : public platform::ui::UIComponent {
   SharedListItemContainer* list_ = nullptr;
   QPointer<AddContacts> addPanel_;
 
-  std::shared_ptr<server::DataController> usersRequest_, updateRequest_, deleteRequest_;
+  services::RequestHandle usersRequest_, updateRequest_, deleteRequest_;
 };
 
 }  // namespace share

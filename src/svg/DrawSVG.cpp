@@ -325,10 +325,26 @@ void DrawSVG::updateDisplayList(double, double) {}
 
 void DrawSVG::writeCoordinates(const platform::Record& box) {
   if (!_xmlData) return;
-  static const std::pair<const char*, const char*> keys[] = {{"x", "x"}, {"y", "y"}, {"w", "width"}, {"h", "height"}};
-  for (auto [key, attr] : keys) {
-    auto it = box.find(key);
-    if (it != box.end()) platform::xml::setAttr(_xmlData, attr, valueText(it->second));
+  static const std::pair<const char*, std::string_view> keys[] = {
+      {"x", "x"}, {"y", "y"}, {"w", "width"}, {"h", "height"}};
+  // The four attributes found in one walk (the first of a name, as a look-up finds it);
+  // a missing one is added after the others, in this order.
+  pugi::xml_attribute found[4];
+  int toFind = 4;
+  for (pugi::xml_attribute a = _xmlData.first_attribute(); a && toFind; a = a.next_attribute()) {
+    const std::string_view n = a.name();
+    for (int i = 0; i < 4; ++i)
+      if (!found[i] && n == keys[i].second) {
+        found[i] = a;
+        --toFind;
+        break;
+      }
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto it = box.find(keys[i].first);
+    if (it == box.end()) continue;
+    pugi::xml_attribute a = found[i] ? found[i] : _xmlData.append_attribute(keys[i].second.data());
+    a.set_value(valueText(it->second).c_str());
   }
 }
 
@@ -454,15 +470,28 @@ void DrawSVG::completeCreations(std::uint64_t serial) {
 }
 
 void DrawSVG::createChildren() {
-  platform::Record box;
-  auto whole = [&](const char* attr) {
-    double v = platform::parseNumber(_xmlData.attribute(attr).value());
+  // The element's box, its four attributes found in one walk (the first of a name counts).
+  const char* text[4] = {"", "", "", ""};
+  static constexpr std::string_view names[4] = {"x", "y", "width", "height"};
+  bool seen[4] = {};
+  for (pugi::xml_attribute a = _xmlData.first_attribute(); a; a = a.next_attribute()) {
+    const std::string_view n = a.name();
+    for (int i = 0; i < 4; ++i)
+      if (!seen[i] && n == names[i]) {
+        seen[i] = true;
+        text[i] = a.value();
+        break;
+      }
+  }
+  auto whole = [](const char* t) {
+    double v = platform::parseNumber(t);
     return std::isfinite(v) ? std::trunc(v) : 0.0;
   };
-  box["x"] = whole("x");
-  box["y"] = whole("y");
-  box["w"] = whole("width");
-  box["h"] = whole("height");
+  platform::Record box;
+  box["x"] = whole(text[0]);
+  box["y"] = whole(text[1]);
+  box["w"] = whole(text[2]);
+  box["h"] = whole(text[3]);
   if (drawsOnDemand_) {
     layout(box);
     if (prepareDrawOnDemand()) {
@@ -650,6 +679,16 @@ void DrawSVG::mouseDoubleClickHandler() {
   editor->setFlag(QGraphicsItem::ItemIsFocusable, true);
   editor->selectAll();
   editor->takeFocus();
+}
+
+void DrawSVG::startLabelEditing() {
+  if (!isCreated()) return;
+  ensureDrawn();
+  beginLabelEditing();
+}
+
+void DrawSVG::whenLabelUpdated(std::function<void(const std::string&)> fn) {
+  addEventListener("labelUpdated", [fn = std::move(fn)](platform::Event& e) { fn(e.data().toText()); });
 }
 
 void DrawSVG::focusOutText() {

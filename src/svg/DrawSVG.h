@@ -83,6 +83,8 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // ---- Binding ------------------------------------------------------------------------
   // The element's kind, "shape" or "connector" (QGraphicsItem::type() is the item type).
   const std::string& getType() const { return type_; }
+  // The element's kv:id (the view's display name).
+  std::string id() const { return name(); }
   void setType(const std::string& type) { type_ = type; }
   pugi::xml_node xmlData() const { return _xmlData; }
   // Binds the element: display name from its kv:id, type from its type attribute.
@@ -141,6 +143,11 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // them calls contentBoundsChanged(). A view still to draw reports its element box grown
   // by a margin for strokes, arrowheads and the label.
   QRectF boundingRect() const override;
+  // The area the drawing covers, children included, in view coordinates (drawn first).
+  QRectF drawnBounds() {
+    ensureDrawn();
+    return boundingRect() | childrenBoundingRect();
+  }
   // Tells the scene that the drawn area changed and recomputes it at the next use.
   void contentBoundsChanged();
   // The view takes a touch on its own drawing or where a visible descendant that takes
@@ -197,6 +204,11 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   LabelTextArea* labelEditor() const { return userTextField ? userTextField->editor() : nullptr; }
   // Starts label editing as a double tap does (the canvas forwards its double taps here).
   void beginLabelEditing() { mouseDoubleClickHandler(); }
+  // The same for a view on the canvas: nothing before the view is created; a view still to
+  // draw draws first, for the label is edited where the view draws it.
+  void startLabelEditing();
+  // Runs fn with the new text whenever a label edit ends with a changed text ("labelUpdated").
+  void whenLabelUpdated(std::function<void(const std::string&)> fn);
 
   // ---- Teardown ------------------------------------------------------------------------
   // Removes (and deletes) every display child, first to last.

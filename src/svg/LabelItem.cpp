@@ -152,7 +152,7 @@ void LabelItem::restyle() {
 
 void LabelItem::geometryNews() const {
   for (QGraphicsItem* p = parentItem(); p; p = p->parentItem())
-    if (auto* view = dynamic_cast<DrawSVG*>(p)) {
+    if (auto* view = qgraphicsitem_cast<DrawSVG*>(p)) {
       view->contentBoundsChanged();
       return;
     }

@@ -4,6 +4,7 @@
 
 #include "view/Editor.h"
 
+#include "connectors/DrawConnector.h"
 #include "model/constants/Constants.h"
 #include "model/constants/KVDiagramEventConstants.h"
 #include "model/namespaces/KVNamespace.h"
@@ -28,7 +29,7 @@ void ConnectorDrawing::openAddNextMenu(ElementView* connector) {
       [this](platform::Event& e) { listChangeHandler(e.data().toXml()); },
       // Tagged with the canvas, which lets go of the menu's handlers when it closes the menu.
       &canvas_);
-  pugi::xml_node el = va::xml(connector);
+  pugi::xml_node el = connector->xmlData();
   auto end = canvas_.toStage({attrNum(el, kAttrX) + attrNum(el, kAttrW), attrNum(el, kAttrY) + attrNum(el, kAttrH)});
   const double W = canvas_.viewport()->width(), H = canvas_.viewport()->height();
   if (end.x + PopupListMenu::WIDTH > W) end.x = W - PopupListMenu::WIDTH - 2;
@@ -38,11 +39,11 @@ void ConnectorDrawing::openAddNextMenu(ElementView* connector) {
 
 void ConnectorDrawing::listChangeHandler(pugi::xml_node entry) {
   ElementView* c = addNextConnector_;
-  if (!entry || !c || !canvas_.viewById(va::id(c))) {
+  if (!entry || !c || !canvas_.viewById(c->id())) {
     canvas_.removeListPopup();
     return;
   }
-  pugi::xml_node ce = va::xml(c);
+  pugi::xml_node ce = c->xmlData();
   pugi::xml_node n = canvas_.copyLibraryShape(entry.attribute("name").as_string());
   if (!n) {
     canvas_.removeListPopup();
@@ -51,7 +52,8 @@ void ConnectorDrawing::listChangeHandler(pugi::xml_node entry) {
   double ex = attrNum(ce, kAttrX) + attrNum(ce, kAttrW), ey = attrNum(ce, kAttrY) + attrNum(ce, kAttrH);
   canvas_.buildShapeSource(n, {ex, ey});
   auto sides = glue::sideIndices(attrText(n, "gluepoints"), attrNum(n, kAttrW), attrNum(n, kAttrH));
-  va::setEndShapeID(c, model::kv::id(n));
+  connectors::DrawConnector* connector = va::asConnector(c);
+  if (connector) connector->setEndShapeID(model::kv::id(n));
   xml::setAttr(ce, "endShapeID", model::kv::id(n));
   double a = va::getAngle(c);
   std::string side;
@@ -74,13 +76,13 @@ void ConnectorDrawing::listChangeHandler(pugi::xml_node entry) {
     auto it = std::find_if(pts.begin(), pts.end(), [&](const glue::IndexedPoint& q) { return q.index == index; });
     xml::setAttr(ce, "glueEndPoint", static_cast<double>(index));
     xml::setAttr(ce, "gluePositionEnd", side);
-    va::setGluePositionEnd(c, side);
+    if (connector) connector->setGluePositionEnd(side);
     if (it != pts.end()) {
       xml::setAttr(n, kAttrX, attrNum(n, kAttrX) - it->x);
       xml::setAttr(n, kAttrY, attrNum(n, kAttrY) - it->y);
     }
   }
-  va::setCoordinates(c, Box::full(attrNum(ce, kAttrX), attrNum(ce, kAttrY), attrNum(ce, kAttrW), attrNum(ce, kAttrH)));
+  c->setBox(Box::full(attrNum(ce, kAttrX), attrNum(ce, kAttrY), attrNum(ce, kAttrW), attrNum(ce, kAttrH)));
   pugi::xml_document copyDoc;
   pugi::xml_node copy = copyDoc.append_copy(n);
   canvas_.createShapes({copy}, true, true, true, false);

@@ -4,8 +4,10 @@
 
 #include "view/Editor.h"
 
+#include "connectors/DrawConnector.h"
 #include "model/constants/Constants.h"
 #include "model/namespaces/KVNamespace.h"
+#include "svg/DrawSVGShapes.h"
 #include "view/EditorSupport.h"
 #include "view/Selection.h"
 #include "view/ViewAccess.h"
@@ -91,7 +93,7 @@ void ConnectorDrawing::mouseMoveDrawConnector(const TouchEvent& e) {
     connectorAddOp_ = canvas_.createShapes({xmlConnector_}, true, true, true, true);
     boolConnector_ = false;
     ElementView* v = canvas_.viewById(connectorId_);
-    xmlConnector_ = v ? va::xml(v) : model::kv::childById(page_, connectorId_);
+    xmlConnector_ = v ? v->xmlData() : model::kv::childById(page_, connectorId_);
   }
   platform::Point p = canvas_.toPage({e.stageX, e.stageY});
   if (xmlConnector_) {
@@ -99,7 +101,7 @@ void ConnectorDrawing::mouseMoveDrawConnector(const TouchEvent& e) {
     xml::setAttr(xmlConnector_, kAttrH, p.y - ptConnectorStart_.y);
   }
   const Views* sel = canvas_.connectorSelector()->targets();
-  if (sel && !sel->empty() && va::id(sel->front()) == connectorId_) {
+  if (sel && !sel->empty() && sel->front()->id() == connectorId_) {
     canvas_.removeEventListener(TouchEventTypes::MOUSE_MOVE, drawMoveId_);
     drawMoveId_ = 0;
     ElementView* c = sel->front();
@@ -122,7 +124,7 @@ void ConnectorDrawing::mouseUpDrawConnector(const TouchEvent& e, bool rolledOut)
   }
   GlueMatch m = rolledOut ? GlueMatch{} : canvas_.checkConnectorGlueMatch({e.stageX, e.stageY});
   if (connectorAddOp_ && c && !m && !rolledOut) {
-    pugi::xml_node el = va::xml(c);
+    pugi::xml_node el = c->xmlData();
     if (attrText(el, "endShapeID").empty() && canvas_.viewById(attrText(el, "startShapeID"))) openAddNextMenu(c);
   }
   connectorAddOp_.reset();
@@ -133,37 +135,40 @@ void ConnectorDrawing::mouseUpDrawConnector(const TouchEvent& e, bool rolledOut)
 }
 
 void ConnectorDrawing::setConnectorCoordinates(const std::string& kind, ElementView* shape) {
-  if (dragViews_.empty() || !va::isConnector(dragViews_.front())) return;
+  if (dragViews_.empty() || !dragViews_.front()->isConnectorView()) return;
   ElementView* conn = dragViews_.front();
   uiCurrentConnector_ = conn;
   ElementView* test = selectedGlueButton_ ? selectedGlueButton_.control : shape;
-  pugi::xml_node el = va::xml(conn);
+  pugi::xml_node el = conn->xmlData();
+  connectors::DrawConnector* connector = va::asConnector(conn);
   if (test) {
     auto r = canvas_.checkConnectorsWithPadding(test, conn);
     if (!r) return;
     std::string side = canvas_.getGluePosition(test, r->gluePointX, r->gluePointY);
     if (kind == ConnectorSelector::CONNECTOR_START_SCALE && r->connectedCoordinates == "first") {
-      va::setStartShapeID(conn, va::id(test));
+      if (connector) connector->setStartShapeID(test->id());
       xml::setAttr(el, "gluePositionStart", side);
-      va::setGluePositionStart(conn, side);
+      if (connector) connector->setGluePositionStart(side);
       xml::setAttr(el, "glueStartPoint", static_cast<double>(r->gluePosition));
     } else if (kind == ConnectorSelector::CONNECTOR_END_SCALE && r->connectedCoordinates == "second") {
-      va::setEndShapeID(conn, va::id(test));
+      if (connector) connector->setEndShapeID(test->id());
       xml::setAttr(el, "gluePositionEnd", side);
-      va::setGluePositionEnd(conn, side);
+      if (connector) connector->setGluePositionEnd(side);
       xml::setAttr(el, "glueEndPoint", static_cast<double>(r->gluePosition));
     }
-  } else if (kind == ConnectorSelector::CONNECTOR_START_SCALE) {
-    va::setStartShapeID(conn, "");
-  } else {
-    va::setEndShapeID(conn, "");
+  } else if (connector && kind == ConnectorSelector::CONNECTOR_START_SCALE) {
+    connector->setStartShapeID("");
+  } else if (connector) {
+    connector->setEndShapeID("");
   }
 }
 
 void ConnectorDrawing::refreshConnector(ElementView* shape, double oldWidth, double oldHeight) {
-  auto pts = glue::rescaleFlat(va::gluePoints(shape), oldWidth, oldHeight, va::width(shape), va::height(shape));
-  va::setGlueButtonCoordinates(shape, pts);
-  va::createShapeGluePoints(shape);
+  auto pts = glue::rescaleFlat(va::gluePoints(shape), oldWidth, oldHeight, shape->boxWidth(), shape->boxHeight());
+  if (auto* s = va::asShape(shape)) {
+    s->setGlueButtonCoordinates(pts);
+    s->createShapeGluePoints();
+  }
   canvas_.transformTool()->checkGluePoints();
 }
 

@@ -270,7 +270,7 @@ Views Editor::pageViews() const {
   Views out;
   if (!uiPage_) return out;
   for (QGraphicsItem* child : uiPage_->views())
-    if (auto* v = va::asElementView(child)) out.push_back(v);
+    if (auto* v = qgraphicsitem_cast<ElementView*>(child)) out.push_back(v);
   return out;
 }
 
@@ -316,21 +316,21 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
   const bool hasW = w && *w && std::string_view(w) != "0", hasH = h && *h && std::string_view(h) != "0";
   const bool hasX = x && *x, hasY = y && *y;
   const double xn = hasX ? glue::num(x) : 0, yn = hasY ? glue::num(y) : 0;
-  if (hasW) va::setWidth(v, wn);
-  if (hasH) va::setHeight(v, hn);
-  if (hasX) va::setX(v, xn);
-  if (hasY) va::setY(v, yn);
-  va::setCoordinatesForCreation(v, Box::full(va::x(v), va::y(v), wn, hn));
+  if (hasW) v->setWidth(wn);
+  if (hasH) v->setHeight(hn);
+  if (hasX) v->setX(xn);
+  if (hasY) v->setY(yn);
+  v->setBoxForCreation(Box::full(v->x(), v->y(), wn, hn));
   QPointer<ElementView> guard(v);
-  va::onCreationComplete(v, [this, guard] {
+  v->whenCreationCompletes([this, guard] {
     if (!guard) return;
     pageIndex_->touch(guard.data());
     dispatchEvent(model::UIEvent(model::KVDiagramEventConstants::EVENT_SHAPE_CREATED, false, false,
                                  platform::Value::object(static_cast<ElementView*>(guard.data()))));
   });
-  va::onLabelUpdated(v, [this, guard](const std::string& text) {
+  v->whenLabelUpdated([this, guard](const std::string& text) {
     if (!guard || !Operations::get()) return;
-    OperationPtr op = Operations::get()->textChange({va::id(guard)}, text);
+    OperationPtr op = Operations::get()->textChange({guard->id()}, text);
     op->setUndoable(true);
     op->setCollaboration(true);
     op->doOperation();
@@ -456,7 +456,7 @@ std::optional<QRectF> Editor::rectPageContent() const {
   QRectF box;
   bool any = false;
   for (ElementView* v : pageViews()) {
-    pugi::xml_node e = va::xml(v);
+    pugi::xml_node e = v->xmlData();
     if (!e) continue;
     auto pick = [&](const char* actual, const char* plain) {
       std::string a = attrText(e, actual);
@@ -682,19 +682,19 @@ void Editor::deleteGestureShapes(QRectF r) {
   };
   ElementView* hit = nullptr;
   for (ElementView* v : pageViews()) {
-    double x = va::x(v), y = va::y(v), w = va::width(v), h = va::height(v);
+    double x = v->x(), y = v->y(), w = v->boxWidth(), h = v->boxHeight();
     // A view still to draw whose waiting box (which holds all it will draw) misses the stroke
     // cannot overlap it.
-    if (va::isDrawPending(v) && !uiPage_->mapRectFromItem(v, v->boundingRect()).intersects(s) &&
+    if (v->isDrawPending() && !uiPage_->mapRectFromItem(v, v->boundingRect()).intersects(s) &&
         !inside(s, x, y) && !inside(s, x + w, y) && !inside(s, x, y + h) && !inside(s, x + w, y + h))
       continue;
-    QRectF drawn = uiPage_->mapRectFromItem(v, va::drawnBounds(v));
+    QRectF drawn = uiPage_->mapRectFromItem(v, v->drawnBounds());
     bool overlap = inside(s, x, y) || inside(s, x + w, y) || inside(s, x, y + h) || inside(s, x + w, y + h) ||
                    inside(drawn, s.left(), s.top()) || inside(drawn, s.right(), s.top()) ||
                    inside(drawn, s.left(), s.bottom()) || inside(drawn, s.right(), s.bottom());
     if (overlap) hit = v;
   }
-  if (hit) deleteShapes(xmlPage_, {va::id(hit)}, true, true);
+  if (hit) deleteShapes(xmlPage_, {hit->id()}, true, true);
 }
 
 void Editor::moveShapes(const Views& views) {

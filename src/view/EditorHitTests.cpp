@@ -22,8 +22,8 @@ std::vector<ElementView*> Editor::getObjectsUnderRectangle(const QRectF& pageRec
   for (ElementView* v : pageViews()) {
     // A view still to draw lies within its waiting box; one that misses the rectangle
     // cannot lie inside it, so it need not draw.
-    if (va::isDrawPending(v) && !uiPage_->mapRectFromItem(v, v->boundingRect()).intersects(pageRect)) continue;
-    QRectF b = uiPage_->mapRectFromItem(v, va::drawnBounds(v));
+    if (v->isDrawPending() && !uiPage_->mapRectFromItem(v, v->boundingRect()).intersects(pageRect)) continue;
+    QRectF b = uiPage_->mapRectFromItem(v, v->drawnBounds());
     if (pageRect.contains(b)) out.push_back(v);
   }
   return out;
@@ -33,11 +33,11 @@ platform::Point Editor::glueDotStagePosition(const GlueMatch& m) const {
   if (!m) return {};
   QPointF origin;
   if (!pageIndex_->dotOrigin(m.control, m.button, origin)) origin = QPointF();
-  return toStage({va::x(m.control) + origin.x(), va::y(m.control) + origin.y()});
+  return toStage({m.control->x() + origin.x(), m.control->y() + origin.y()});
 }
 
 std::optional<EndBoxMatch> Editor::checkConnectorsWithPadding(ElementView* shape, ElementView* connector) {
-  pugi::xml_node c = va::xml(connector), s = va::xml(shape);
+  pugi::xml_node c = connector->xmlData(), s = shape->xmlData();
   double cx = attrNum(c, kAttrX), cy = attrNum(c, kAttrY);
   double ex = cx + attrNum(c, kAttrW), ey = cy + attrNum(c, kAttrH);
   double sx = attrNum(s, kAttrX), sy = attrNum(s, kAttrY);
@@ -48,11 +48,11 @@ std::optional<EndBoxMatch> Editor::checkConnectorsWithPadding(ElementView* shape
   for (size_t i = 0; i + 1 < pts.size(); i += 2) {
     double gx = sx + pts[i], gy = sy + pts[i + 1];
     if (inBox(gx, gy, cx, cy)) {
-      va::setCoordinates(connector, Box::full(gx, gy, ex - gx, ey - roundHalfUp(gy)));
+      connector->setBox(Box::full(gx, gy, ex - gx, ey - roundHalfUp(gy)));
       return EndBoxMatch{"first", pts[i], pts[i + 1], static_cast<int>(i / 2)};
     }
     if (inBox(gx, gy, ex, ey)) {
-      va::setCoordinates(connector, Box::full(cx, cy, gx - cx, gy - cy));
+      connector->setBox(Box::full(cx, cy, gx - cx, gy - cy));
       return EndBoxMatch{"second", pts[i], pts[i + 1], static_cast<int>(i / 2)};
     }
   }

@@ -98,7 +98,7 @@ void LongPressMenu::onLongClick(ElementView* held) {
   // The held shape may have left the page while the finger was down.
   if (!held || !canvas_.isOnPage(held)) return;
   uiSelectedControl_ = held;
-  xmlSelectedShape_ = va::xml(held);
+  xmlSelectedShape_ = held->xmlData();
   PopupListMenu* menu = openListPopup(PopupListMenu::MODE_REPLACE, PopupListMenu::REPLACE_HEIGHT);
   menu->addEventListener(
       model::KVDiagramEventConstants::EVENT_MENU_ITEM_SELECTED,
@@ -111,7 +111,7 @@ void LongPressMenu::onLongClick(ElementView* held) {
   }
   const double z = canvas_.zoomPage();
   const platform::Point o = canvas_.pagePosition();
-  const double x = va::x(held), y = va::y(held), w = va::width(held);
+  const double x = held->x(), y = held->y(), w = held->boxWidth();
   const double W = canvas_.viewport()->width(), H = canvas_.viewport()->height();
   double px = (x + w) * z + o.x, py = y * z + o.y;
   if (px + PopupListMenu::WIDTH > W)
@@ -124,7 +124,7 @@ void LongPressMenu::onLongClick(ElementView* held) {
 
 void LongPressMenu::updateShape(pugi::xml_node entry) {
   ElementView* s = uiSelectedControl_.data();
-  pugi::xml_node current = s ? va::xml(s) : pugi::xml_node();
+  pugi::xml_node current = s ? s->xmlData() : pugi::xml_node();
   pugi::xml_node drawing = entry ? canvas_.copyLibraryShape(entry.attribute("name").as_string()) : pugi::xml_node();
   // Without the held shape or a drawing of the picked kind there is nothing to swap.
   // A locked shape keeps its kind.
@@ -136,7 +136,7 @@ void LongPressMenu::updateShape(pugi::xml_node entry) {
   const std::string sw = text(current, "width"), sh = text(current, "height");
   const double w = glue::num(sw), h = glue::num(sh);
   canvas_.buildShapeSource(drawing, {glue::num(text(current, "x")), glue::num(text(current, "y"))});
-  model::kv::setId(drawing, va::id(s));
+  model::kv::setId(drawing, s->id());
   pugi::xml_node t = canvas_.scratchCopy(drawing);
   if (w0 > 0 && h0 > 0) va::rescaleDrawing(t, w0, h0, w, h);
   platform::xml::setAttr(t, "gluepoints", glue::rescaleText(text(drawing, "gluepoints"), w0, h0, w, h));
@@ -144,7 +144,7 @@ void LongPressMenu::updateShape(pugi::xml_node entry) {
   platform::xml::setAttr(t, "width", sw);
   platform::xml::setAttr(t, "height", sh);
   for (const char* a : kCarriedOver) platform::xml::setAttr(t, a, text(current, a));
-  OperationPtr op = Operations::get()->shapeChange({va::id(s)}, t, current);
+  OperationPtr op = Operations::get()->shapeChange({s->id()}, t, current);
   op->setUndoable(true);
   op->setCollaboration(true);
   op->doOperation();

@@ -1,7 +1,7 @@
 #include "view/PageDisposal.h"
 
+#include "svg/DrawSVG.h"
 #include "view/PageContainer.h"
-#include "view/ViewAccess.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -33,7 +33,7 @@ void PageDisposal::take(QGraphicsScene* scene, PageContainer* page, std::vector<
   if (page) {
     r.views = page->views();
     for (QGraphicsItem* item : r.views)
-      if (ElementView* v = va::asElementView(item)) va::retire(v);
+      if (auto* v = qgraphicsitem_cast<svg::DrawSVG*>(item)) v->retire();
   }
   pages_.push_back(std::move(r));
   // The first slice waits for what the close shows to be painted.

@@ -6,7 +6,6 @@
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
 #include "view/GlueGeometry.h"
-#include "view/ViewAccess.h"
 
 #include <QGraphicsObject>
 
@@ -117,9 +116,9 @@ void PageIndex::add(ElementView* v) {
   e = Entry{};
   e.view = v;
   e.order = nextOrder_++;
-  e.id = va::id(v);
-  e.connector = va::isConnector(v);
-  e.shape = va::isShape(v);
+  e.id = v->id();
+  e.connector = v->isConnectorView();
+  e.shape = v->isShapeView();
   slotOf_[v] = slot;
   if (!e.id.empty()) byId_[e.id] = slot;
   markDirty(slot);
@@ -204,7 +203,7 @@ void PageIndex::refresh(int slot) {
   e.dotsRead = false;
   e.dots.clear();
   ElementView* v = live(slot);
-  pugi::xml_node el = v ? va::xml(v) : pugi::xml_node();
+  pugi::xml_node el = v ? v->xmlData() : pugi::xml_node();
   // One pass over the element's attributes picks out all that the index keeps.
   const char *x = nullptr, *y = nullptr, *w = nullptr, *h = nullptr, *locked = nullptr, *name = nullptr,
              *start = nullptr, *end = nullptr;
@@ -249,7 +248,7 @@ void PageIndex::refresh(int slot) {
 const std::vector<QPointF>& PageIndex::dotsOf(Entry& e) {
   if (!e.dotsRead) {
     e.dotsRead = true;
-    pugi::xml_node el = e.view && e.shape ? va::xml(e.view.data()) : pugi::xml_node();
+    pugi::xml_node el = e.view && e.shape ? e.view->xmlData() : pugi::xml_node();
     e.dots = el ? dotOrigins(attr(el, "gluepoints")) : std::vector<QPointF>();
   }
   return e.dots;

@@ -5,8 +5,8 @@
 // to a shape (re-gluing, deletion).
 //
 // The canvas adds each view as it enters the page and removes it as it leaves; every change
-// made to a view through the canvas's door to the views (ViewAccess), and every attribute an
-// operation writes by itself, marks the view as changed. A changed view is read again from
+// a view tells of through its change notice (a write to its element, a move), and every
+// attribute an operation writes by itself, marks the view as changed. A changed view is read again from
 // its page element (position, size, lock, kind, glue points, glued shape ids) at the next
 // question, so a touch costs only the views that changed since the last one. A page just
 // built is read a few thousand views a frame until it is all read.

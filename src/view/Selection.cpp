@@ -31,7 +31,7 @@ Selection::~Selection() {
 }
 
 bool Selection::isTargetLocked(const ElementView* v) const {
-  return v && attrText(va::xml(v), Constants::PROP_EDIT_LOCKED.c_str()) == "true";
+  return v && attrText(v->xmlData(), Constants::PROP_EDIT_LOCKED.c_str()) == "true";
 }
 
 Views Selection::removeLockedTargets(const Views& views) const {
@@ -114,16 +114,16 @@ const Views* Selection::getSelectedAssets() const { return frame_.targets(); }
 
 Ids Selection::getSelectedAssetsID(const Views& views) const {
   Ids out;
-  for (auto* v : views) out.push_back(va::id(v));
+  for (auto* v : views) out.push_back(v->id());
   return out;
 }
 
 Ids Selection::getAllSelectedID() const {
   Ids out;
   if (auto* t = frame_.targets())
-    for (auto* v : *t) out.push_back(va::id(v));
+    for (auto* v : *t) out.push_back(v->id());
   if (auto* c = handles_.targets())
-    for (auto* v : *c) out.push_back(va::id(v));
+    for (auto* v : *c) out.push_back(v->id());
   return out;
 }
 
@@ -131,7 +131,7 @@ Views Selection::getSelectedShapes() const {
   Views out;
   if (auto* t = frame_.targets())
     for (auto* v : *t)
-      if (va::isShape(v)) out.push_back(v);
+      if (v->isShapeView()) out.push_back(v);
   return out;
 }
 
@@ -141,7 +141,7 @@ Views Selection::getSelectedConnectors() const {
   Views out;
   if (auto* t = frame_.targets())
     for (auto* v : *t)
-      if (va::isConnector(v)) out.push_back(v);
+      if (v->isConnectorView()) out.push_back(v);
   if (auto* c = handles_.targets())
     for (auto* v : *c) out.push_back(v);
   return out;
@@ -151,12 +151,12 @@ Ids Selection::getSelectedConnectorID() const { return getSelectedAssetsID(getSe
 
 std::string Selection::getCurrentAssetType(const Views* views) const {
   if (!views || views->empty()) return {};
-  return va::type(views->front());
+  return views->front()->getType();
 }
 
 std::vector<QRectF> Selection::getShapeBounds(const Views& views) const {
   std::vector<QRectF> out;
-  for (auto* v : views) out.emplace_back(va::x(v), va::y(v), va::width(v), va::height(v));
+  for (auto* v : views) out.emplace_back(v->x(), v->y(), v->boxWidth(), v->boxHeight());
   return out;
 }
 
@@ -171,16 +171,16 @@ void Selection::showShapeGluePoints(bool show) {
     // the page tree.
     index_.forEachShape([this](ElementView* v) {
       if (!canvas_.isOnPage(v)) return;
-      if (va::childrenTouchable(v)) va::setChildrenTouchable(v, false);
-      if (va::shapeGluePointsShown(v) && !va::xml(v).attribute("hasText")) va::showShapeGluePoints(v, false);
+      if (v->mouseChildren()) v->setMouseChildren(false);
+      if (va::shapeGluePointsShown(v) && !v->xmlData().attribute("hasText")) va::showShapeGluePoints(v, false);
     });
     return;
   }
   for (ElementView* v : canvas_.pageViews()) {
-    if (!va::isShape(v)) continue;
-    va::setChildrenTouchable(v, show);
-    if (show) va::setTextSelected(v, false);
-    if (!va::xml(v).attribute("hasText")) va::showShapeGluePoints(v, show);
+    if (!v->isShapeView()) continue;
+    v->setMouseChildren(show);
+    if (show) v->isTextSelected = false;
+    if (!v->xmlData().attribute("hasText")) va::showShapeGluePoints(v, show);
   }
 }
 

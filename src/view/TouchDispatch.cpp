@@ -8,7 +8,6 @@
 #include "platform/Text.h"
 #include "svg/DisplayNode.h"
 #include "view/DrawItem.h"
-#include "view/ViewAccess.h"
 
 #include <QGraphicsScene>
 #include <QMouseEvent>
@@ -106,9 +105,9 @@ bool TouchDispatch::mouseDoubleClick(QMouseEvent* event) {
   if (canvas_.isInteractive()) {
     std::string name;
     canvas_.cullFarViews();
-    ElementView* v = va::asElementView(touchTargetAt(event->position(), name));
-    if (v && !va::isTextSelected(v)) {
-      va::beginLabelEditing(v);
+    ElementView* v = qgraphicsitem_cast<ElementView*>(touchTargetAt(event->position(), name));
+    if (v && !v->isTextSelected) {
+      v->startLabelEditing();
       event->accept();
       return false;
     }
@@ -251,7 +250,7 @@ QGraphicsItem* TouchDispatch::touchTargetAt(QPointF pos, std::string& name) cons
       if (!a->isVisible()) blocked = true;
       // A container whose children take no touches takes them itself.
       if (auto* node = dynamic_cast<svg::DisplayNode*>(a); node && !node->mouseChildren()) target = a;
-      if (auto* v = va::asElementView(a); v && !va::isTextSelected(v)) target = v;
+      if (auto* v = qgraphicsitem_cast<ElementView*>(a); v && !v->isTextSelected) target = v;
     }
     if (blocked) continue;
     if (auto* obj = target->toGraphicsObject()) name = platform::fromQString(obj->objectName());

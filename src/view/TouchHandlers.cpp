@@ -9,7 +9,6 @@
 #include "view/DrawItem.h"
 #include "view/EditorSupport.h"
 #include "view/LongPressMenu.h"
-#include "view/ViewAccess.h"
 #include "view/gesture/Gesture.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformTool.h"
@@ -52,7 +51,7 @@ void TouchDispatch::mouseDownEditor(const TouchEvent& e) {
     // Taking the focus ends label editing in any view.
     if (QGraphicsItem* focus = canvas_.canvasScene()->focusItem()) focus->clearFocus();
     GlueMatch m = canvas_.checkConnectorGlueMatch(p);
-    if (m && frame && frame->size() == 1 && va::id(frame->front()) == va::id(m.control)) {
+    if (m && frame && frame->size() == 1 && frame->front()->id() == m.control->id()) {
       canvas_.currSelectedGlueButton() = m;
       canvas_.setConnectorSelected(true);
       longPress_.reset();
@@ -98,13 +97,13 @@ void TouchDispatch::mouseDownEditor(const TouchEvent& e) {
     }
     return;
   }
-  ElementView* v = va::asElementView(t);
-  if (v && va::isShape(v) && !va::isTextSelected(v)) {
+  ElementView* v = qgraphicsitem_cast<ElementView*>(t);
+  if (v && v->isShapeView() && !v->isTextSelected) {
     connectors_.setConnectorSelected(false);
     longPress_.start(v);
     if (frame && frame->size() == 1 && frame->front() == v) {
       GlueMatch m = canvas_.checkConnectorGlueMatch(p);
-      if (m && va::id(m.control) == va::id(v)) {
+      if (m && m.control->id() == v->id()) {
         canvas_.currSelectedGlueButton() = m;
         canvas_.setConnectorSelected(true);
         longPress_.reset();
@@ -112,8 +111,8 @@ void TouchDispatch::mouseDownEditor(const TouchEvent& e) {
         return;
       }
     }
-    if (va::type(v) == Constants::STR_ASSET_SHAPE || !va::isConnector(v)) {
-      if (tool->isTargetSelected(va::id(v)) < 0) {
+    if (v->getType() == Constants::STR_ASSET_SHAPE || !v->isConnectorView()) {
+      if (tool->isTargetSelected(v->id()) < 0) {
         Views one{v};
         canvas_.showTransformTool(&one);
       }
@@ -121,10 +120,10 @@ void TouchDispatch::mouseDownEditor(const TouchEvent& e) {
     }
     return;
   }
-  if (v && va::isConnector(v) && !va::isTextSelected(v)) {
+  if (v && v->isConnectorView() && !v->isTextSelected) {
     Views one{v};
     canvas_.showConnectorSelector(&one);
-    pugi::xml_node el = va::xml(v);
+    pugi::xml_node el = v->xmlData();
     bool free = attrText(el, "startShapeID").empty() && attrText(el, "endShapeID").empty();
     if (free && !canvas_.isTargetLocked(v)) canvas_.moveShapes(one);
   }
@@ -219,7 +218,7 @@ void TouchDispatch::mouseUpEditorGroup(const TouchEvent&) {
     shGroupSelector_->graphics().clear();
     shGroupSelector_->graphicsChanged();
     Views found = canvas_.getObjectsUnderRectangle(r);
-    if (found.size() == 1 && va::isConnector(found.front()))
+    if (found.size() == 1 && found.front()->isConnectorView())
       canvas_.showConnectorSelector(&found);
     else if (!found.empty())
       canvas_.showTransformTool(&found);

@@ -11,7 +11,6 @@
 #include "view/Editor.h"
 #include "view/GlueGeometry.h"
 #include "view/PopupListMenu.h"
-#include "view/ViewAccess.h"
 #include "view/components/editmode/controls/UILibrary.h"
 
 #include <QDir>
@@ -53,7 +52,7 @@ class EditingProgramTest : public apptest::ProgramTest {
   }
   std::vector<std::string> ids() {
     std::vector<std::string> out;
-    for (auto* v : ed().pageViews()) out.push_back(view::va::id(v));
+    for (auto* v : ed().pageViews()) out.push_back(v->id());
     return out;
   }
   std::vector<std::string> addedSince(const std::vector<std::string>& before) {
@@ -204,11 +203,11 @@ TEST_F(EditingProgramTest, ALongPressOnALockedShapeNeitherReplacesNorDeletesIt) 
   openSample();
   view::ElementView* v = nullptr;
   for (auto* e : ed().pageViews())
-    if (std::string(view::va::xml(e).attribute("type").as_string()) == "shape") v = e;
+    if (std::string(e->xmlData().attribute("type").as_string()) == "shape") v = e;
   ASSERT_NE(v, nullptr);
-  const std::string id = view::va::id(v);
+  const std::string id = v->id();
   const std::string name = attr(id, "name");
-  const QPointF centre(view::va::x(v) + view::va::width(v) / 2, view::va::y(v) + view::va::height(v) / 2);
+  const QPointF centre(v->x() + v->boxWidth() / 2, v->y() + v->boxHeight() / 2);
   ui->click(win(centre));
   ui->settle(200);
   properties::PropertiesToolBar& tools = properties::PropertiesToolBar::instance();

@@ -14,7 +14,6 @@
 #include "properties/PropertiesToolBar.h"
 #include "svg/DrawSVG.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +46,7 @@ class LabelEditingProgramTest : public ProgramTest {
   }
   svg::DrawSVG* viewOf(const std::string& id) {
     for (auto* v : editor().pageViews())
-      if (view::va::id(v) == id) return dynamic_cast<svg::DrawSVG*>(v);
+      if (v->id() == id) return v;
     return nullptr;
   }
   // Every text editor item on the canvas.
@@ -194,7 +193,7 @@ TEST_F(LabelEditingProgramTest, AConnectorLabelIsAnEditorOnlyWhileItIsEdited) {
   EXPECT_EQ(std::string(elementOf(id).child_value("labeltext")), "on time");
   EXPECT_TRUE(textItems().empty());
   EXPECT_EQ(view->labelTextArea()->text(), "on time");
-  auto* connector = dynamic_cast<connectors::DrawConnector*>(view);
+  auto* connector = qgraphicsitem_cast<connectors::DrawConnector*>(view);
   ASSERT_NE(connector, nullptr);
   ASSERT_NE(connector->label(), nullptr);
   EXPECT_TRUE(connector->label()->isVisible());

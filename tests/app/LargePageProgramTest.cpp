@@ -14,7 +14,6 @@
 #include "platform/NumberText.h"
 #include "view/Editor.h"
 #include "view/PageDisposal.h"
-#include "view/ViewAccess.h"
 
 #include <QFile>
 #include <QPointer>
@@ -23,7 +22,6 @@
 
 namespace {
 
-namespace va = view::va;
 
 std::string shape(const std::string& id, double x, double y, const std::string& fill, const std::string& label,
                   const std::string& inner = "") {
@@ -108,9 +106,9 @@ class LargePageProgram : public apptest::ProgramTest {
 TEST_F(LargePageProgram, AShapeBelowTheWindowIsDrawnWhenAPanBringsItIn) {
   openTall();
   ASSERT_TRUE(inWindow({180, 140}));
-  EXPECT_FALSE(va::isDrawPending(viewOf("near")));
+  EXPECT_FALSE(viewOf("near")->isDrawPending());
   ASSERT_FALSE(inWindow({310, 2410}));
-  EXPECT_TRUE(va::isDrawPending(viewOf("far"))) << "a shape far out of sight was drawn on opening";
+  EXPECT_TRUE(viewOf("far")->isDrawPending()) << "a shape far out of sight was drawn on opening";
   QImage before = ui->grab();
   EXPECT_TRUE(near(before.pixel(win({110, 110})), qRgb(0xCC, 0x22, 0x22))) << std::hex << before.pixel(win({110, 110}));
 
@@ -131,7 +129,7 @@ TEST_F(LargePageProgram, AShapeBelowTheWindowIsDrawnWhenAPanBringsItIn) {
     for (int y = 2432; y < 2448; ++y)
       if (qGray(after.pixel(win({double(x), double(y)}))) < 100) ++dark;
   EXPECT_GT(dark, 10) << "no label text drawn over the far shape";
-  EXPECT_FALSE(va::isDrawPending(viewOf("far")));
+  EXPECT_FALSE(viewOf("far")->isDrawPending());
   // What was painted before stays as it was (the near shape is now out of sight, above).
   EXPECT_FALSE(inWindow({110, 110}));
 }
@@ -174,7 +172,7 @@ TEST_F(LargePageProgram, APageOfHundredsOfShapesStacksPansAndDragsAsItsDocumentS
   // Wheel turns down the page to row 20, never painted.
   const QPointF target(110, 400 + 20 * 140 + 10);
   ASSERT_FALSE(inWindow(target));
-  EXPECT_TRUE(va::isDrawPending(viewOf("s20_0")));
+  EXPECT_TRUE(viewOf("s20_0")->isDrawPending());
   QPoint over = win({700, 300});
   for (int i = 0; i < 200 && !(inWindow(target) && inWindow(target + QPointF(0, 300))); ++i) {
     ui->wheel(over, -120);
@@ -184,7 +182,7 @@ TEST_F(LargePageProgram, APageOfHundredsOfShapesStacksPansAndDragsAsItsDocumentS
   ui->settle(200);
   seen = ui->grab();
   EXPECT_TRUE(near(seen.pixel(win(target)), qRgb(0xAA, 0x88, 0x00))) << std::hex << seen.pixel(win(target));
-  EXPECT_FALSE(va::isDrawPending(viewOf("s20_0")));
+  EXPECT_FALSE(viewOf("s20_0")->isDrawPending());
 
   // s20_0 dragged down between the rows: drawn where it went, gone from where it was.
   ui->click(win(target + QPointF(40, 30)));
@@ -221,7 +219,7 @@ TEST_F(LargePageProgram, APageOfHundredsOfShapesStacksPansAndDragsAsItsDocumentS
 
 TEST_F(LargePageProgram, TheExportDrawsShapesThatWereNeverPainted) {
   openTall();
-  ASSERT_TRUE(va::isDrawPending(viewOf("col7")));
+  ASSERT_TRUE(viewOf("col7")->isDrawPending());
   QImage page = control::RQExport::snapshot(QRectF(0, 0, 1300, 3300));
   ASSERT_FALSE(page.isNull());
   struct Probe {
@@ -244,12 +242,12 @@ TEST_F(LargePageProgram, TheExportDrawsShapesThatWereNeverPainted) {
 
 TEST_F(LargePageProgram, SavedBeforeAnythingBelowWasPaintedTheDocumentIsAsTheEditorAlwaysWroteIt) {
   openTall();
-  ASSERT_TRUE(va::isDrawPending(viewOf("used")));
+  ASSERT_TRUE(viewOf("used")->isDrawPending());
   ui->key(Qt::Key_Menu);
   ASSERT_NE(shell().viewMenu(), nullptr);
   clickOn(shell().viewMenu()->button("Save"));
   ui->settle(400);
-  ASSERT_TRUE(va::isDrawPending(viewOf("used"))) << "the save drew the page";
+  ASSERT_TRUE(viewOf("used")->isDrawPending()) << "the save drew the page";
   std::string saved = apptest::archivedContent(path());
   // Written by the editor that drew every shape as it entered the page: the inner drawings
   // rewritten at their size, the `use` expanded, hasText cleared.

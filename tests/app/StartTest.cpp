@@ -4,11 +4,13 @@
 #include "components/CustomAlert.h"
 #include "components/framework/Controls.h"
 #include "components/framework/Style.h"
+#include "control/MainMenu.h"
 #include "control/Notices.h"
 #include "control/views/DocListView.h"
 #include "model/services/RequestServices.h"
 #include "server/ui/PopupLogin.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QWidget>
 
@@ -53,4 +55,22 @@ TEST_F(ProgramTest, StartRegistersTheThemeAndTheServices) {
   for (components::SkinnableComponent* c : std::initializer_list<components::SkinnableComponent*>{
            panel->txtUserId(), panel->txtPassword(), panel->chkRemember(), panel->btnLogin()})
     EXPECT_NE(c->skin(), nullptr) << c->objectName().toStdString() << " has no skin";
+}
+
+// A start after another in the same process lays out afresh what outlives a window: the
+// first program ends while the menu bar's layout pass for a resize is still queued, and the
+// second one's bar is drawn across its own width.
+TEST_F(ProgramTest, ASecondStartDrawsTheMenuBarAcrossItsNewWidth) {
+  app::StartOptions narrow;
+  narrow.windowSize = {1000, 700};
+  start(narrow);
+  program->root().resize(1100, 700);
+  QCoreApplication::processEvents();  // the window takes its new size; the clock stands still
+  ASSERT_EQ(shell().menuBar()->width(), 1100);
+  stop();
+
+  start();
+  ASSERT_EQ(shell().menuBar()->width(), 1280);
+  EXPECT_GE(control::MainMenu::instance().graphics().bounds().width(), 1280)
+      << "the menu bar keeps the drawing of the earlier window";
 }

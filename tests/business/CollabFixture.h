@@ -10,7 +10,7 @@
 #include "business/DocCollabrations.h"
 #include "model/ManageModel.h"
 #include "platform/device/MosquittoClient.h"
-#include "view/CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>

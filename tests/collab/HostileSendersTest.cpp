@@ -2,8 +2,7 @@
 // with a real broker that lets a client publish only under its own user name: messages from
 // broker users who claim another user's name, or who are no users of the document, are
 // dropped; the document's own users are taken. The users come from the server's answer.
-#include "AppServerProcess.h"
-#include "MosquittoBroker.h"
+#include "support/CollabProgramFixture.h"
 #include "RawPublisher.h"
 
 #include "app/Program.h"
@@ -30,30 +29,11 @@
 namespace {
 
 using model::ManageModel;
+using namespace collabtest;
 using testsupport::RawPublisher;
 
-const std::string kAnn = "ann@example.com";
-const std::string kBob = "bob@example.com";
 const std::string kCarol = "carol@example.com";
 const std::string kBoss = "boss@example.com";
-
-const char* kPage =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-    "xmlns:kv=\"http://www.vexa.com/diagrams/kv\"><style type=\"text/css\"/><defs id=\"Patterns_And_Gradients\"/>"
-    "<g kv:id=\"0\" kv:name=\"page\"/>"
-    "<svg kv:id=\"a\" type=\"shape\" name=\"Rectangle\" x=\"100\" y=\"100\" width=\"120\" height=\"80\" "
-    "gluepoints=\"0,40 60,0 120,40 60,80\"><g transform=\"translate(0,0)\"><g transform=\"translate(0,0)\">"
-    "<rect width=\"120\" height=\"80\" fill=\"#FFFFFF\" stroke=\"#000000\"/></g></g></svg></svg>";
-
-bool waitFor(const std::function<bool()>& condition, int ms = 15000) {
-  QDeadlineTimer deadline(ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    platform::Clock::instance().advance(20);
-  }
-  return true;
-}
 
 std::string body(const std::string& docId, const std::string& action, const std::string& user, QJsonObject extra = {}) {
   extra.insert("action", QString::fromStdString(action));
@@ -62,33 +42,12 @@ std::string body(const std::string& docId, const std::string& action, const std:
   return QJsonDocument(extra).toJson(QJsonDocument::Compact).toStdString();
 }
 
-class HostileSendersTest : public ::testing::Test {
+class HostileSendersTest : public CollabProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(appServer.start());
-    ASSERT_TRUE(broker.start()) << broker.log();
-    appServer.setBroker(broker.uri());
-    appServer.addAccount(kAnn, "ann pw");
-    appServer.addAccount(kBob, "bob pw");
+    CollabProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     appServer.addAccount(kCarol, "carol pw");
-    docId = appServer.addDocument({{"name", "Plan"}, {"owner", kAnn}, {"stamp", "rev-1"}, {"users", kBob},
-                                   {"read", "true"}, {"edit", "true"}, {"content", kPage}});
-    ASSERT_FALSE(docId.empty());
-  }
-  void TearDown() override {
-    program.reset();
-    platform::Clock::instance().setManual(false);
-  }
-  std::string login(const std::string& user, const std::string& password) {
-    bool done = false;
-    auto& l = server::ValidateLogin::instance();
-    l.addEventListener("loginSuccess", [&](platform::Event&) { done = true; }, this);
-    l.addEventListener("loginFailure", [&](platform::Event&) { done = true; }, this);
-    l.loginUser(user, password, false, false);
-    EXPECT_TRUE(waitFor([&] { return done; }));
-    l.removeEventListeners(this);
-    EXPECT_TRUE(l.isLoggedIn) << user;
-    return ManageModel::instance().strSessionId;
   }
   bool online(const std::string& user) {
     auto& users = ManageModel::instance().arrOnlineUsers;
@@ -99,27 +58,15 @@ class HostileSendersTest : public ::testing::Test {
     return t && t->isVisible() ? t->lblMessage()->text() : std::string();
   }
   double annX() { return model::kv::childById(view::Editor::instance().xmlPage(), "a").attribute("x").as_double(); }
-
-  appserver::AppServerProcess appServer;
-  testsupport::MosquittoBroker broker;
-  std::string docId;
-  std::unique_ptr<app::Program> program;
 };
 
 TEST_F(HostileSendersTest, OnlyTheDocumentsUsersSpeakAndOnlyUnderTheirOwnNames) {
-  app::StartOptions options;
-  options.serverAddress = QString::fromStdString(appServer.baseUrl());
-  options.manualClock = true;
-  program = app::startProgram(options);
+  startProgram();
   ManageModel& m = ManageModel::instance();
-  ASSERT_TRUE(waitFor([&] { return control::CreateLayout::instance().docListView() && m.arrChannels.has_value(); }));
-  const std::string bobSession = login(kBob, "bob pw");
-  server::ValidateLogin::instance().reset();
-  m.resetAccount();
-  const std::string carolSession = login(kCarol, "carol pw");
-  server::ValidateLogin::instance().reset();
-  m.resetAccount();
-  const std::string annSession = login(kAnn, "ann pw");
+  const std::vector<std::string> sessions = loginInTurn({{kBob, "bob pw"}, {kCarol, "carol pw"}, {kAnn, "ann pw"}});
+  const std::string& bobSession = sessions[0];
+  const std::string& carolSession = sessions[1];
+  const std::string& annSession = sessions[2];
   ASSERT_TRUE(broker.allow(kAnn, annSession)) << broker.log();
   ASSERT_TRUE(broker.allow(kBob, bobSession)) << broker.log();
   ASSERT_TRUE(broker.allow(kCarol, carolSession)) << broker.log();

@@ -2,9 +2,8 @@
 // Ann, her canvas), and a second process runs Bob's collaborator (the real collaboration
 // client and edit operations on a canvas page of its own). Ann's edits are made with the
 // pointer at her window; Bob's side is read back from its page.
-#include "AppServerProcess.h"
-#include "MosquittoBroker.h"
-#include "support/WindowDriver.h"
+#include "support/CollabPeerProcess.h"
+#include "support/CollabProgramFixture.h"
 
 #include "app/Program.h"
 #include "business/DocCollabrations.h"
@@ -36,61 +35,16 @@
 namespace {
 
 using model::ManageModel;
+using namespace collabtest;
 
-const std::string kAnn = "ann@example.com";
-const std::string kBob = "bob@example.com";
-
-const char* kPage =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-    "xmlns:kv=\"http://www.vexa.com/diagrams/kv\"><style type=\"text/css\"/><defs id=\"Patterns_And_Gradients\"/>"
-    "<g kv:id=\"0\" kv:name=\"page\"/>"
-    "<svg kv:id=\"a\" type=\"shape\" name=\"Rectangle\" x=\"100\" y=\"100\" width=\"120\" height=\"80\" "
-    "gluepoints=\"0,40 60,0 120,40 60,80\"><g transform=\"translate(0,0)\"><g transform=\"translate(0,0)\">"
-    "<rect width=\"120\" height=\"80\" fill=\"#FFFFFF\" stroke=\"#000000\"/></g></g></svg></svg>";
-
-// Runs the event loop (and the program's hand-moved clock) until the condition holds or
-// `ms` of wall time have passed.
-bool waitFor(const std::function<bool()>& condition, int ms = 15000) {
-  QDeadlineTimer deadline(ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    platform::Clock::instance().advance(20);
-  }
-  return true;
-}
-
-// Bob's collaborator, talked to by lines.
-class Peer {
+// Bob's collaborator.
+class Peer : public testsupport::CollabPeerProcess {
  public:
-  bool start(const std::string& broker, const std::string& docId, const std::string& session, const QString& page) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("COLLAB_PEER_SESSION", QString::fromStdString(session));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
-      while (process.canReadLine()) lines.push_back(process.readLine().trimmed().toStdString());
-    });
-    process.start(COLLAB_PEER_PATH, {"--user", QString::fromStdString(kBob), "--doc", QString::fromStdString(docId),
-                                     "--broker", QString::fromStdString(broker), "--page", page, "--users",
-                                     QString::fromStdString(kAnn + "," + kBob)});
-    return process.waitForStarted(5000) && waitLine("ready");
-  }
-  ~Peer() {
-    if (process.state() != QProcess::NotRunning) {
-      send("quit");
-      if (!process.waitForFinished(5000)) process.kill();
-    }
-  }
-  void send(const std::string& line) {
-    process.write(QByteArray::fromStdString(line + "\n"));
-    process.waitForBytesWritten(1000);
-  }
-  bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-  bool waitLine(const std::string& line) { return waitFor([&] { return has(line); }); }
-  int count(const std::string& prefix) const {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
-  }
+  Peer(const std::string& broker, const std::string& docId, const std::string& session, const QString& page)
+      : CollabPeerProcess({kBob, docId, broker, kAnn + "," + kBob, session, page, {}, 5000}) {}
+  // Started and ready for commands.
+  bool started() { return process.waitForStarted(5000) && waitLine("ready"); }
+  bool waitLine(const std::string& line) { return waitFor([&] { return hasLine(line); }); }
   // Bob's page as it is now.
   std::unique_ptr<pugi::xml_document> page(const QString& file) {
     lines.erase(std::remove(lines.begin(), lines.end(), "dumped"), lines.end());
@@ -103,9 +57,6 @@ class Peer {
     if (!doc->load_buffer(text.constData(), text.size())) return nullptr;
     return doc;
   }
-
-  QProcess process;
-  std::vector<std::string> lines;
 };
 
 struct Geometry {
@@ -126,36 +77,8 @@ int copies(pugi::xml_node page, const std::string& id) {
   return n;
 }
 
-class TwoEditorsTest : public ::testing::Test {
+class TwoEditorsTest : public CollabProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(appServer.start());
-    ASSERT_TRUE(broker.start()) << broker.log();
-    appServer.setBroker(broker.uri());
-    appServer.addAccount(kAnn, "ann pw");
-    appServer.addAccount(kBob, "bob pw");
-    docId = appServer.addDocument({{"name", "Plan"}, {"owner", kAnn}, {"stamp", "rev-1"}, {"users", kBob},
-                                   {"read", "true"}, {"edit", "true"}, {"content", kPage}});
-    ASSERT_FALSE(docId.empty());
-  }
-  void TearDown() override {
-    ui.reset();
-    program.reset();
-    platform::Clock::instance().setManual(false);
-  }
-
-  std::string login(const std::string& user, const std::string& password) {
-    bool done = false;
-    auto& l = server::ValidateLogin::instance();
-    l.addEventListener("loginSuccess", [&](platform::Event&) { done = true; }, this);
-    l.addEventListener("loginFailure", [&](platform::Event&) { done = true; }, this);
-    l.loginUser(user, password, false, false);
-    EXPECT_TRUE(waitFor([&] { return done; }));
-    l.removeEventListeners(this);
-    EXPECT_TRUE(l.isLoggedIn) << user;
-    return ManageModel::instance().strSessionId;
-  }
-
   view::Editor& editor() { return view::Editor::instance(); }
   pugi::xml_node annElement(const std::string& id) { return model::kv::childById(editor().xmlPage(), id); }
   // A page point of Ann's canvas in window coordinates.
@@ -168,29 +91,18 @@ class TwoEditorsTest : public ::testing::Test {
     ui->settle(200);
   }
 
-  appserver::AppServerProcess appServer;
-  testsupport::MosquittoBroker broker;
-  std::string docId;
-  std::unique_ptr<app::Program> program;
-  std::optional<WindowDriver> ui;
   QTemporaryDir dir;
 };
 
 TEST_F(TwoEditorsTest, EditsOfOneAppearInTheOtherAndClosingStopsPublishing) {
-  app::StartOptions options;
-  options.serverAddress = QString::fromStdString(appServer.baseUrl());
-  options.manualClock = true;
-  program = app::startProgram(options);
-  ui.emplace(program->window());
+  startProgram();
   ManageModel& m = ManageModel::instance();
-  ASSERT_TRUE(waitFor([&] { return control::CreateLayout::instance().docListView() && m.arrChannels.has_value(); }));
 
   // Both users have a session on the application server; the broker takes each user name with
   // its session id.
-  const std::string bobSession = login(kBob, "bob pw");
-  server::ValidateLogin::instance().reset();
-  m.resetAccount();
-  const std::string annSession = login(kAnn, "ann pw");
+  const std::vector<std::string> sessions = loginInTurn({{kBob, "bob pw"}, {kAnn, "ann pw"}});
+  const std::string& bobSession = sessions[0];
+  const std::string& annSession = sessions[1];
   ASSERT_NE(annSession, bobSession);
   ASSERT_TRUE(broker.allow(kAnn, annSession)) << broker.log();
   ASSERT_TRUE(broker.allow(kBob, bobSession)) << broker.log();
@@ -198,10 +110,10 @@ TEST_F(TwoEditorsTest, EditsOfOneAppearInTheOtherAndClosingStopsPublishing) {
   // Bob has the document open first.
   QFile page(dir.filePath("page.xml"));
   ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-  page.write(kPage);
+  page.write(kPlanPage);
   page.close();
-  Peer bob;
-  ASSERT_TRUE(bob.start(broker.uri(), docId, bobSession, page.fileName()));
+  Peer bob(broker.uri(), docId, bobSession, page.fileName());
+  ASSERT_TRUE(bob.started());
   bob.send("open");
   ASSERT_TRUE(bob.waitLine("subscribed")) << broker.log();
 

@@ -6,7 +6,7 @@
 #include "control/OrinWebController.h"
 #include "model/ManageModel.h"
 #include "platform/Clock.h"
-#include "platform/device/ReachabilityMonitor.h"
+#include "support/FakeReachability.h"
 
 #include <gtest/gtest.h>
 
@@ -20,26 +20,6 @@
 #include <vector>
 
 namespace testsupport {
-
-class FakeMonitor : public platform::device::ReachabilityMonitor {
- public:
-  static inline FakeMonitor* last = nullptr;
-  FakeMonitor() { last = this; }
-  ~FakeMonitor() override {
-    if (last == this) last = nullptr;
-  }
-  void start(const QString& url) override {
-    startedUrl = url;
-    running = true;
-  }
-  void stop() override { running = false; }
-  bool isRunning() const override { return running; }
-  void report(bool available) {
-    if (onStatus) onStatus(available);
-  }
-  QString startedUrl;
-  bool running = false;
-};
 
 // Records the controller's events by name, in order.
 struct EventLog {
@@ -66,7 +46,8 @@ struct EventLog {
 
 inline QString docsFolder() { return QString::fromStdString(model::ManageModel::instance().docsStorageDirectory()); }
 
-inline void resetSession() {
+// The session model as the configuration sets it, and empty documents and storage folders.
+inline void freshDevice() {
   model::ManageModel& m = model::ManageModel::instance();
   m.arrDocFileExtensions = std::vector<std::string>{"kvg"};
   m.strAppType = "kvg";
@@ -94,8 +75,8 @@ class ControllerTest : public ::testing::Test {
   void SetUp() override {
     platform::Clock::instance().reset();
     platform::Clock::instance().setManual(true);
-    resetSession();
-    platform::device::reachabilityFactory() = [] { return std::make_unique<FakeMonitor>(); };
+    freshDevice();
+    useFakeMonitors();
     controller = std::make_unique<control::OrinWebController>();
     controller->exitApplication = [this] { exited = true; };
     controller->setDocumentFile("content.xml", "");

@@ -5,13 +5,12 @@
 #include "ControllerFixture.h"
 
 #include "SuiteDouble.h"
+#include "support/ServerClientSetup.h"
 #include "control/OrinWebUtils.h"
 #include "control/ServerBridge.h"
-#include "control/Services.h"
 #include "platform/net/CredentialStore.h"
 #include "platform/Xml.h"
 #include "server/DocPermissionEnforcer.h"
-#include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 
 #include <QFile>
@@ -31,21 +30,11 @@ class OnlineControllerTest : public appserver::SuiteDouble<testsupport::Controll
     testsupport::ControllerTest::SetUp();
     // Network replies arrive on the event loop; the bridge's clean-up runs on the clock.
     platform::Clock::instance().setManual(false);
-    platform::net::setCredentialStore(&store);
-    server::registerServices();
-    control::registerFiles();
-    control::registerServerClient();
-    server::ValidateLogin::instance().reset();
-    server::DocPermissionEnforcer::instance().clear();
-    ManageModel& m = ManageModel::instance();
-    m.appBaseURL = double_->baseUrl();
-    m.intUploadWaitTime = 0;
+    client.install(double_->baseUrl());
     double_->addAccount(user, "secret pw");
   }
   void TearDown() override {
-    server::ValidateLogin::instance().reset();
-    control::setServerBridge(std::make_shared<control::OfflineServerBridge>());
-    platform::net::setCredentialStore(nullptr);
+    client.remove();
     testsupport::ControllerTest::TearDown();
   }
 
@@ -84,7 +73,7 @@ class OnlineControllerTest : public appserver::SuiteDouble<testsupport::Controll
   }
 
   const std::string user = "ann@example.com";
-  platform::net::MemoryCredentialStore store;
+  testsupport::ServerClientSetup client;
 };
 
 const char* kServerContent = "<svg xmlns=\"http://www.w3.org/2000/svg\"><g id=\"server-page\"/></svg>";
@@ -225,8 +214,8 @@ TEST_F(OnlineControllerTest, StoredAccountLogsInAtTheFirstStart) {
     SCOPED_TRACE(withPassword);
     server::ValidateLogin::instance().reset();
     ManageModel::instance().resetAccount();
-    store.entries.clear();
-    if (withPassword) store.entries[user] = "secret pw";
+    client.store.entries.clear();
+    if (withPassword) client.store.entries[user] = "secret pw";
     server().clearLog();
     auto c = std::make_unique<control::OrinWebController>();
     testsupport::EventLog events;

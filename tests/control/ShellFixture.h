@@ -5,6 +5,7 @@
 
 #include "ControllerFixture.h"
 
+#include "app/Session.h"
 #include "control/Base.h"
 #include "control/CreateLayout.h"
 #include "control/Notices.h"
@@ -14,17 +15,19 @@
 #include <QApplication>
 #include <QTest>
 
+#include <memory>
+#include <utility>
+
 namespace testsupport {
 
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Clock::instance().reset();
+    // Whatever an earlier test in this process left (a login, a model, a queued layout) goes.
+    app::resetSession();
     platform::Clock::instance().setManual(true);
-    resetSession();
-    model::KVDiagramModel::instance().clear();
-    model::KVDiagramModel::instance().setHasDocChanges(false);
-    platform::device::reachabilityFactory() = [] { return std::make_unique<FakeMonitor>(); };
+    freshDevice();
+    useFakeMonitors();
     control::setNotices(control::makePlainNotices());
     root = new control::VexaDiagramsAndriod();
     root->resize(1024, 768);
@@ -37,10 +40,7 @@ class ShellTest : public ::testing::Test {
     settle();
   }
   void TearDown() override {
-    shell().resetForTests();
-    delete root;
-    model::KVDiagramModel::instance().clear();
-    platform::Clock::instance().reset();
+    app::resetSession(std::unique_ptr<QWidget>(std::exchange(root, nullptr)));
     platform::Clock::instance().setManual(false);
   }
   virtual QStringList launchArguments() { return {}; }

@@ -4,13 +4,12 @@
 #include "ShellFixture.h"
 
 #include "SuiteDouble.h"
+#include "support/ServerClientSetup.h"
 #include "components/framework/Controls.h"
 #include "control/OrinWebUtils.h"
-#include "control/Services.h"
 #include "model/constants/Constants.h"
 #include "platform/net/CredentialStore.h"
 #include "server/DocPermissionEnforcer.h"
-#include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 #include "server/services/FilePicker.h"
 #include "server/ui/PopupLogin.h"
@@ -44,23 +43,13 @@ class ShellOnlineTest : public appserver::SuiteDouble<testsupport::ShellTest> {
     ASSERT_TRUE(double_ && double_->isRunning());
     double_->reset();
     testsupport::ShellTest::SetUp();
-    platform::net::setCredentialStore(&store);
-    server::registerServices();
-    control::registerFiles();
-    control::registerServerClient();
+    client.install(double_->baseUrl());
     server::host::setFilePicker(&picker);
-    server::ValidateLogin::instance().reset();
-    server::DocPermissionEnforcer::instance().clear();
-    ManageModel& m = ManageModel::instance();
-    m.appBaseURL = double_->baseUrl();
-    m.intUploadWaitTime = 0;
     double_->addAccount(user, "secret pw");
   }
   void TearDown() override {
     server::host::setFilePicker(nullptr);
-    server::ValidateLogin::instance().reset();
-    control::setServerBridge(std::make_shared<control::OfflineServerBridge>());
-    platform::net::setCredentialStore(nullptr);
+    client.remove();
     testsupport::ShellTest::TearDown();
   }
   // Runs network replies and the shell's timers until the condition holds.
@@ -92,7 +81,7 @@ class ShellOnlineTest : public appserver::SuiteDouble<testsupport::ShellTest> {
   }
 
   const std::string user = "ann@example.com";
-  platform::net::MemoryCredentialStore store;
+  testsupport::ServerClientSetup client;
   SavePicker picker;
 };
 

@@ -2,14 +2,13 @@
 // document, a server save and a first upload each end, once the request time limit has
 // passed, as a failure with a message, and the controller goes on working.
 #include "ControllerFixture.h"
+#include "support/ServerClientSetup.h"
 
 #include "control/ServerBridge.h"
-#include "control/Services.h"
 #include "platform/net/CredentialStore.h"
 #include "server/DocPermissionEnforcer.h"
 #include "server/RequestResult.h"
 #include "server/RequestLimits.h"
-#include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 
 #include <QDirIterator>
@@ -55,23 +54,11 @@ class SilentServerTest : public testsupport::ControllerTest {
 
   void SetUp() override {
     testsupport::ControllerTest::SetUp();
-    platform::net::setCredentialStore(&store);
-    server::registerServices();
-    control::registerFiles();
-    control::registerServerClient();
-    server::ValidateLogin::instance().reset();
-    server::DocPermissionEnforcer::instance().clear();
-    ManageModel& m = ManageModel::instance();
-    m.appBaseURL = silent.baseUrl();
-    m.isNetStatus = true;
-    // As the capabilities answer sets it.
-    m.intUploadWaitTime = kLimitSeconds;
+    client.install(silent.baseUrl(), kLimitSeconds);
+    ManageModel::instance().isNetStatus = true;
   }
   void TearDown() override {
-    server::ValidateLogin::instance().reset();
-    control::setServerBridge(std::make_shared<control::OfflineServerBridge>());
-    platform::net::setCredentialStore(nullptr);
-    ManageModel::instance().intUploadWaitTime = 0;
+    client.remove();
     testsupport::ControllerTest::TearDown();
   }
 
@@ -108,7 +95,7 @@ class SilentServerTest : public testsupport::ControllerTest {
   }
 
   SilentServer silent;
-  platform::net::MemoryCredentialStore store;
+  testsupport::ServerClientSetup client;
 };
 
 TEST_F(SilentServerTest, LoginFailsWithAMessage) {

@@ -52,12 +52,12 @@ class DayOfUse : public apptest::ProgramTest {
   }
   std::set<std::string> ids() {
     std::set<std::string> out;
-    for (auto* v : editor().pageViews()) out.insert(va::id(v));
+    for (auto* v : editor().pageViews()) out.insert(v->id());
     return out;
   }
   view::ElementView* viewOf(const std::string& id) {
     for (auto* v : editor().pageViews())
-      if (va::id(v) == id) return v;
+      if (v->id() == id) return v;
     return nullptr;
   }
   pugi::xml_node element(const std::string& id) {
@@ -86,7 +86,7 @@ class DayOfUse : public apptest::ProgramTest {
     QPointF best;
     double bestD = 1e18;
     for (size_t i = 0; i + 1 < g.size(); i += 2) {
-      QPointF p(va::x(v) + g[i], va::y(v) + g[i + 1]);
+      QPointF p(v->x() + g[i], v->y() + g[i + 1]);
       double d = std::hypot(p.x() - towards.x(), p.y() - towards.y());
       if (d < bestD) bestD = d, best = p;
     }

@@ -15,7 +15,6 @@
 #include "properties/ZoomOptions.h"
 #include "properties/colorpicker/DiagramsColorPicker.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 #include "view/components/editmode/controls/UILibrary.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +48,7 @@ class DeviceKeys : public apptest::ProgramTest {
   void selectShape() {
     view::ElementView* v = editor().pageViews().front();
     const QPoint vp = editor().mapFromScene(editor().getCurrentPage()->mapToScene(
-        QPointF(view::va::x(v) + view::va::width(v) / 2, view::va::y(v) + view::va::height(v) / 2)));
+        QPointF(v->x() + v->boxWidth() / 2, v->y() + v->boxHeight() / 2)));
     ui->click(ui->at(editor().viewport(), QPointF(vp)));
     ui->settle(300);
   }

@@ -4,9 +4,8 @@
 // an online copy under a new name, opening a server document from the list and by id, a
 // local copy of a server document, a document file picked in the file dialog, the own
 // profile, and the device keys after each command of the editor.
-#include "support/ProgramFixture.h"
+#include "support/OnlineProgramFixture.h"
 
-#include "SuiteDouble.h"
 #include "components/CustomAlertControl.h"
 #include "components/CustomIcon.h"
 #include "components/framework/Controls.h"
@@ -17,7 +16,6 @@
 #include "control/OrinWebUtils.h"
 #include "control/views/ServerDocumentsView.h"
 #include "platform/net/CredentialStore.h"
-#include "server/ValidateLogin.h"
 #include "server/services/FilePicker.h"
 #include "server/ui/PopupLogin.h"
 #include "server/ui/RegisterView.h"
@@ -39,40 +37,12 @@ namespace {
 const std::string kUser = "ann@example.com";
 const std::string kPassword = "pw";
 
-// The file dialog as a user answers it: the file named here, or a cancel.
-class PickerDouble : public server::host::FilePicker {
- public:
-  void browse(const std::vector<server::host::FileFilter>& filters,
-              std::function<void(std::optional<std::string>)> done) override {
-    offered = filters;
-    answerLater(path, std::move(done));
-  }
-  void saveAs(const std::string&, std::function<void(std::optional<std::string>)> done) override {
-    answerLater(savePath, std::move(done));
-  }
-  static void answerLater(std::optional<std::string> p, std::function<void(std::optional<std::string>)> done) {
-    QMetaObject::invokeMethod(qApp, [done, p] { done(p); }, Qt::QueuedConnection);
-  }
-  std::optional<std::string> path, savePath;
-  std::vector<server::host::FileFilter> offered;
-};
-
-class OnlineCommands : public appserver::SuiteDouble<apptest::ProgramTest> {
+class OnlineCommands : public apptest::OnlineProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(double_ && double_->isRunning());
-    server::ValidateLogin::instance().reset();
-    QDir(QString::fromStdString(ManageModel::instance().appStorageDirectory())).removeRecursively();
-    ProgramTest::SetUp();
-    double_->reset();
+    OnlineProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     double_->addAccount(kUser, kPassword);
-    platform::net::setCredentialStore(&store);
-    server::host::setFilePicker(&picker);
-  }
-  void TearDown() override {
-    ProgramTest::TearDown();
-    server::host::setFilePicker(nullptr);
-    platform::net::setCredentialStore(nullptr);
   }
 
   QByteArray sampleContent() {
@@ -96,27 +66,6 @@ class OnlineCommands : public appserver::SuiteDouble<apptest::ProgramTest> {
                                  {"content", sampleContent().toStdString()}});
   }
 
-  void startOnline() {
-    app::StartOptions o;
-    o.serverAddress = QString::fromStdString(double_->baseUrl());
-    start(o);
-    ASSERT_TRUE(wait([] { return ManageModel::instance().isNetStatus; })) << "the double was not reached";
-  }
-  // Moves the program's clock on while the double's answers come in, up to `ms` of real time.
-  bool wait(const std::function<bool()>& c, int ms = 20000) {
-    QElapsedTimer wall;
-    wall.start();
-    while (!c()) {
-      if (wall.elapsed() > ms) return false;
-      ui->settle(20);
-      appserver::waitUntil([] { return false; }, 4);
-    }
-    return true;
-  }
-  bool overlayShown() {
-    auto* p = shell().progressBar();
-    return p && p->isVisible();
-  }
   void typeInto(components::TextInput* in, const QString& text) {
     ASSERT_NE(in, nullptr);
     clickOn(in->textDisplay());
@@ -140,7 +89,6 @@ class OnlineCommands : public appserver::SuiteDouble<apptest::ProgramTest> {
     ASSERT_TRUE(wait([this] { return editorReady(); })) << control::notices().currentTip();
     ui->settle(300);
   }
-  control::OnlineMenu* menu() { return qobject_cast<control::OnlineMenu*>(shell().onlineMenu()); }
   PopupDocumentMenu* documentMenu() { return dynamic_cast<PopupDocumentMenu*>(shell().documentMenu()); }
   // Opens the menu bar's Document pop-up and presses one of its commands.
   void documentCommand(const std::string& label) {
@@ -159,11 +107,6 @@ class OnlineCommands : public appserver::SuiteDouble<apptest::ProgramTest> {
     ASSERT_TRUE(wait([this] { return !serverList()->isLoading(); }));
     ui->settle(200);
   }
-  void screenshot(const QString& name) {
-    ui->settle(300);
-    QDir().mkpath(QCoreApplication::applicationDirPath() + "/screens");
-    ui->grab().save(QCoreApplication::applicationDirPath() + "/screens/" + name + ".png");
-  }
   std::vector<std::string> rowTitles() {
     std::vector<std::string> out;
     for (auto* r : serverList()->rows()) out.push_back(r->title());
@@ -173,10 +116,6 @@ class OnlineCommands : public appserver::SuiteDouble<apptest::ProgramTest> {
     auto all = double_->requests(log, endpoint);
     return all.empty() ? pugi::xml_node() : all.back();
   }
-
-  platform::net::MemoryCredentialStore store;
-  PickerDouble picker;
-  QTemporaryDir files;
 };
 
 TEST_F(OnlineCommands, SignUpInTheAppLogsTheNewUserInAndReturnsToTheList) {

@@ -1,4 +1,4 @@
-#include "view/CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "model/events/UIEvent.h"
 #include "platform/Xml.h"

@@ -2,7 +2,7 @@
 // its shapes comes back glued, and a connector moved without the shape it is glued to keeps
 // that end on the glue point.
 
-#include "view/CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 namespace canvastest {
 
@@ -12,11 +12,7 @@ operations::UndoRedoManager& history() { return operations::UndoRedoManager::ins
 
 // a and b side by side, c glued from a's right glue point to b's left one.
 std::string gluedPair() {
-  return shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-         shapeElement("b", 400, 100, 100, 100, sideGluePoints(100, 100)) +
-         connectorElement("c", 200, 150, 200, 0,
-                          "startShapeID=\"a\" endShapeID=\"b\" gluePositionStart=\"right\" gluePositionEnd=\"left\" "
-                          "glueStartPoint=\"2\" glueEndPoint=\"0\"");
+  return PageBuilder().shape("a", 100, 100, 100, 100).shape("b", 400, 100, 100, 100).glued("c", "a", "b").elements();
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "platform/Graphics.h"
 
@@ -191,4 +193,100 @@ TEST(Graphics, FiguresWithSharedStylesPaintAsTheirOwnWould) {
   EXPECT_EQ(img.pixelColor(65, 25), QColor(Qt::red));
   EXPECT_EQ(img.pixelColor(105, 25), QColor(Qt::blue));
   EXPECT_EQ(img.pixelColor(10, 25), QColor(Qt::black));
+}
+
+// A wide stroke on an unscaled page is filled from the outline the figure keeps: it must give
+// the pixels the painter's own stroke gives, for every kind of line, cap, join and offset, with
+// and without antialiasing, at the first paint and at later ones; scaled, it is stroked.
+TEST(Graphics, KeptStrokeOutlinesPaintAsThePainterStrokes) {
+  struct Figure {
+    const char* name;
+    std::function<void(Graphics&, QPainterPath&)> draw;  // the figure and the path it strokes
+  };
+  const Figure figures[] = {
+      {"curve",
+       [](Graphics& g, QPainterPath& p) {
+         g.moveTo(5, 40);
+         g.curveTo(30, -10, 70, 60);
+         g.curveTo(90, 80, 95, 20);
+         p.moveTo(5, 40);
+         p.quadTo(30, -10, 70, 60);
+         p.quadTo(90, 80, 95, 20);
+       }},
+      {"steps",
+       [](Graphics& g, QPainterPath& p) {
+         g.moveTo(5, 10);
+         g.lineTo(50, 10);
+         g.lineTo(50, 60);
+         g.lineTo(90, 60);
+         p.moveTo(5, 10);
+         p.lineTo(50, 10);
+         p.lineTo(50, 60);
+         p.lineTo(90, 60);
+       }},
+      {"straight",
+       [](Graphics& g, QPainterPath& p) {
+         g.moveTo(7.5, 12.25);
+         g.lineTo(88.5, 61.75);
+         p.moveTo(7.5, 12.25);
+         p.lineTo(88.5, 61.75);
+       }},
+      {"sharp turn and a point",
+       [](Graphics& g, QPainterPath& p) {
+         g.moveTo(10, 60);
+         g.lineTo(50, 10);
+         g.lineTo(60, 65);
+         g.lineTo(60, 65);
+         g.moveTo(80, 30);
+         g.lineTo(80, 30);
+         p.moveTo(10, 60);
+         p.lineTo(50, 10);
+         p.lineTo(60, 65);
+         p.lineTo(60, 65);
+         p.moveTo(80, 30);
+         p.lineTo(80, 30);
+       }},
+  };
+  struct Pen {
+    double width;
+    const char* caps;
+    const char* joints;
+    double alpha;
+  };
+  const Pen pens[] = {{2, "round", "round", 1}, {1.5, "none", "miter", 1}, {5, "square", "bevel", 0.5}, {9, "round", "miter", 1}};
+  const QTransform views[] = {QTransform(), QTransform::fromTranslate(3.5, 2.25), QTransform::fromTranslate(-20, 7),
+                              QTransform::fromScale(0.75, 0.75), QTransform::fromScale(2, 2).translate(0.3, 0.1)};
+  for (const Figure& f : figures) {
+    for (const Pen& pen : pens) {
+      Graphics g;
+      QPainterPath path;
+      g.lineStyle(pen.width, 0x204080, pen.alpha, false, "normal", pen.caps, pen.joints, 3);
+      f.draw(g, path);
+      QPen qpen(platform::toQColor(0x204080, pen.alpha));
+      qpen.setWidthF(pen.width);
+      qpen.setCapStyle(std::string(pen.caps) == "none" ? Qt::FlatCap : std::string(pen.caps) == "square" ? Qt::SquareCap : Qt::RoundCap);
+      qpen.setJoinStyle(std::string(pen.joints) == "miter" ? Qt::MiterJoin : std::string(pen.joints) == "bevel" ? Qt::BevelJoin : Qt::RoundJoin);
+      qpen.setMiterLimit(3);
+      for (const QTransform& view : views) {
+        for (bool antialiased : {true, false}) {
+          auto paint = [&](const std::function<void(QPainter&)>& draw) {
+            QImage img(120, 100, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing, antialiased);
+            p.setTransform(view);
+            draw(p);
+            return img;
+          };
+          const QImage expected = paint([&](QPainter& p) { p.strokePath(path, qpen); });
+          for (int round = 0; round < 2; ++round) {
+            const QImage got = paint([&](QPainter& p) { g.paint(p); });
+            EXPECT_TRUE(got == expected) << f.name << ", width " << pen.width << " " << pen.caps << "/" << pen.joints
+                                         << ", view " << view.dx() << "," << view.dy() << " x" << view.m11()
+                                         << (antialiased ? ", antialiased" : "") << ", paint " << round + 1;
+          }
+        }
+      }
+    }
+  }
 }

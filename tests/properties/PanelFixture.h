@@ -5,7 +5,7 @@
 // Input goes to the window at window coordinates, the path a real pointer takes; the frame
 // pump moves only when the test says so.
 
-#include "view/CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "components/framework/Controls.h"
 #include "platform/ui/PopUpManager.h"

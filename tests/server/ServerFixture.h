@@ -9,6 +9,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/net/CredentialStore.h"
 #include "server/RequestResult.h"
+#include "server/ServerServices.h"
 #include "server/ValidateLogin.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ class ServerTest : public appserver::SuiteDouble<::testing::Test> {
   void SetUp() override {
     ASSERT_TRUE(double_ && double_->isRunning());
     double_->reset();
+    // The request factory, as the program registers it at start.
+    server::registerServices();
     platform::net::setCredentialStore(&store_);
     model::ManageModel& m = model::ManageModel::instance();
     m.appBaseURL = double_->baseUrl();

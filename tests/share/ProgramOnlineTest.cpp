@@ -2,8 +2,7 @@
 // starts it, against the application-server double, every event sent to the top-level
 // window. Each screen is grabbed to bin/screens/.
 
-#include "support/ProgramFixture.h"
-#include "AppServerProcess.h"
+#include "support/OnlineProgramFixture.h"
 #include "components/CustomIcon.h"
 #include "components/CustomImageLoader.h"
 #include "components/PropertyIcon.h"
@@ -17,7 +16,6 @@
 #include "control/OrinWebUtils.h"
 #include "model/KVDiagramModel.h"
 #include "platform/net/CredentialStore.h"
-#include "server/ValidateLogin.h"
 #include "server/ui/PopupLogin.h"
 #include "server/services/FilePicker.h"
 #include "share/AddContacts.h"
@@ -51,41 +49,8 @@ const std::string kContent =
     "height=\"4095\"><g kv:id=\"s1\" kv:type=\"shape\" x=\"100\" y=\"100\" width=\"120\" height=\"80\"><rect "
     "width=\"120\" height=\"80\" fill=\"#88aadd\"/></g></svg>";
 
-class PickerDouble : public server::host::FilePicker {
- public:
-  void browse(const std::vector<server::host::FileFilter>&, std::function<void(std::optional<std::string>)> done) override {
-    auto p = path;
-    QMetaObject::invokeMethod(qApp, [done, p] { done(p); }, Qt::QueuedConnection);
-  }
-  std::optional<std::string> path;
-};
-
-class OnlineProgramTest : public apptest::ProgramTest {
+class OnlineProgramTest : public apptest::OnlineProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    double_ = new appserver::AppServerProcess();
-    ASSERT_TRUE(double_->start());
-  }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
-  void SetUp() override {
-    // Nothing of an earlier test's login may remain: no session, no stored account.
-    server::ValidateLogin::instance().reset();
-    QDir(QString::fromStdString(model::ManageModel::instance().appStorageDirectory())).removeRecursively();
-    ProgramTest::SetUp();
-    double_->reset();
-    platform::net::setCredentialStore(&store);
-    server::host::setFilePicker(&picker);
-  }
-  void TearDown() override {
-    ProgramTest::TearDown();
-    server::host::setFilePicker(nullptr);
-    platform::net::setCredentialStore(nullptr);
-  }
-  appserver::AppServerProcess& server() { return *double_; }
-
   // A local copy of the server document, as an earlier online open leaves it.
   void placeLocalCopy(const std::string& id, const std::string& name) {
     QTemporaryDir work;
@@ -97,30 +62,6 @@ class OnlineProgramTest : public apptest::ProgramTest {
     QByteArray zip = control::OrinWebUtils::doFileZip(work.path());
     QDir().mkpath(apptest::docsFolder());
     control::OrinWebUtils::writeFileAtomically(apptest::docsFolder() + "/" + QString::fromStdString(name) + ".kvg", zip);
-  }
-  // Starts the program against the double; the online start waits for the server's
-  // answers, so it is given more time than an offline one.
-  void startOnline() {
-    app::StartOptions o;
-    o.serverAddress = QString::fromStdString(server().baseUrl());
-    o.manualClock = true;
-    program = app::startProgram(o);
-    program->controller().exitApplication = [this] { exited = true; };
-    ui.emplace(program->window());
-    ASSERT_TRUE(wait([this] { return shell().docListView() != nullptr; })) << "the document list never showed";
-    ASSERT_TRUE(wait([] { return model::ManageModel::instance().isNetStatus; })) << "the double was not reached";
-    ui->settle(400);
-  }
-  // Moves the program's clock on while the double's answers come in, up to `ms` of real time.
-  bool wait(const std::function<bool()>& c, int ms = 20000) {
-    QElapsedTimer wall;
-    wall.start();
-    while (!c()) {
-      if (wall.elapsed() > ms) return false;
-      ui->settle(20);
-      appserver::waitUntil([] { return false; }, 4);
-    }
-    return true;
   }
   void typeInto(components::TextInput* in, const QString& text) {
     ASSERT_NE(in, nullptr);
@@ -146,17 +87,7 @@ class OnlineProgramTest : public apptest::ProgramTest {
         << control::notices().currentTip();
     ui->settle(300);
   }
-  bool overlayShown() {
-    auto* p = shell().progressBar();
-    return p && p->isVisible();
-  }
-  control::OnlineMenu* menu() { return qobject_cast<control::OnlineMenu*>(shell().onlineMenu()); }
   share::DocShareView* shareView() { return qobject_cast<share::DocShareView*>(shell().shareView()); }
-  void screenshot(const QString& name) {
-    ui->settle(300);
-    QDir().mkpath(QCoreApplication::applicationDirPath() + "/screens");
-    ui->grab().save(QCoreApplication::applicationDirPath() + "/screens/" + name + ".png");
-  }
   void openShare() {
     clickOn(menu()->button("Share"));
     ASSERT_TRUE(wait([this] {
@@ -165,11 +96,6 @@ class OnlineProgramTest : public apptest::ProgramTest {
     }));
     ui->settle(400);
   }
-
-  static inline appserver::AppServerProcess* double_ = nullptr;
-  platform::net::MemoryCredentialStore store;
-  PickerDouble picker;
-  QTemporaryDir files;
 };
 
 TEST_F(OnlineProgramTest, OwnerSharesWithACollaboratorAndAReviewerAndFindsTheListAgain) {

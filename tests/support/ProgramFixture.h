@@ -13,6 +13,7 @@
 
 #include "support/WindowDriver.h"
 #include "app/Program.h"
+#include "app/Session.h"
 #include "control/CreateLayout.h"
 #include "control/OrinWebUtils.h"
 #include "control/views/DocListView.h"
@@ -60,6 +61,8 @@ inline QString docsFolder() {
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Whatever an earlier test in this process left (a login, a model, a queued layout) goes.
+    app::resetSession();
     QDir(docsFolder()).removeRecursively();
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
   }

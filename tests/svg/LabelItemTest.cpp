@@ -12,9 +12,11 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -185,6 +187,54 @@ TEST(LabelLooks, FollowsRestylesAsTheEditorDoes) {
   EXPECT_EQ(label->getStyle("fontSize"), "abc");
   EXPECT_EQ(label->getStyle("verticalAlign"), "middle");
   EXPECT_EQ(label->getStyle("noSuchStyle"), "");
+}
+
+// Part of a label repainted (a drag uncovers a strip of it): its text is clipped to the exposed
+// area exactly as the editor clips it, whether the clip cuts through glyphs, passes just
+// beside slanted ones or leaves the whole text inside.
+TEST(LabelLooks, ClipsToTheExposedAreaAsTheEditorDoes) {
+  const char* names[] = {"centred", "italic", "connector_italic", "big", "wrapping", "emoji_and_accents", "very_long_word"};
+  struct Part {
+    const char* name;
+    QRectF of;  // fractions of the label's box
+  };
+  const Part parts[] = {
+      {"all", {0, 0, 1, 1}},           {"left half", {0, 0, 0.5, 1}},   {"right third", {0.67, 0, 0.33, 1}},
+      {"middle strip", {0, 0.4, 1, 0.2}}, {"top rows", {0, 0, 1, 0.1}}, {"all but the edges", {0.02, 0.05, 0.96, 0.9}},
+  };
+  for (const char* name : names) {
+    const LabelCase& c = *std::find_if(std::begin(kCases), std::end(kCases), [&](const LabelCase& k) { return std::string(k.name) == name; });
+    auto editor = makeEditor(c);
+    auto label = makeLabel(c);
+    const QRectF box = label->boundingRect();
+    ASSERT_EQ(box, editor->boundingRect()) << name;
+    for (const Part& part : parts) {
+      const QRectF exposed(box.x() + part.of.x() * box.width(), box.y() + part.of.y() * box.height(),
+                           part.of.width() * box.width(), part.of.height() * box.height());
+      for (const View& v : kViews) {
+        const QSize size(static_cast<int>(std::ceil((box.width() + 12) * v.scale)),
+                         static_cast<int>(std::ceil((box.height() + 12) * v.scale)));
+        auto paint = [&](QGraphicsItem* item) {
+          QImage img(size, QImage::Format_ARGB32_Premultiplied);
+          img.fill(Qt::white);
+          QPainter p(&img);
+          p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+          p.setWorldTransform(QTransform::fromScale(v.scale, v.scale).translate(v.at.x(), v.at.y()));
+          QStyleOptionGraphicsItem option;
+          option.exposedRect = exposed;
+          item->paint(&p, &option, nullptr);
+          return img;
+        };
+        const QImage a = paint(editor.get()), b = paint(label.get());
+        const bool same = a == b;
+        EXPECT_TRUE(same) << name << ", " << part.name << ", zoom " << v.scale;
+        if (!same) {
+          save(a, std::string(name) + "-exposed-editor-" + std::to_string(v.scale));
+          save(b, std::string(name) + "-exposed-label-" + std::to_string(v.scale));
+        }
+      }
+    }
+  }
 }
 
 // While edited, the label's editor holds the text; the label takes it back when editing ends.

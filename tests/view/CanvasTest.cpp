@@ -1,4 +1,4 @@
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "model/constants/Constants.h"
 
@@ -199,9 +199,11 @@ TEST_F(CanvasTest, InsertionLeavingTheCanvasDoesNotStayOpen) {
 // ---- Selection --------------------------------------------------------------------------------
 
 TEST_F(CanvasTest, TapSelectsAndRubberBandSkipsLockedShapes) {
-  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("b", 300, 100, 100, 100, sideGluePoints(100, 100), "isLocked=\"true\"") +
-       shapeElement("c", 500, 100, 100, 100, sideGluePoints(100, 100)));
+  open(PageBuilder()
+           .shape("a", 100, 100, 100, 100)
+           .shape("b", 300, 100, 100, 100, "isLocked=\"true\"")
+           .shape("c", 500, 100, 100, 100)
+           .elements());
   tap({150, 150});
   ASSERT_TRUE(editor().getSelectedAssets());
   EXPECT_EQ(editor().getAllSelectedID(), (view::Ids{"a"}));
@@ -239,7 +241,7 @@ TEST_F(CanvasTest, MoveDragRecordsOneMoveAndUndoRedoIt) {
   drag({150, 150}, {230, 190});
   EXPECT_EQ(num("a", "x"), 180);
   EXPECT_EQ(num("a", "y"), 140);
-  EXPECT_EQ(view::va::x(viewOf("a")), 180);
+  EXPECT_EQ(viewOf("a")->x(), 180);
   EXPECT_EQ(undoSize(), 1u);
   EXPECT_EQ(editor().transformTool()->pos(), QPointF(180, 140));
   EXPECT_EQ(editor().transformOps()->ghostBox(), nullptr);
@@ -345,11 +347,7 @@ TEST_F(CanvasTest, CopyWritesTheClipboardFormatAndPasteLandsOffset) {
 }
 
 TEST_F(CanvasTest, CutPastesBackOnceAndGluedConnectorsFollowTheirCopies) {
-  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("b", 400, 100, 100, 100, sideGluePoints(100, 100)) +
-       "<svg kv:id=\"c\" type=\"connector\" name=\"Straight\" x=\"200\" y=\"150\" width=\"200\" height=\"0\" "
-       "startShapeID=\"a\" endShapeID=\"b\" gluePositionStart=\"right\" gluePositionEnd=\"left\" "
-       "glueStartPoint=\"2\" glueEndPoint=\"0\"><g/></svg>");
+  open(PageBuilder().shape("a", 100, 100, 100, 100).shape("b", 400, 100, 100, 100).glued("c", "a", "b").elements());
   drag({50, 50}, {600, 300});
   ASSERT_EQ(editor().getAllSelectedID().size(), 3u);
   editor().doCut();
@@ -397,8 +395,7 @@ TEST_F(CanvasTest, DuplicateAddsACopyAndEmptiesTheClipboard) {
 }
 
 TEST_F(CanvasTest, LockingTwoShapesHidesTheFrameAndUnlockShowsIt) {
-  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("b", 300, 100, 100, 100, sideGluePoints(100, 100)));
+  open(PageBuilder().shape("a", 100, 100, 100, 100).shape("b", 300, 100, 100, 100).elements());
   drag({50, 50}, {450, 250});
   editor().doLock(true);
   EXPECT_EQ(a("a", "isLocked"), "true");
@@ -416,9 +413,11 @@ TEST_F(CanvasTest, LockingTwoShapesHidesTheFrameAndUnlockShowsIt) {
 namespace canvastest {
 
 TEST_F(CanvasTest, StrokeDeletesOnlyTheTopmostOverlappedObject) {
-  open(shapeElement("low", 100, 100, 200, 200, sideGluePoints(200, 200)) +
-       shapeElement("high", 150, 150, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("far", 600, 100, 100, 100, sideGluePoints(100, 100)));
+  open(PageBuilder()
+           .shape("low", 100, 100, 200, 200)
+           .shape("high", 150, 150, 100, 100)
+           .shape("far", 600, 100, 100, 100)
+           .elements());
   editor().deleteGestureShapes(QRectF(140, 140, 50, 50));
   EXPECT_EQ(pageIds(), (std::vector<std::string>{"low", "far"}));
   // A stroke wholly inside a large shape deletes it; one crossing nothing deletes nothing.
@@ -460,7 +459,7 @@ TEST_F(CanvasTest, DoubleTapEditsTheLabelAndATapOnThePageRecordsIt) {
   open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)));
   tap({150, 150});
   QTest::mouseDClick(vp(), Qt::LeftButton, {}, QPoint(150, 150));
-  auto* view = dynamic_cast<svg::DrawSVG*>(viewOf("a"));
+  svg::DrawSVG* view = viewOf("a");
   ASSERT_TRUE(view);
   ASSERT_TRUE(view->isTextSelected);
   ASSERT_TRUE(view->labelTextArea());

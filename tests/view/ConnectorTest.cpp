@@ -1,4 +1,4 @@
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 namespace canvastest {
 
@@ -44,7 +44,7 @@ TEST_F(ConnectorTest, DrawnBetweenTwoShapesIsGluedAtBothEnds) {
   EXPECT_FALSE(editor().isAddNextMenuOpen());
   // The connector stays selected with its end handles; only its addition was recorded.
   ASSERT_TRUE(editor().connectorSelector()->targets());
-  EXPECT_EQ(view::va::id(editor().connectorSelector()->targets()->front()), c);
+  EXPECT_EQ(editor().connectorSelector()->targets()->front()->id(), c);
   EXPECT_EQ(undoSize(), 1u);
   operations::UndoRedoManager::instance().undo();
   EXPECT_FALSE(element(c));
@@ -204,8 +204,8 @@ namespace canvastest {
 TEST_F(ConnectorTest, EndDragShowsGlueDotsNearTheFingerOnly) {
   open(twoShapes() +
        "<svg kv:id=\"c\" type=\"connector\" name=\"Straight\" x=\"300\" y=\"400\" width=\"50\" height=\"0\"><g/></svg>");
-  auto* b = dynamic_cast<svg::DrawSVGShapes*>(viewOf("b"));
-  auto* sa = dynamic_cast<svg::DrawSVGShapes*>(viewOf("a"));
+  auto* b = qgraphicsitem_cast<svg::DrawSVGShapes*>(viewOf("b"));
+  auto* sa = qgraphicsitem_cast<svg::DrawSVGShapes*>(viewOf("a"));
   ASSERT_TRUE(b && sa);
   view::Views one{viewOf("c")};
   editor().showConnectorSelector(&one);

@@ -1,6 +1,6 @@
 // The help strip drawn along the bottom of the canvas while a component is picked.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "view/components/EditorHelpBubble.h"
 

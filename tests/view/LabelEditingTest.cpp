@@ -1,7 +1,7 @@
 // Label editing on the canvas: where the edit box stands, how a typed label is drawn, and
 // which view a double tap edits.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "platform/Xml.h"
 
@@ -26,7 +26,7 @@ QRect darkPixels(const QImage& img, QRect area) {
 
 class LabelEditingTest : public CanvasTest {
  protected:
-  svg::DrawSVG* drawView(const std::string& id) { return dynamic_cast<svg::DrawSVG*>(viewOf(id)); }
+  svg::DrawSVG* drawView(const std::string& id) { return viewOf(id); }
   void doubleClick(QPoint p) {
     QTest::mouseDClick(vp(), Qt::LeftButton, {}, p);
     frames();

@@ -1,9 +1,10 @@
 // Behaviour that the canvas's shortcuts for large pages (the shape box index of glue hit
 // tests, one table of glued connectors per operation, the cleared scene on close) must keep.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "view/PageContainer.h"
+#include "view/ViewAccess.h"
 #include "view/ViewCulling.h"
 
 #include <QGraphicsScene>
@@ -50,9 +51,12 @@ class LargePageTest : public CanvasTest {
 TEST_F(LargePageTest, EndDropGluesToTheLowestShapeUnderTheFingerWhereverItLies) {
   // Shapes stacked on one another, one across a 256-unit boundary and one left of the page
   // origin's cell (only its glue point area is reachable).
-  open(shapeElement("low", 200, 300, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("high", 200, 300, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("edge", 500, 500, 60, 60, sideGluePoints(60, 60)) + freeConnector("c", 600, 100));
+  open(PageBuilder()
+           .shape("low", 200, 300, 100, 100)
+           .shape("high", 200, 300, 100, 100)
+           .shape("edge", 500, 500, 60, 60)
+           .add(freeConnector("c", 600, 100))
+           .elements());
   dragEnd("c", {201, 351});
   EXPECT_EQ(a("c", "endShapeID"), "low");
   EXPECT_EQ(a("c", "gluePositionEnd"), "left");
@@ -100,18 +104,14 @@ TEST_F(LargePageTest, GlueTestsSeeShapesAddedMovedOrLockedSinceTheLastTouch) {
 }
 
 TEST_F(LargePageTest, MovingSeveralShapesTakesAlongEveryGluedEnd) {
-  auto glued = [](const std::string& id, const std::string& from, const std::string& to, double x, double y,
-                  double w, double h) {
-    auto n = [](double v) { return platform::formatNumber(v); };
-    return "<svg kv:id=\"" + id + "\" type=\"connector\" name=\"Straight\" x=\"" + n(x) + "\" y=\"" + n(y) +
-           "\" width=\"" + n(w) + "\" height=\"" + n(h) + "\" startShapeID=\"" + from + "\" endShapeID=\"" + to +
-           "\" gluePositionStart=\"right\" gluePositionEnd=\"left\" glueStartPoint=\"2\" glueEndPoint=\"0\"><g/></svg>";
-  };
   // a -> b -> c in a row; a and b move together, c stays.
-  open(shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("b", 300, 100, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("c", 500, 100, 100, 100, sideGluePoints(100, 100)) + glued("ab", "a", "b", 200, 150, 100, 0) +
-       glued("bc", "b", "c", 400, 150, 100, 0));
+  open(PageBuilder()
+           .shape("a", 100, 100, 100, 100)
+           .shape("b", 300, 100, 100, 100)
+           .shape("c", 500, 100, 100, 100)
+           .glued("ab", "a", "b")
+           .glued("bc", "b", "c")
+           .elements());
   view::Views both{viewOf("a"), viewOf("b")};
   editor().showTransformTool(&both);
   drag({150, 150}, {150, 250});
@@ -168,7 +168,7 @@ TEST_F(LargePageTest, DrawnBoundsHoldTheLabelAndTheGlueDotsMadeOrNot) {
   std::string el = shapeElement("a", 200, 200, 80, 20, sideGluePoints(80, 20));
   el.insert(el.size() - std::string("</svg>").size(), label);
   open(el);
-  auto* v = dynamic_cast<svg::DrawSVGShapes*>(viewOf("a"));
+  auto* v = qgraphicsitem_cast<svg::DrawSVGShapes*>(viewOf("a"));
   ASSERT_NE(v, nullptr);
   // Waiting to draw, the view reports a box around its element box.
   view::ViewCulling::drawPendingViews(editor().getCurrentPage(), QRectF(0, 0, 1, 1));
@@ -193,21 +193,20 @@ TEST_F(LargePageTest, DrawnBoundsHoldTheLabelAndTheGlueDotsMadeOrNot) {
   for (auto* b : v->arrGlueButtons()) EXPECT_TRUE(v->boundingRect().contains(v->mapRectFromItem(b, b->boundingRect())));
   EXPECT_EQ(v->boundingRect(), bounds);
   // A label typed longer grows the bounds with it.
-  view::va::updateText(v, label.substr(11, 60) + " and more words again and again to wrap further down");
+  v->updateText(label.substr(11, 60) + " and more words again and again to wrap further down");
   QRectF grown = v->mapRectFromItem(v->labelTextArea(), v->labelTextArea()->boundingRect());
   EXPECT_TRUE(v->boundingRect().contains(grown));
 }
 
 // A rectangle selection finds views that were never painted, and draws only those near it.
 TEST_F(LargePageTest, ViewsNeverPaintedAreFoundByARectangle) {
-  open(shapeElement("a", 100, 2000, 100, 100, sideGluePoints(100, 100)) +
-       shapeElement("b", 600, 2000, 100, 100, sideGluePoints(100, 100)));
-  ASSERT_TRUE(view::va::isDrawPending(viewOf("a")));
+  open(PageBuilder().shape("a", 100, 2000, 100, 100).shape("b", 600, 2000, 100, 100).elements());
+  ASSERT_TRUE(viewOf("a")->isDrawPending());
   auto under = editor().getObjectsUnderRectangle(QRectF(50, 1950, 200, 200));
   ASSERT_EQ(under.size(), 1u);
-  EXPECT_EQ(view::va::id(under.front()), "a");
-  EXPECT_FALSE(view::va::isDrawPending(viewOf("a")));
-  EXPECT_TRUE(view::va::isDrawPending(viewOf("b")));
+  EXPECT_EQ(under.front()->id(), "a");
+  EXPECT_FALSE(viewOf("a")->isDrawPending());
+  EXPECT_TRUE(viewOf("b")->isDrawPending());
   under = editor().getObjectsUnderRectangle(QRectF(50, 1950, 700, 200));
   EXPECT_EQ(under.size(), 2u);
 }
@@ -216,12 +215,12 @@ TEST_F(LargePageTest, ViewsNeverPaintedAreFoundByARectangle) {
 TEST_F(LargePageTest, AViewMovedIntoSightBeforeItsFirstPaintDrawsThere) {
   open(shapeElement("a", 100, 3000, 100, 100, sideGluePoints(100, 100)));
   view::ElementView* v = viewOf("a");
-  ASSERT_TRUE(view::va::isDrawPending(v));
+  ASSERT_TRUE(v->isDrawPending());
   QImage before = vp()->grab().toImage();
-  EXPECT_TRUE(view::va::isDrawPending(v)) << "a view out of sight was drawn by a paint";
-  view::va::setY(v, 100);
+  EXPECT_TRUE(v->isDrawPending()) << "a view out of sight was drawn by a paint";
+  v->setY(100);
   QImage after = vp()->grab().toImage();
-  EXPECT_FALSE(view::va::isDrawPending(v));
+  EXPECT_FALSE(v->isDrawPending());
   QPoint inside = editor().toStage({150, 150}).toQt().toPoint();
   EXPECT_EQ(before.pixel(inside), qRgb(0xF2, 0xF2, 0xF2));
   EXPECT_EQ(after.pixel(inside), qRgb(0xFF, 0xFF, 0xFF));
@@ -245,7 +244,7 @@ TEST_F(LargePageTest, AViewFarOutOfSightIsPaintedAndTouchedWhereverAnEditBringsI
   EXPECT_TRUE(view::ViewCulling::isLeftOut(viewOf("a"))) << "the paints still visit what lies far away";
   EXPECT_FALSE(view::ViewCulling::isLeftOut(viewOf("b")));
   // An edit moves a next to b, with no pan and no paint in between: a touch finds it at once.
-  view::va::setCoordinates(viewOf("a"), view::Box::full(100, 3000, 100, 100));
+  viewOf("a")->setBox(view::Box::full(100, 3000, 100, 100));
   const QPoint aNow = editor().toStage({150, 3050}).toQt().toPoint();
   tap(aNow);
   EXPECT_EQ(editor().getSelectedShapeID(), view::Ids{"a"});
@@ -343,13 +342,13 @@ TEST_F(LargePageTest, PansAndDragsAcrossManyRunsPaintWhatIsInSight) {
   open(page);
   auto at = [this](double x, double y) { return editor().toStage({x, y}).toQt(); };
   EXPECT_EQ(pixel({30, 30}), green);
-  EXPECT_TRUE(view::va::isDrawPending(viewOf("r15c0")));
+  EXPECT_TRUE(viewOf("r15c0")->isDrawPending());
   EXPECT_TRUE(view::ViewCulling::isLeftOut(viewOf("r15c0")));
   const double y0 = 20 + 15 * 200;
   editor().setPageBounds({0, -(y0 - 100)});
   frames();
   EXPECT_EQ(pixel({30, y0 + 10}), green);
-  EXPECT_FALSE(view::va::isDrawPending(viewOf("r15c0")));
+  EXPECT_FALSE(viewOf("r15c0")->isDrawPending());
   EXPECT_TRUE(view::ViewCulling::isLeftOut(viewOf("r0c0")));
   // r15c0 dragged down into the gap below its row, with the frame pump and paints between moves.
   tap(at(40, y0 + 50));

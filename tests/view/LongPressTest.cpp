@@ -1,4 +1,4 @@
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "components/UserAlerts.h"
 #include "components/framework/Controls.h"

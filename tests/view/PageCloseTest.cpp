@@ -3,7 +3,7 @@
 // the closed document, nothing of the canvas may still find them, and a page opened
 // meanwhile works as any other.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "model/constants/KVDiagramEventConstants.h"
 #include "view/PageContainer.h"
@@ -43,7 +43,7 @@ class PageCloseTest : public CanvasTest {
   }
   static size_t elementViewsIn(QGraphicsScene* scene) {
     size_t n = 0;
-    for (QGraphicsItem* item : scene->items()) n += view::va::isElementView(item) ? 1 : 0;
+    for (QGraphicsItem* item : scene->items()) n += qgraphicsitem_cast<const view::ElementView*>(item) ? 1 : 0;
     return n;
   }
 };
@@ -95,7 +95,7 @@ TEST_F(PageCloseTest, ClosingWhileALabelIsEditedLeavesTheDocumentAsItWas) {
   tap({380, 240});
   QTest::mouseDClick(vp(), Qt::LeftButton, {}, QPoint(380, 240));
   frames();
-  auto* view = dynamic_cast<svg::DrawSVG*>(viewOf("a"));
+  svg::DrawSVG* view = viewOf("a");
   ASSERT_TRUE(view && view->labelEditor());
   QTest::keyClicks(vp(), "Typed");
   pugi::xml_node a = element("a");

@@ -1,8 +1,9 @@
 // The page index stays what a scan of the whole page would find, whatever changes the page:
 // a table of changes, each made as a user or a peer makes it, on one small page.
 
-#include "view/CanvasFixture.h"
+#include "support/CanvasFixture.h"
 #include "view/PageIndexCheck.h"
+#include "view/ViewAccess.h"
 
 #include <functional>
 
@@ -12,13 +13,13 @@ namespace {
 
 // a and b joined by c1 (a's right glue point to b's left one), d below a, c2 free beside d.
 std::string fixturePage() {
-  return shapeElement("a", 100, 100, 100, 100, sideGluePoints(100, 100)) +
-         shapeElement("b", 400, 100, 100, 100, sideGluePoints(100, 100)) +
-         shapeElement("d", 100, 400, 100, 100, sideGluePoints(100, 100)) +
-         connectorElement("c1", 200, 150, 200, 0,
-                          "startShapeID=\"a\" endShapeID=\"b\" glueStartPoint=\"2\" glueEndPoint=\"0\" "
-                          "gluePositionStart=\"right\" gluePositionEnd=\"left\"") +
-         connectorElement("c2", 300, 420, 50, 0);
+  return PageBuilder()
+      .shape("a", 100, 100, 100, 100)
+      .shape("b", 400, 100, 100, 100)
+      .shape("d", 100, 400, 100, 100)
+      .glued("c1", "a", "b")
+      .connector("c2", 300, 420, 50, 0)
+      .elements();
 }
 
 class PageIndexTest : public CanvasTest {
@@ -26,11 +27,11 @@ class PageIndexTest : public CanvasTest {
   QPointF at(double x, double y) { return editor().toStage({x, y}).toQt(); }
   std::string glueAt(double x, double y) {
     view::GlueMatch m = editor().checkConnectorGlueMatch(editor().toStage({x, y}));
-    return m ? view::va::id(m.control) : std::string();
+    return m ? m.control->id() : std::string();
   }
   std::vector<std::string> connectorsOf(const std::string& id) {
     std::vector<std::string> out;
-    for (auto* c : editor().pageIndex().connectorsOf(id)) out.push_back(view::va::id(c));
+    for (auto* c : editor().pageIndex().connectorsOf(id)) out.push_back(c->id());
     return out;
   }
   void dragEnd(const std::string& connector, QPointF to) {
@@ -173,13 +174,13 @@ TEST_F(PageIndexTest, TheEndOfAnEndDragHidesTheDotsOfEveryShapeAndStopsItsChildr
   open(fixturePage());
   editor().showShapeGluePoints(true);
   for (const char* id : {"a", "b", "d"}) {
-    ASSERT_TRUE(view::va::childrenTouchable(viewOf(id)));
+    ASSERT_TRUE(viewOf(id)->mouseChildren());
     ASSERT_TRUE(view::va::shapeGluePointsShown(viewOf(id)));
   }
   dragEnd("c2", at(700, 650));
   for (const char* id : {"a", "b", "d"}) {
     SCOPED_TRACE(id);
-    EXPECT_FALSE(view::va::childrenTouchable(viewOf(id)));
+    EXPECT_FALSE(viewOf(id)->mouseChildren());
     EXPECT_FALSE(view::va::shapeGluePointsShown(viewOf(id)));
   }
 }

@@ -1,4 +1,4 @@
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "view/components/editmode/controls/UILibrary.h"
 

@@ -4,7 +4,7 @@
 // (laid-out paths, styles, label layouts) and leave the paint walk while they draw nothing:
 // each case makes a real edit that changes one of these.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "connectors/DrawConnector.h"
 #include "platform/Xml.h"
@@ -114,12 +114,12 @@ TEST_F(RepaintTest, FillBorderAndSizeEditsDrawAsAFreshPage) {
     std::function<void(view::ElementView*)> edit;
   };
   const std::vector<Case> cases = {
-      {"a solid fill", [](view::ElementView* v) { view::va::setKVFillProperty(v, "fill", "0xFF0000", "fill"); }},
+      {"a solid fill", [](view::ElementView* v) { v->setKVFillProperty("fill", "0xFF0000", "fill"); }},
       {"the gradient switched off",
-       [](view::ElementView* v) { view::va::setKVFillProperty(v, "isGradientFill", "false", "fill"); }},
-      {"a border colour", [](view::ElementView* v) { view::va::setKVFillProperty(v, "stroke", "0x0000FF", "stroke"); }},
+       [](view::ElementView* v) { v->setKVFillProperty("isGradientFill", "false", "fill"); }},
+      {"a border colour", [](view::ElementView* v) { v->setKVFillProperty("stroke", "0x0000FF", "stroke"); }},
       {"a new size",
-       [](view::ElementView* v) { view::va::setCoordinates(v, view::Box::full(view::va::x(v), view::va::y(v), 200, 90)); }},
+       [](view::ElementView* v) { v->setBox(view::Box::full(v->x(), v->y(), 200, 90)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,11 +134,11 @@ TEST_F(RepaintTest, LabelStyleAndTextEditsDrawAsAFreshPage) {
     std::function<void(view::ElementView*)> edit;
   };
   const std::vector<Case> cases = {
-      {"a larger font", [](view::ElementView* v) { view::va::setKVTextProperty(v, "fontSize", "20"); }},
-      {"another family", [](view::ElementView* v) { view::va::setKVTextProperty(v, "fontFamily", "Times"); }},
-      {"bold", [](view::ElementView* v) { view::va::setKVTextProperty(v, "fontWeight", "bold"); }},
-      {"a text colour", [](view::ElementView* v) { view::va::setKVTextProperty(v, "color", "0xFF0000"); }},
-      {"left aligned", [](view::ElementView* v) { view::va::setKVTextProperty(v, "textAlign", "left"); }},
+      {"a larger font", [](view::ElementView* v) { v->setKVTextProperty("fontSize", "20"); }},
+      {"another family", [](view::ElementView* v) { v->setKVTextProperty("fontFamily", "Times"); }},
+      {"bold", [](view::ElementView* v) { v->setKVTextProperty("fontWeight", "bold"); }},
+      {"a text colour", [](view::ElementView* v) { v->setKVTextProperty("color", "0xFF0000"); }},
+      {"left aligned", [](view::ElementView* v) { v->setKVTextProperty("textAlign", "left"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +158,7 @@ TEST_F(RepaintTest, ALabelRetypedOnTheCanvasDrawsAsAFreshPage) {
 }
 
 TEST_F(RepaintTest, AConnectorLabelEmptiedOnTheCanvasLeavesNoBackgroundBehind) {
-  auto* c = dynamic_cast<connectors::DrawConnector*>(viewOf("c"));
+  auto* c = qgraphicsitem_cast<connectors::DrawConnector*>(viewOf("c"));
   ASSERT_TRUE(c && c->labelBackground());
   ASSERT_FALSE(c->labelBackground()->graphics().empty());
   // The label stands on its grey background at the middle of the route.

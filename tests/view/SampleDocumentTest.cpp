@@ -6,7 +6,7 @@
 // SAMPLE_CONTENT_OUT=<repository>/assets/sampledoc/source/content.xml, then
 // assets/templates/build-documents.py.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "platform/Xml.h"
 
@@ -157,17 +157,17 @@ TEST_F(SampleDocumentTest, SampleOpensAndSavesUnchangedAndItsShapesActAsInserted
   editor().showShapeGluePoints(true);
   int shapes = 0;
   for (view::ElementView* v : editor().pageViews()) {
-    if (!view::va::isShape(v)) continue;
+    if (!v->isShapeView()) continue;
     ++shapes;
-    auto* s = dynamic_cast<svg::DrawSVGShapes*>(v);
+    auto* s = qgraphicsitem_cast<svg::DrawSVGShapes*>(v);
     ASSERT_TRUE(s && s->glueButtonContainer());
-    EXPECT_TRUE(s->glueButtonContainer()->isVisible()) << view::va::id(v);
+    EXPECT_TRUE(s->glueButtonContainer()->isVisible()) << v->id();
   }
   EXPECT_EQ(shapes, 4);
   editor().showShapeGluePoints(false);
   for (view::ElementView* v : editor().pageViews()) {
-    if (!view::va::isShape(v)) continue;
-    std::string id = view::va::id(v);
+    if (!v->isShapeView()) continue;
+    std::string id = v->id();
     SCOPED_TRACE(id);
     tap({num(id, "x") + 10, num(id, "y") + num(id, "height") / 2 + 10});
     EXPECT_EQ(editor().transformTool()->pos(), QPointF(num(id, "x"), num(id, "y")));

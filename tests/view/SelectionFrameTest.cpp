@@ -1,9 +1,10 @@
 // The selection frame around shapes that carry label flags, and the ghost box of their drag.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "model/GluePoints.h"
 #include "svg/DrawSVGShapes.h"
+#include "view/ViewAccess.h"
 
 #include <QImage>
 
@@ -69,7 +70,7 @@ TEST_F(SelectionFrameTest, GlueButtonsAreTheGluePointsTheDocumentCheckCounts) {
     auto* frame = editor().transformTool();
     ASSERT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->glueButtons().size(), c.points);
-    auto* v = dynamic_cast<svg::DrawSVGShapes*>(viewOf("a"));
+    auto* v = qgraphicsitem_cast<svg::DrawSVGShapes*>(viewOf("a"));
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(view::va::glueDots(v).size(), c.points);
     view::va::showShapeGluePoints(v, true);

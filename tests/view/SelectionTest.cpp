@@ -1,7 +1,7 @@
 // The canvas's selection and the other holds on page views: a view that leaves the page, or
 // is freed, is let go of everywhere.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "view/PageIndex.h"
 #include "view/PopupListMenu.h"
@@ -124,6 +124,54 @@ TEST_F(SelectionTest, ASelectedViewFreedUntoldLeavesTheSelection) {
     EXPECT_FALSE(shapeFrameShown());
     EXPECT_FALSE(handlesShown());
     editor().updateToolProperties();
+    expectSelectsB();
+  }
+}
+
+}  // namespace canvastest
+
+namespace canvastest {
+
+// A peer removes the shape the user is dragging, or the connector whose end the user is
+// dragging: the drag lets go of it and the finger's further moves and release change nothing.
+TEST_F(SelectionTest, ADragLetsGoOfAViewRemovedUnderIt) {
+  struct Case {
+    const char* name;
+    QPointF select, grab;
+    const char* id;
+    // What shows that the drag is of this kind.
+    std::function<bool()> underway;
+  };
+  const std::vector<Case> cases = {
+      {"move of a shape", {150, 150}, {150, 150}, "a", [this] { return editor().transformOps()->ghostBox() != nullptr; }},
+      {"resize of a shape", {150, 150}, {200, 200}, "a",
+       [this] { return editor().transformTool()->frameWidth() != 100; }},
+      {"end of a connector", {200, 400}, {300, 400}, "k", [this] { return editor().isConnectorSelected(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(page());
+    tap(c.select);
+    ASSERT_EQ(editor().getAllSelectedID(), (view::Ids{c.id}));
+    const size_t steps = undoSize();
+    press(c.grab);
+    move(c.grab);
+    frames(1);
+    move(c.grab + QPointF(20, 10));
+    frames(1);
+    ASSERT_TRUE(editor().transformOps()->isDragging());
+    ASSERT_TRUE(c.underway());
+    editor().deleteShapes(editor().xmlPage(), {c.id}, false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(viewOf(c.id));
+    move(c.grab + QPointF(40, 20));
+    frames(1);
+    release(c.grab + QPointF(40, 20));
+    frames();
+    EXPECT_FALSE(editor().transformOps()->isDragging());
+    EXPECT_FALSE(editor().isConnectorSelected());
+    EXPECT_EQ(undoSize(), steps);
+    EXPECT_EQ(num("b", "x"), 400);
     expectSelectsB();
   }
 }

@@ -1,7 +1,7 @@
 // Show all on pages whose content fits and on pages whose content is too large to fit even
 // at the smallest zoom.
 
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
 #include "view/DrawItem.h"
 #include "view/gesture/Gesture.h"
@@ -146,7 +146,7 @@ TEST_F(SketchTest, EachFamilyDrawnEitherWayInsertsItsShapeFittedToTheInk) {
     EXPECT_NEAR(inkBox.bottom(), c.drawn.bottom() + 3, 1.5);
     // Selected, one undo step, and undo removes it.
     ASSERT_TRUE(editor().transformTool()->targets());
-    EXPECT_EQ(view::va::id(editor().transformTool()->targets()->front()), id);
+    EXPECT_EQ(editor().transformTool()->targets()->front()->id(), id);
     EXPECT_EQ(undoSize(), undoBefore + 1);
     operations::UndoRedoManager::instance().undo();
     EXPECT_FALSE(element(id));

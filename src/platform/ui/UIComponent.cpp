@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <utility>
+
 namespace platform::ui {
 
 namespace {
@@ -49,6 +51,7 @@ class LayoutFlusher : public QObject {
     }
     return false;
   }
+  std::vector<QPointer<UIComponent>> takePending() { return std::exchange(pending_, {}); }
 
  private:
   std::vector<QPointer<UIComponent>> pending_;
@@ -83,6 +86,15 @@ void UIComponent::invalidateDisplayList() {
     self->layoutTimer_ = 0;
     self->validateNow();
   });
+}
+
+void UIComponent::forgetPendingLayouts() {
+  for (auto& c : LayoutFlusher::get().takePending()) {
+    if (!c || !c->layoutPending_) continue;
+    if (c->layoutTimer_) Clock::instance().clear(c->layoutTimer_);
+    c->layoutTimer_ = 0;
+    c->layoutPending_ = false;
+  }
 }
 
 void UIComponent::validateNow() {

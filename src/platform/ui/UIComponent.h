@@ -54,6 +54,10 @@ class UIComponent : public QWidget, public EventDispatcher, public SelfEffects {
   bool isDisplayListInvalid() const { return layoutPending_; }
   // Runs a pending layout pass at once.
   void validateNow();
+  // Forgets every queued layout pass, for when the clock's queue that would have run them
+  // is dropped: a component that outlives the window (the menu bar, the palette) then
+  // queues its next pass anew instead of waiting for one that never comes.
+  static void forgetPendingLayouts();
 
   // The component's own drawing surface, painted under its children.
   Graphics& graphics() { return graphics_; }

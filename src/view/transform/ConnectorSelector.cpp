@@ -1,5 +1,6 @@
 #include "view/transform/ConnectorSelector.h"
 
+#include "connectors/DrawConnector.h"
 #include "platform/NumberText.h"
 #include "view/Editor.h"
 #include "view/ViewAccess.h"
@@ -69,7 +70,7 @@ ConnectorSelector::ConnectorSelector(const model::SingletonKey& k, Editor& canva
 void ConnectorSelector::setTargetsEditable(bool editable) {
   if (!targets_) return;
   isTargetsEditable_ = editable;
-  for (auto* v : *targets_) va::setEditable(v, editable);
+  for (auto* v : *targets_) v->setIsEditable(editable);
 }
 
 bool ConnectorSelector::letGo(const ElementView* v) {
@@ -96,8 +97,8 @@ void ConnectorSelector::setTargets(const Views* targets) {
 void ConnectorSelector::updateBounds() {
   if (!targets_) return;
   for (auto* v : *targets_) {
-    va::setChildrenTouchable(v, true);
-    targetsID_.push_back(va::id(v));
+    v->setMouseChildren(true);
+    targetsID_.push_back(v->id());
   }
   resetResizeMove();
 }
@@ -107,22 +108,22 @@ void ConnectorSelector::resetResizeMove() {
   ElementView* c = targets_->front();
   auto o = canvas_.pagePosition();
   double s = canvas_.zoomPage();
-  x1 = platform::roundHalfUp(o.x + va::x(c) * s);
-  y1 = platform::roundHalfUp(o.y + va::y(c) * s);
-  x2 = x1 + platform::roundHalfUp(va::width(c) * s);
-  y2 = y1 + platform::roundHalfUp(va::height(c) * s);
+  x1 = platform::roundHalfUp(o.x + c->x() * s);
+  y1 = platform::roundHalfUp(o.y + c->y() * s);
+  x2 = x1 + platform::roundHalfUp(c->boxWidth() * s);
+  y2 = y1 + platform::roundHalfUp(c->boxHeight() * s);
   resize();
   activate();
 }
 
 void ConnectorSelector::activate() {
   setVisible(true);
-  if (targets_ && !targets_->empty()) va::applyFilter(targets_->front(), true);
+  if (auto* c = targets_ && !targets_->empty() ? va::asConnector(targets_->front()) : nullptr) c->applyFilter(true);
 }
 
 void ConnectorSelector::deactivate() {
   setVisible(false);
-  if (targets_ && !targets_->empty()) va::applyFilter(targets_->front(), false);
+  if (auto* c = targets_ && !targets_->empty() ? va::asConnector(targets_->front()) : nullptr) c->applyFilter(false);
 }
 
 void ConnectorSelector::setCoordinates(const Coords& c) {
@@ -166,7 +167,7 @@ void ConnectorSelector::showConnectorJoint(const std::string& end) {
 std::vector<pugi::xml_node> ConnectorSelector::getTargetsXml() const {
   std::vector<pugi::xml_node> out;
   if (!targets_) return out;
-  for (auto* v : *targets_) out.push_back(va::xml(v));
+  for (auto* v : *targets_) out.push_back(v->xmlData());
   return out;
 }
 

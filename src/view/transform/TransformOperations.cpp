@@ -1,5 +1,6 @@
 #include "view/transform/TransformOperations.h"
 
+#include "connectors/DrawConnector.h"
 #include "model/namespaces/KVNamespace.h"
 #include "platform/NumberText.h"
 #include "platform/Xml.h"
@@ -37,13 +38,13 @@ const char* kGlueAttributes[] = {"startShapeID", "endShapeID", "gluePositionStar
 
 Attributes glueSnapshot(ElementView* c) {
   Attributes a;
-  pugi::xml_node e = va::xml(c);
+  pugi::xml_node e = c->xmlData();
   for (const char* n : kGlueAttributes)
     if (e.attribute(n)) a[n] = attr(e, n);
   return a;
 }
 
-Box boxOf(ElementView* v) { return Box::full(va::x(v), va::y(v), va::width(v), va::height(v)); }
+Box boxOf(ElementView* v) { return Box::full(v->x(), v->y(), v->boxWidth(), v->boxHeight()); }
 
 }  // namespace
 
@@ -69,6 +70,34 @@ TransformOperations& TransformOperations::make(Editor& canvas, Selection& select
 TransformOperations::TransformOperations(const model::SingletonKey& k, Editor& canvas, Selection& selection)
     : canvas_(canvas), selection_(selection) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use TransformOperations.instance");
+  selection_.addHolder([this](ElementView* v) { forget(v); });
+}
+
+void TransformOperations::forget(ElementView* v) {
+  auto it = std::find(arrTargets_.begin(), arrTargets_.end(), v);
+  if (it == arrTargets_.end()) return;
+  if (!isDragging()) {
+    arrTargets_.erase(it);
+    return;
+  }
+  // The drag's views and boxes run in step, so the whole drag ends: until the release the
+  // targets have not changed (a connector end has moved, but the connector is going).
+  const bool endOrResize = scaleAttached_;
+  putGhostAway();
+  clearMoveData();
+  clearScaleData();
+  arrTargets_.clear();
+  canvas_.addTwoFingerMoveEvents();
+  canvas_.addTwoFingerResizeEvents();
+  if (endOrResize) {
+    canvas_.setConnectorSelected(false);
+    selection_.showShapeGluePoints(false);
+    if (canvas_.currSelectedGlueButton()) {
+      selection_.handles().showConnectorJoint("");
+      canvas_.currSelectedGlueButton() = {};
+    }
+  }
+  canvas_.viewport()->update();
 }
 
 void TransformOperations::moveTargets(const Views& views) {
@@ -119,7 +148,7 @@ void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
     arrAssetMovePoints_.clear();
     for (auto& b : before_) arrAssetMovePoints_.push_back({b.x - p.x, b.y - p.y});
   }
-  bool oneConnector = arrTargets_.size() == 1 && va::isConnector(arrTargets_.front());
+  bool oneConnector = arrTargets_.size() == 1 && arrTargets_.front()->isConnectorView();
   if (!oneConnector) {
     if (!uiMoveShape_) {
       // The box of an earlier drag comes back, drawn anew: taking an item out of the scene
@@ -147,11 +176,11 @@ void TransformOperations::mouseMoveShapes(const TouchEvent& e) {
   for (size_t i = 0; i < arrTargets_.size(); ++i) {
     ElementView* v = arrTargets_[i];
     platform::Point n{roundHalfUp(arrAssetMovePoints_[i].x + p.x), roundHalfUp(arrAssetMovePoints_[i].y + p.y)};
-    if (va::isConnector(v)) {
-      pugi::xml_node el = va::xml(v);
+    if (v->isConnectorView()) {
+      pugi::xml_node el = v->xmlData();
       bool startFree = isFreeEnd(el, "startShapeID"), endFree = isFreeEnd(el, "endShapeID");
       if (startFree && endFree) {
-        va::setCoordinates(v, Box::full(n.x, n.y, va::width(v), va::height(v)));
+        v->setBox(Box::full(n.x, n.y, v->boxWidth(), v->boxHeight()));
         afterMove_[i] = Box::position(n.x, n.y);
       } else if (startFree || endFree) {
         reglueConnector(v);
@@ -170,14 +199,7 @@ void TransformOperations::mouseUpShapes() {
   canvas_.addTwoFingerMoveEvents();
   canvas_.addTwoFingerResizeEvents();
   canvas_.resetLongClick();
-  if (uiMoveShape_) {
-    // Off the canvas: hidden and no longer one of its children, kept for the next drag.
-    uiMoveShape_->setVisible(false);
-    canvas_.removeCanvasChild(uiMoveShape_);
-    delete spareGhost_.data();
-    spareGhost_ = uiMoveShape_;
-    uiMoveShape_ = nullptr;
-  }
+  putGhostAway();
   if (hasAfter_ && Operations::get()) {
     OperationPtr op = Operations::get()->moveShapes(canvas_.xmlPage(), selection_.getSelectedAssetsID(arrTargets_), before_,
                                                    afterMove_);
@@ -187,6 +209,16 @@ void TransformOperations::mouseUpShapes() {
   }
   clearMoveData();
   canvas_.viewport()->update();
+}
+
+void TransformOperations::putGhostAway() {
+  if (!uiMoveShape_) return;
+  // Off the canvas: hidden and no longer one of its children, kept for the next drag.
+  uiMoveShape_->setVisible(false);
+  canvas_.removeCanvasChild(uiMoveShape_);
+  delete spareGhost_.data();
+  spareGhost_ = uiMoveShape_;
+  uiMoveShape_ = nullptr;
 }
 
 void TransformOperations::clearMoveData() {
@@ -250,8 +282,8 @@ void TransformOperations::mouseMoveShapeScale(const TouchEvent& e) {
       const Box& vb = before_[i];
       double w = roundHalfUp(vb.w * z * fx), h = roundHalfUp(vb.h * z * fy);
       double x = roundHalfUp(b.x() + (vb.x * z - b.x()) * fx), y = roundHalfUp(b.y() + (vb.y * z - b.y()) * fy);
-      pugi::xml_node el = va::xml(v);
-      if (va::isConnector(v) && !isFreeEnd(el, "startShapeID") && !isFreeEnd(el, "endShapeID")) continue;
+      pugi::xml_node el = v->xmlData();
+      if (v->isConnectorView() && !isFreeEnd(el, "startShapeID") && !isFreeEnd(el, "endShapeID")) continue;
       afterScale_[i] = Box::full(x / z, y / z, w / z, h / z);
     }
     frame.setFrameSize(b.width(), b.height());
@@ -283,7 +315,7 @@ void TransformOperations::mouseMoveShapeScale(const TouchEvent& e) {
                         roundHalfUp(cs.x2 / z - cs.x1 / z), roundHalfUp(cs.y2 / z - cs.y1 / z));
     afterScale_ = {box};
     assignConnectorShapes();
-    va::setCoordinates(c, box, true);
+    c->setBox(box, true);
   }
   firstMove_ = false;
   canvas_.viewport()->update();
@@ -295,11 +327,11 @@ void TransformOperations::assignConnectorShapes() {
     return;
   if (canvas_.currSelectedGlueButton()) {
     canvas_.setConnectorCoordinates(strScaleType_);
-  } else if (!arrTargets_.empty()) {
+  } else if (auto* c = arrTargets_.empty() ? nullptr : va::asConnector(arrTargets_.front())) {
     if (strScaleType_ == ConnectorSelector::CONNECTOR_START_SCALE)
-      va::setStartShapeID(arrTargets_.front(), "");
+      c->setStartShapeID("");
     else
-      va::setEndShapeID(arrTargets_.front(), "");
+      c->setEndShapeID("");
   }
 }
 
@@ -332,8 +364,8 @@ void TransformOperations::mouseUpShapeScale() {
     ElementView* c = arrTargets_.front();
     double z = canvas_.zoomPage();
     auto o = canvas_.pagePosition();
-    cs.setCoordinates({va::x(c) * z + o.x, va::y(c) * z + o.y, (va::x(c) + va::width(c)) * z + o.x,
-                       (va::y(c) + va::height(c)) * z + o.y});
+    cs.setCoordinates({c->x() * z + o.x, c->y() * z + o.y, (c->x() + c->boxWidth()) * z + o.x,
+                       (c->y() + c->boxHeight()) * z + o.y});
   }
   if (canvas_.currSelectedGlueButton()) {
     selection_.handles().showConnectorJoint("");
@@ -360,14 +392,14 @@ void TransformOperations::clearScaleData() {
 }
 
 void TransformOperations::checkIfShapeHasConnectors(ElementView* shape, bool repick) {
-  std::string id = va::id(shape);
+  std::string id = shape->id();
   if (id.empty()) return;
-  pugi::xml_node se = va::xml(shape);
+  pugi::xml_node se = shape->xmlData();
   // The page's index holds the connectors whose start or end names this shape, in page order.
   const Views glued = canvas_.pageIndex().connectorsOf(id);
   for (ElementView* c : glued) {
-    if (!va::isConnector(c)) continue;
-    pugi::xml_node ce = va::xml(c);
+    if (!c->isConnectorView()) continue;
+    pugi::xml_node ce = c->xmlData();
     bool start = attr(ce, "startShapeID") == id, end = attr(ce, "endShapeID") == id;
     if (!start && !end) continue;
     if (repick) {
@@ -385,7 +417,7 @@ void TransformOperations::checkIfShapeHasConnectors(ElementView* shape, bool rep
 }
 
 void TransformOperations::reglueConnector(ElementView* connector) {
-  pugi::xml_node el = va::xml(connector);
+  pugi::xml_node el = connector->xmlData();
   for (const char* end : {"startShapeID", "endShapeID"}) {
     if (isFreeEnd(el, end)) continue;
     if (ElementView* s = canvas_.viewById(attr(el, end))) resizeConnector(s, connector);
@@ -393,8 +425,8 @@ void TransformOperations::reglueConnector(ElementView* connector) {
 }
 
 void TransformOperations::resizeConnector(ElementView* shape, ElementView* connector) {
-  std::string id = va::id(shape);
-  pugi::xml_node se = va::xml(shape), ce = va::xml(connector);
+  std::string id = shape->id();
+  pugi::xml_node se = shape->xmlData(), ce = connector->xmlData();
   auto pts = va::gluePoints(shape);
   double sx = num(se, "x"), sy = num(se, "y");
   double x = num(ce, "x"), y = num(ce, "y"), w = num(ce, "width"), h = num(ce, "height");
@@ -421,7 +453,7 @@ void TransformOperations::resizeConnector(ElementView* shape, ElementView* conne
     h = sy + gy - y;
     changed = true;
   }
-  if (changed) va::setCoordinates(connector, Box::full(x, y, w, h));
+  if (changed) connector->setBox(Box::full(x, y, w, h));
 }
 
 }  // namespace view

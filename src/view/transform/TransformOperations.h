@@ -3,6 +3,8 @@
 // The drag engine: turns one finger drag handed over by the canvas (a move of the selection,
 // a resize from the frame's handle, or a connector end) into at most one geometry operation,
 // and owns the re-gluing rule that puts glued connector ends back onto their glue points.
+// The canvas makes it with the selection, whose frame and handles a drag moves; it hears
+// there of views leaving the page, and a drag that carries one ends.
 
 #include "model/util/Singleton.h"
 #include "platform/EventDispatcher.h"
@@ -51,6 +53,9 @@ class TransformOperations {
   void mouseUpShapes();
   void mouseMoveShapeScale(const TouchEvent& e);
   void mouseUpShapeScale();
+  // A view leaves the page: a drag that carries it ends where it is and records nothing.
+  void forget(ElementView* v);
+  void putGhostAway();
   void clearMoveData();
   void clearScaleData();
   void resizeConnector(ElementView* shape, ElementView* connector);

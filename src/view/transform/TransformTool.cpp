@@ -6,7 +6,6 @@
 #include "view/Editor.h"
 #include "view/GlueGeometry.h"
 #include "view/ModelAccess.h"
-#include "view/ViewAccess.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -64,7 +63,7 @@ TransformTool::TransformTool(const model::SingletonKey& k, Editor& canvas) : Dra
 void TransformTool::setTargetsEditable(bool editable) {
   if (!targets_) return;
   isTargetsEditable_ = editable;
-  for (auto* v : *targets_) va::setEditable(v, editable);
+  for (auto* v : *targets_) v->setIsEditable(editable);
 }
 
 bool TransformTool::letGo(const ElementView* v) {
@@ -124,8 +123,8 @@ void TransformTool::updateBounds() {
   QRectF u;
   bool any = false;
   for (auto* v : *targets_) {
-    targetsID_.push_back(va::id(v));
-    pugi::xml_node e = va::xml(v);
+    targetsID_.push_back(v->id());
+    pugi::xml_node e = v->xmlData();
     // Every target adds its box, whatever its label flags (hasText) say: a frame that left
     // a target out would sit at the page origin for it.
     if (!e) continue;
@@ -156,11 +155,12 @@ void TransformTool::resize() {
 }
 
 void TransformTool::checkGluePoints() {
-  if (!targets_ || targets_->size() != 1 || va::type(targets_->front()) != "shape" || isTargetLocked_) {
+  if (!targets_ || targets_->size() != 1 || targets_->front()->getType() != "shape" || isTargetLocked_) {
     if (glueButtonSprite_) glueButtonSprite_->setVisible(false);
     return;
   }
-  std::vector<model::GluePoint> points = model::readGluePoints(va::xml(targets_->front()).attribute("gluepoints").value());
+  std::vector<model::GluePoint> points =
+      model::readGluePoints(targets_->front()->xmlData().attribute("gluepoints").value());
   if (!glueButtonSprite_) {
     glueButtonSprite_ = new DrawItem("glueButtonSprite", this);
     glueButtonSprite_->setTouchable(false);
@@ -186,7 +186,7 @@ void TransformTool::checkGluePoints() {
 int TransformTool::isTargetSelected(const std::string& name) const {
   if (!targets_) return -1;
   for (size_t i = 0; i < targets_->size(); ++i)
-    if (va::id((*targets_)[i]) == name) return static_cast<int>(i);
+    if (((*targets_)[i])->id() == name) return static_cast<int>(i);
   return -1;
 }
 
@@ -200,7 +200,7 @@ bool TransformTool::isTargetTextEdit() const {
 std::vector<pugi::xml_node> TransformTool::getTargetsXml() const {
   std::vector<pugi::xml_node> out;
   if (!targets_) return out;
-  for (auto* v : *targets_) out.push_back(va::xml(v));
+  for (auto* v : *targets_) out.push_back(v->xmlData());
   return out;
 }
 

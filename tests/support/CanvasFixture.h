@@ -10,11 +10,11 @@
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
 #include "platform/Xml.h"
+#include "support/PageBuilder.h"
 #include "svg/DrawSVG.h"
 #include "svg/DrawSVGShapes.h"
 #include "view/GlueGeometry.h"
 #include "view/Editor.h"
-#include "view/ViewAccess.h"
 #include "view/transform/ConnectorSelector.h"
 #include "view/transform/TransformOperations.h"
 #include "view/transform/TransformTool.h"
@@ -30,38 +30,11 @@
 
 namespace canvastest {
 
-inline std::string shapeElement(const std::string& id, double x, double y, double w, double h,
-                                const std::string& gluepoints, const std::string& extra = "") {
-  auto n = [](double v) { return platform::formatNumber(v); };
-  return "<svg kv:id=\"" + id + "\" type=\"shape\" name=\"Rectangle\" x=\"" + n(x) + "\" y=\"" + n(y) +
-         "\" width=\"" + n(w) + "\" height=\"" + n(h) + "\" gluepoints=\"" + gluepoints + "\" " + extra +
-         "><g transform=\"translate(0,0)\"><g transform=\"translate(0,0)\"><rect width=\"" + n(w) + "\" height=\"" +
-         n(h) + "\" fill=\"#FFFFFF\" stroke=\"#000000\"/></g></g></svg>";
-}
-
-// A straight connector from (x, y) with the signed extent (w, h); `glue` holds its glue
-// attributes (empty for a free connector).
-inline std::string connectorElement(const std::string& id, double x, double y, double w, double h,
-                                    const std::string& glue = "") {
-  auto n = [](double v) { return platform::formatNumber(v); };
-  return "<svg kv:id=\"" + id + "\" type=\"connector\" name=\"Straight\" x=\"" + n(x) + "\" y=\"" + n(y) +
-         "\" width=\"" + n(w) + "\" height=\"" + n(h) + "\" " + glue +
-         " arrowStart=\"none\" arrowEnd=\"simple\" stroke=\"0\" stroke-width=\"2\">"
-         "<g transform=\"translate(0,0)\"><path d=\"M0,0\"/></g></svg>";
-}
-
-// Glue points left, top, right, bottom of a w x h box.
-inline std::string sideGluePoints(double w, double h) {
-  auto n = [](double v) { return platform::formatNumber(v); };
-  return "0," + n(h / 2) + " " + n(w / 2) + ",0 " + n(w) + "," + n(h / 2) + " " + n(w / 2) + "," + n(h);
-}
-
-inline std::string pageText(const std::string& elements) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-         "xmlns:kv=\"http://www.vexa.com/diagrams/kv\" contentStyleType=\"text/css\"><style type=\"text/css\"/>"
-         "<defs id=\"Patterns_And_Gradients\"/><g kv:id=\"0\" kv:name=\"page\"/>" +
-         elements + "</svg>";
-}
+using testsupport::connectorElement;
+using testsupport::PageBuilder;
+using testsupport::pageText;
+using testsupport::shapeElement;
+using testsupport::sideGluePoints;
 
 class CanvasTest : public ::testing::Test {
  protected:
@@ -160,7 +133,7 @@ class CanvasTest : public ::testing::Test {
 
   std::vector<std::string> pageIds() {
     std::vector<std::string> out;
-    for (auto* v : editor().pageViews()) out.push_back(view::va::id(v));
+    for (auto* v : editor().pageViews()) out.push_back(v->id());
     return out;
   }
   size_t undoSize() { return operations::UndoRedoManager::instance().undoStack().size(); }

@@ -1,6 +1,6 @@
 // The shell's online screens: the share screen, the contacts panel, the profile form and
 // the menu-bar commands that open them. The screens themselves belong to the sharing and
-// contacts libraries, which register their makers at start-up.
+// contacts libraries; the program's wiring hands the shell their makers at start-up.
 
 #include "control/CreateLayout.h"
 
