@@ -223,6 +223,36 @@ TEST_F(ManualClock, TweenStopHaltsSilentlyAndEndJumpsToTheEnd) {
   EXPECT_EQ(ends, 1);
 }
 
+// The start's picture waits while anything slides: every way a tween stops playing must
+// count, or the wait never ends; a replay must not count twice.
+TEST_F(ManualClock, AnyPlayingFollowsEveryTweenThroughReplayStopEndAndDestruction) {
+  QWidget w;
+  w.setGeometry(0, 0, 10, 10);
+  EXPECT_FALSE(Tween::anyPlaying());
+  Tween a(&w), b(&w);
+  a.moveX(0, 100);
+  a.setDuration(300);
+  b.moveY(0, 100);
+  a.play();
+  a.play();
+  b.play();
+  EXPECT_TRUE(Tween::anyPlaying());
+  b.stop();
+  EXPECT_TRUE(Tween::anyPlaying());
+  Clock::instance().advance(300);  // a ends on time
+  EXPECT_FALSE(Tween::anyPlaying());
+  b.play();
+  b.end();
+  EXPECT_FALSE(Tween::anyPlaying());
+  {
+    Tween gone(&w);
+    gone.fade(1, 0);
+    gone.play();
+    EXPECT_TRUE(Tween::anyPlaying());
+  }
+  EXPECT_FALSE(Tween::anyPlaying());
+}
+
 TEST(DisplayEffect, DropShadowFallsDownwardsAndInnerShadowStaysInside) {
   QImage src(40, 40, QImage::Format_ARGB32_Premultiplied);
   src.fill(Qt::transparent);

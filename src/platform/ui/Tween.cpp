@@ -19,6 +19,7 @@ double quadOut(double t) { return t * (2 - t); }
 Tween::Tween(QWidget* target) : target_(target) {}
 
 Tween::~Tween() {
+  if (playing_) --playingCount_;
   Clock& c = Clock::instance();
   if (frameTimer_) c.clear(frameTimer_);
   if (endTimer_) c.clear(endTimer_);
@@ -67,6 +68,7 @@ void Tween::play() {
     if (ch_[i].active) ch_[i].start = ch_[i].from ? *ch_[i].from : current(i);
   Clock& c = Clock::instance();
   playing_ = true;
+  ++playingCount_;
   startTime_ = c.now();
   dispatchEvent(EVENT_EFFECT_START);
   if (!playing_) return;
@@ -88,6 +90,7 @@ void Tween::stop() {
   if (frameTimer_) c.clear(frameTimer_);
   if (endTimer_) c.clear(endTimer_);
   frameTimer_ = endTimer_ = 0;
+  if (playing_) --playingCount_;
   playing_ = false;
 }
 

@@ -55,6 +55,8 @@ class Tween : public EventDispatcher {
   void stop();
   void end();
   bool isPlaying() const { return playing_; }
+  // Whether any tween of the process is playing: the screen is still moving.
+  static bool anyPlaying() { return playingCount_ > 0; }
   // Convenience for one end handler (same as an "effectEnd" listener).
   ListenerId onEnd(std::function<void()> fn);
 
@@ -75,6 +77,7 @@ class Tween : public EventDispatcher {
   Easing easing_ = easing::sineInOut;
   Channel ch_[Count];
   bool playing_ = false;
+  static inline int playingCount_ = 0;
   double startTime_ = 0;
   std::uint64_t frameTimer_ = 0;
   std::uint64_t endTimer_ = 0;
