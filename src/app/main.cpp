@@ -7,6 +7,7 @@
 // screen and every opened document, for tests that drive the program from outside.
 
 #include "app/Program.h"
+#include "business/DocCollabrations.h"
 #include "control/Base.h"
 #include "control/OrinWebController.h"
 #include "model/KVDiagramModel.h"
@@ -97,10 +98,12 @@ int main(int argc, char** argv) {
   }
 
   int rc = qapp.exec();
-  if (!model::KVDiagramModel::instance().hasDocChanges()) {
+  if (!model::KVDiagramModel::instance().hasDocChanges() && !business::DocCollabrations::instance().isStarted()) {
     // Nothing is left unsaved: the system takes back the page, its views and every singleton
     // at once, where freeing them one by one costs longer than the open on a large page. Only
-    // what outlives the process is tidied: the launch socket and buffered output.
+    // what outlives the process is tidied: the launch socket and buffered output. A
+    // collaboration still connected takes the full end, which says goodbye to the broker, so
+    // that the other users see this one leave at once rather than after the keep-alive.
     QLocalServer::removeServer(options.launchChannel);
     std::fflush(nullptr);
     std::_Exit(rc);
