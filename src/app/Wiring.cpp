@@ -21,6 +21,7 @@
 #include "share/DocShareView.h"
 #include "skins/DarkTheme.h"
 #include "view/components/editmode/controls/UILibrary.h"
+#include "view/Editor.h"
 #include "view/services/EditorServices.h"
 
 #include <functional>
@@ -41,7 +42,9 @@ void wireControlIntoView() {
 void wireOperationsIntoView() { operations::registerOperations(); }
 
 void wireViewIntoControl() {
-  control::CreateLayout::instance().makePalette = []() -> QWidget* { return &view::UILibrary::instance(); };
+  control::CreateLayout::instance().makePalette = []() -> QWidget* {
+    return &view::UILibrary::make(view::Editor::instance());
+  };
 }
 
 void wireOperationsIntoControl() {

@@ -33,6 +33,8 @@ class PanelTest : public canvastest::CanvasTest {
     skins::registerDarkTheme();
     properties::registerProperties();
     canvastest::CanvasTest::SetUp();
+    // The edit toolbar opens and closes the palette, which the shell makes for the canvas.
+    view::UILibrary::make(editor());
     QWidget* stage = host();
     platform::ui::PopUpManager::setRoot(stage);
     properties::Properties& bar = properties::Properties::instance();

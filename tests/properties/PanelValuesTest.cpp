@@ -32,7 +32,7 @@ class PanelValuesTest : public PanelTest {
   }
   // Inserts a library shape by the palette pick and a tap on the page, as the palette does.
   std::string insertShape(QPointF at) {
-    view::UILibrary& lib = view::UILibrary::instance();
+    view::UILibrary& lib = view::UILibrary::make(editor());
     QListWidget* list = lib.controlList()->list();
     for (int i = 0; i < list->count(); ++i) {
       auto* item = static_cast<view::ControlItem*>(list->item(i));

@@ -17,7 +17,7 @@ using PaletteTest = CanvasTest;
 
 TEST_F(PaletteTest, TappingATilePicksItsComponentForTheNextTouch) {
   open("");
-  view::UILibrary& lib = view::UILibrary::instance();
+  view::UILibrary& lib = view::UILibrary::make(editor());
   lib.resize(40, 600);
   lib.show();
   QListWidget* list = lib.controlList()->list();
@@ -40,7 +40,7 @@ TEST_F(PaletteTest, TappingATilePicksItsComponentForTheNextTouch) {
 }
 
 TEST_F(PaletteTest, ShapeListNeverShowsWithoutTheEditRight) {
-  view::UILibrary& lib = view::UILibrary::instance();
+  view::UILibrary& lib = view::UILibrary::make(editor());
   lib.showControlList(true, true);
   NoEditRight none;
   view::Permission::set(&none);
@@ -72,7 +72,7 @@ TEST_F(PaletteTest, WithoutTheEditRightTouchesSelectNothing) {
 namespace canvastest {
 
 TEST_F(PaletteTest, ASecondToggleDuringASlideHasNoEffect) {
-  view::UILibrary& lib = view::UILibrary::instance();
+  view::UILibrary& lib = view::UILibrary::make(editor());
   lib.showControlList(true, true);
   lib.showControlList(false);
   EXPECT_TRUE(lib.isSliding());
@@ -96,7 +96,7 @@ namespace canvastest {
 
 TEST_F(PaletteTest, TilesShowTheShapeIcons) {
   open("");
-  view::UILibrary& lib = view::UILibrary::instance();
+  view::UILibrary& lib = view::UILibrary::make(editor());
   lib.resize(120, 500);
   lib.showControlList(true, true);
   lib.show();

@@ -15,6 +15,8 @@
 #include <QScroller>
 #include <QUrl>
 
+#include <stdexcept>
+
 namespace view {
 
 namespace {
@@ -84,8 +86,13 @@ const model::SingletonKey& UILibrary::key() {
 }
 
 UILibrary& UILibrary::instance() {
-  static UILibrary* lib = new UILibrary(key(), Editor::instance());
-  return *lib;
+  if (!gLibrary) throw std::logic_error("The palette has not been made for the canvas yet");
+  return *gLibrary;
+}
+
+UILibrary& UILibrary::make(Editor& canvas) {
+  if (!gLibrary) new UILibrary(key(), canvas);
+  return *gLibrary;
 }
 
 bool UILibrary::exists() { return gLibrary != nullptr; }
@@ -151,7 +158,9 @@ void UILibrary::resetControlListIndex() {
   canvas_.setXmlSelectedControl({});
 }
 
-UILibrary::~UILibrary() = default;
+UILibrary::~UILibrary() {
+  if (gLibrary == this) gLibrary = nullptr;
+}
 
 void UILibrary::showControlList(bool show, bool immediate) {
   bool wanted = show && editPermission();

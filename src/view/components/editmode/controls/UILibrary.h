@@ -59,7 +59,10 @@ class ControlList : public QWidget {
 class UILibrary : public QWidget {
   Q_OBJECT
  public:
+  // The palette made for the canvas (by the shell's layout, through make); instance() before
+  // that is a fault of the caller.
   static UILibrary& instance();
+  static UILibrary& make(Editor& canvas);
   static bool exists();
   // `canvas` takes the palette's picks; the palette is made for the program's one canvas.
   UILibrary(const model::SingletonKey& key, Editor& canvas);
