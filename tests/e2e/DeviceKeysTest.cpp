@@ -52,18 +52,6 @@ class DeviceKeys : public apptest::ProgramTest {
     ui->click(ui->at(editor().viewport(), QPointF(vp)));
     ui->settle(300);
   }
-  components::CustomAlert* question() {
-    for (components::CustomAlert* a : program->root().findChildren<components::CustomAlert*>())
-      if (a->isVisible()) return a;
-    return nullptr;
-  }
-  void answer(const std::string& label) {
-    components::CustomAlert* q = question();
-    ASSERT_NE(q, nullptr);
-    for (components::Button* b : q->buttons())
-      if (b->label() == label) return clickOn(b);
-    FAIL() << "no button " << label;
-  }
 };
 
 TEST_F(DeviceKeys, MenuAndBackAnswerAfterEveryKindOfControl) {

@@ -46,18 +46,6 @@ class Screens : public apptest::ProgramTest {
     EXPECT_GT(colours.size(), 3) << name << ": drawn blank";
     return seen;
   }
-  components::CustomAlert* question() {
-    for (components::CustomAlert* a : program->root().findChildren<components::CustomAlert*>())
-      if (a->isVisible()) return a;
-    return nullptr;
-  }
-  void answer(const std::string& label) {
-    components::CustomAlert* q = question();
-    ASSERT_NE(q, nullptr);
-    for (components::Button* b : q->buttons())
-      if (b->label() == label) return clickOn(b);
-    FAIL() << "no button " << label;
-  }
 };
 
 TEST_F(Screens, EveryScreenThroughTheWindow) {

@@ -14,6 +14,8 @@
 #include "support/WindowDriver.h"
 #include "app/Program.h"
 #include "app/Session.h"
+#include "components/CustomAlert.h"
+#include "components/framework/Controls.h"
 #include "control/CreateLayout.h"
 #include "control/OrinWebUtils.h"
 #include "control/views/DocListView.h"
@@ -113,6 +115,20 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
     ui->click(ui->at(w));
     ui->settle(200);
+  }
+  // The question (a save or exit question) showing over the window, if any, and a click on
+  // its button of that label.
+  components::CustomAlert* question() {
+    for (components::CustomAlert* a : program->root().findChildren<components::CustomAlert*>())
+      if (a->isVisible()) return a;
+    return nullptr;
+  }
+  void answer(const std::string& label) {
+    components::CustomAlert* q = question();
+    ASSERT_NE(q, nullptr);
+    for (components::Button* b : q->buttons())
+      if (b->label() == label) return clickOn(b);
+    FAIL() << "no button " << label;
   }
   bool docOpen() const { return model::KVDiagramModel::instance().isDocOpen; }
 
