@@ -27,6 +27,15 @@
 #include <cstdlib>
 #include <memory>
 
+namespace {
+
+// Ends a run that was started to be looked at from outside: the event loop returns without
+// first asking every window to close, which on a large page costs tens of milliseconds the
+// end after it does not need.
+void endRun() { QCoreApplication::exit(0); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Diagrams");
@@ -52,7 +61,7 @@ int main(int argc, char** argv) {
       std::printf("screenshot %s docOpen=%d\n", shot.toLocal8Bit().constData(),
                   model::KVDiagramModel::instance().isDocOpen ? 1 : 0);
       std::fflush(stdout);
-      if (exitAfter) QApplication::quit();
+      if (exitAfter) endRun();
     });
   }
   std::unique_ptr<app::FirstPageFrame> firstFrame;
@@ -60,7 +69,7 @@ int main(int argc, char** argv) {
     firstFrame = std::make_unique<app::FirstPageFrame>(*program, [](bool shown) {
       std::printf(shown ? "page painted docOpen=1\n" : "no page to paint\n");
       std::fflush(stdout);
-      QApplication::quit();
+      endRun();
     });
   }
   if (qEnvironmentVariableIntValue("DIAGRAMS_REPORT_OPEN") == 1) {
