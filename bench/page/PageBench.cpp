@@ -5,10 +5,13 @@
 // rsvg-convert rendering the same content part to PNG.
 //
 // Open runs from the document list's deferred call to the first paint of the page by the
-// event loop; page build is the canvas's share of it, as the shell times it. Close runs from
-// the canvas letting go of the page to the first paint of the document list; the page's
-// views are freed on later turns of the event loop, and the table gives the longest turn in
-// the second after the close and when the page was all freed.
+// event loop; page build is the canvas's share of it, as the shell times it. The canvas
+// builds the views near the viewport before that paint and the rest on the turns of the
+// event loop that follow it: open and page build time the first part, page whole runs from
+// the same deferred call until no view waits. Everything measured after the open waits for
+// the whole page first. Close runs from the canvas letting go of the page to the first paint
+// of the document list; the page's views are freed on later turns of the event loop, and the
+// table gives the longest turn in the second after the close and when the page was all freed.
 //
 // Each size runs in five fresh child processes (three at the document limit) (the program
 // started as main() starts it), so that peak memory belongs to one page; the table gives the
@@ -215,6 +218,12 @@ int runOnce(int n) {
     std::fprintf(stderr, "the page did not open\n");
     return 1;
   }
+  while (!ed.isPageWhole() && limit.elapsed() < 60000) QApplication::processEvents();
+  r["whole"] = since(open);
+  if (!ed.isPageWhole()) {
+    std::fprintf(stderr, "the page was not built whole\n");
+    return 1;
+  }
 
   Grid g(n);
 
@@ -398,6 +407,7 @@ int table(const QString& self) {
   const std::vector<Row> rows = {
       {"open", "open, list to painted page (ms)", "< 250", "< 700"},
       {"build", "page build (ms)", "< 150", ""},
+      {"whole", "page whole (ms)", "", ""},
       {"save", "save (ms)", "", ""},
       {"close", "close, to the list painted (ms)", "< 50", ""},
       {"closecanvas", "  of which the canvas lets go of the page", "", ""},

@@ -81,16 +81,19 @@ pugi::xml_node KVDiagramModel::xmlUserAlerts() {
 // ---- Open document ----------------------------------------------------------------------
 
 pugi::xml_node KVDiagramModel::xmlDocContent() const {
+  if (hold_.finish) hold_.finish();
   return root(docContent_);
 }
 
 void KVDiagramModel::setDocContent(std::unique_ptr<pugi::xml_document> document) {
+  dropHold();
   docContent_ = std::move(document);
 }
 
 bool KVDiagramModel::loadDocContent(std::string_view text) {
   platform::xml::ParseResult r = platform::xml::parse(text, false);
   if (!r) return false;
+  dropHold();
   docContent_ = std::move(r.doc);
   return true;
 }
@@ -178,8 +181,11 @@ void KVDiagramModel::clear() {
 }
 
 void KVDiagramModel::clearXMLSlides() {
-  pugi::xml_node content = xmlDocContent();
-  if (content && content.first_child()) docContent_.reset();
+  pugi::xml_node content = root(docContent_);
+  if (content && content.first_child()) {
+    dropHold();
+    docContent_.reset();
+  }
 }
 
 }  // namespace model

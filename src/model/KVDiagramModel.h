@@ -8,6 +8,7 @@
 // The model owns the open document's xml_document objects; the canvas, the views and the
 // operations hold node handles into them and are torn down before the tree is dropped.
 
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -28,8 +29,17 @@ class KVDiagramModel {
   KVDiagramModel& operator=(const KVDiagramModel&) = delete;
 
   // ---- Open document ------------------------------------------------------------------
-  // The content root (root `svg` of "content.xml"); null when none is held.
+  // The content root (root `svg` of "content.xml"); null when none is held. Work held back
+  // on the tree is finished first.
   pugi::xml_node xmlDocContent() const;
+  // Work on the content tree that its holder keeps back (the canvas builds the far views of
+  // a large page after its first picture, and a view writes to its element as it is built):
+  // `finish` does it before anyone reads the tree, `drop` forgets it before the tree is
+  // replaced or dropped. Empty functions hold nothing back.
+  struct ContentHold {
+    std::function<void()> finish, drop;
+  };
+  void setContentHold(ContentHold hold) { hold_ = std::move(hold); }
   // Takes over a parsed content document (null drops the tree).
   void setDocContent(std::unique_ptr<pugi::xml_document> document);
   // Parses the part text with white-space-only text dropped; false (tree unchanged) when the
@@ -103,6 +113,11 @@ class KVDiagramModel {
   }
 
   std::unique_ptr<pugi::xml_document> docContent_;
+  ContentHold hold_;
+  // Before the content tree is replaced or dropped.
+  void dropHold() const {
+    if (hold_.drop) hold_.drop();
+  }
   std::unique_ptr<pugi::xml_document> docManifest_;
   bool _hasDocChanges = false;
 

@@ -4,6 +4,7 @@
 #include "model/constants/Constants.h"
 #include "model/constants/KVDiagramEventConstants.h"
 #include "model/events/UIEvent.h"
+#include "model/KVDiagramModel.h"
 #include "model/services/CanvasServices.h"
 #include "platform/Text.h"
 #include "view/EditorSupport.h"
@@ -30,7 +31,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace view {
@@ -47,6 +50,61 @@ using model::Constants;
 using namespace editor_support;
 
 Editor* gEditor = nullptr;
+
+// Input that reaches the page's views or the canvas's handlers of touches and keys.
+bool reachesThePage(QEvent::Type t) {
+  switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::Gesture:
+    case QEvent::GestureOverride:
+    case QEvent::NativeGesture:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: return true;
+    default: return false;
+  }
+}
+
+// Whether an element's box, grown by what its drawing may reach beyond it (strokes,
+// arrowheads, a label), meets the area. A box that cannot be read meets every area.
+bool reachesArea(pugi::xml_node e, const QRectF& area) {
+  const char *x = nullptr, *y = nullptr, *w = nullptr, *h = nullptr;
+  for (pugi::xml_attribute a = e.first_attribute(); a && !(x && y && w && h); a = a.next_attribute()) {
+    const std::string_view n = a.name();
+    const char** slot = n == kAttrX ? &x : n == kAttrY ? &y : n == kAttrW ? &w : n == kAttrH ? &h : nullptr;
+    if (slot && !*slot) *slot = a.value();
+  }
+  auto read = [](const char* text, double& out) {
+    out = 0;
+    if (!text || !*text) return true;
+    const char* end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+  };
+  double bx, by, bw, bh;
+  if (!read(x, bx) || !read(y, by) || !read(w, bw) || !read(h, bh)) return true;
+  const double left = std::min(bx, bx + bw), right = std::max(bx, bx + bw);
+  const double top = std::min(by, by + bh), bottom = std::max(by, by + bh);
+  const double margin = 40 + std::max(right - left, bottom - top) / 2;
+  return left - margin <= area.right() && right + margin >= area.left() && top - margin <= area.bottom() &&
+         bottom + margin >= area.top();
+}
 
 class CanvasServicesImpl : public services::CanvasServices {
  public:
@@ -79,6 +137,11 @@ Editor::Editor(const model::SingletonKey& k) {
   model::SingletonKey::check(k, key(), "Invalid Singleton access.  Use Editor.instance");
   gEditor = this;
   pageIndex_ = std::make_unique<PageIndex>();
+  backlog_ = std::make_unique<PageBacklog>([this](pugi::xml_node e, size_t place) { buildAt(e, place); },
+                                           [this] { pageWhole(); });
+  // Whoever reads the document's content tree sees the whole page, and a tree that goes takes
+  // nothing of it along unbuilt.
+  model::KVDiagramModel::instance().setContentHold({[this] { completePage(); }, [this] { backlog_->drop(); }});
   transformTool_ = &TransformTool::make(*this);
   connectorSelector_ = &ConnectorSelector::make(*this);
   selection_ = std::make_unique<Selection>(*this, *transformTool_, *connectorSelector_, *pageIndex_);
@@ -122,6 +185,8 @@ Editor::Editor(const model::SingletonKey& k) {
 }
 
 Editor::~Editor() {
+  model::KVDiagramModel::instance().setContentHold({});
+  backlog_->drop();
   disposal_.reset();
   svg::DrawSVG::changeObserver = nullptr;
   removeListPopup();
@@ -190,6 +255,7 @@ void Editor::exchangeWithTopmost(QGraphicsItem* item) {
 // ---- Layout ----------------------------------------------------------------------
 
 void Editor::resizeEvent(QResizeEvent* event) {
+  if (event->size() != event->oldSize()) completePage();
   QGraphicsView::resizeEvent(event);
   layoutPass();
 }
@@ -208,8 +274,15 @@ void Editor::layoutPass() {
 }
 
 void Editor::paintEvent(QPaintEvent* event) {
+  if (!backlog_->empty() && uiPage_) {
+    // Only a paint within what the first views cover may show the page partial.
+    const QRectF seen = uiPage_->mapRectFromScene(mapToScene(viewport()->rect()).boundingRect());
+    if (!builtArea_.contains(seen)) completePage();
+  }
   cullFarViews();
   QGraphicsView::paintEvent(event);
+  // The page is on screen: the rest of it is built on the turns of the event loop that follow.
+  if (!backlog_->empty()) backlog_->startSlices();
 }
 
 void Editor::cullFarViews() {
@@ -220,7 +293,10 @@ void Editor::cullFarViews() {
   ViewCulling::apply(uiPage_, uiPage_->mapRectFromScene(mapToScene(around).boundingRect()));
 }
 
-void Editor::revealAllViews() { ViewCulling::revealAll(uiPage_); }
+void Editor::revealAllViews() {
+  completePage();
+  ViewCulling::revealAll(uiPage_);
+}
 
 void Editor::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->fillRect(rect, QColor(0xF2, 0xF2, 0xF2));
@@ -232,6 +308,8 @@ void Editor::drawBackground(QPainter* painter, const QRectF& rect) {
 // ---- Page and views ----------------------------------------------------------------
 
 void Editor::initDocumentRendering() {
+  // The page shown until now goes: what of it waits is not built.
+  backlog_->drop();
   xmlPage_ = model_access::docContent();
   pageSize_ = {};
   createPage(xmlPage_);
@@ -244,6 +322,7 @@ void Editor::initDocumentRendering() {
 }
 
 void Editor::createPage(pugi::xml_node pageTree) {
+  backlog_->drop();
   setFocus();
   // A page built over an earlier one replaces it rather than stacking a second page.
   if (uiPage_) {
@@ -259,14 +338,51 @@ void Editor::createPage(pugi::xml_node pageTree) {
     std::vector<pugi::xml_node> nodes;
     for (pugi::xml_node n = pageTree.first_child(); n; n = n.next_sibling()) nodes.push_back(n);
     pageIndex_->reserve(nodes.size());
-    for (pugi::xml_node n : nodes) createShapes({n}, false, false, false, false);
+    // Each element with content has a view, whose place among the page's views is its order
+    // among those elements. Those near the viewport are built now, the others wait.
+    const QRectF near = nearArea();
+    std::vector<PageBacklog::Waiting> now, later;
+    size_t place = 0;
+    for (pugi::xml_node n : nodes) {
+      if (!n.first_child()) continue;
+      (reachesArea(n, near) ? now : later).push_back({n, place++});
+    }
+    if (later.empty()) {
+      for (pugi::xml_node n : nodes) createShapes({n}, false, false, false, false);
+    } else {
+      places_ = place;
+      builtArea_ = near;
+      uiPage_->planPlaces(place);
+      for (const PageBacklog::Waiting& w : now) buildAt(w.element, w.place);
+      backlog_->hold(std::move(later));
+    }
   }
   transformTool_->deactivate();
   connectorSelector_->deactivate();
   updateProperties(nullptr);
 }
 
+QRectF Editor::nearArea() const {
+  const QRectF view = uiPage_->mapRectFromScene(mapToScene(viewport()->rect()).boundingRect());
+  return view.adjusted(-view.width(), -view.height(), view.width(), view.height());
+}
+
+void Editor::buildAt(pugi::xml_node element, size_t place) {
+  if (!uiPage_) return;
+  uiPage_->placeNext(place);
+  pageIndex_->setNextOrder(static_cast<long long>(place));
+  createShapes({element}, false, false, false, false);
+}
+
+void Editor::pageWhole() {
+  if (!uiPage_) return;
+  uiPage_->endPlan();
+  // Views added from now on go above every view of the page.
+  pageIndex_->setNextOrder(static_cast<long long>(places_));
+}
+
 Views Editor::pageViews() const {
+  completePage();
   Views out;
   if (!uiPage_) return out;
   for (QGraphicsItem* child : uiPage_->views())
@@ -275,6 +391,7 @@ Views Editor::pageViews() const {
 }
 
 ElementView* Editor::viewById(const std::string& id) const {
+  completePage();
   if (!uiPage_ || id.empty()) return nullptr;
   // Every view of the page is in the index from the moment it enters the page.
   ElementView* v = pageIndex_->byId(id);
@@ -282,11 +399,13 @@ ElementView* Editor::viewById(const std::string& id) const {
 }
 
 bool Editor::pageHoldsId(const std::string& id) const {
+  completePage();
   if (id.empty() || !xmlPage_) return false;
   return viewById(id) || pageIndex_->holdsViewlessId(xmlPage_, id);
 }
 
 Views Editor::getChildrenByID(const Ids& ids) const {
+  completePage();
   Views out;
   if (!xmlPage_ || !xmlPage_.first_child()) return out;
   for (const auto& id : ids)
@@ -374,6 +493,8 @@ void Editor::deleteShapes(pugi::xml_node page, const Ids& ids, bool undoable, bo
 }
 
 void Editor::clearObjects() {
+  // The page goes: what of it waits is not built.
+  backlog_->drop();
   if (!uiPage_) return;
   // Taking a page of thousands of views out of a scene costs far more than a close may take,
   // and freeing them more still. The canvas moves to a fresh scene instead: its own children
@@ -447,6 +568,7 @@ void Editor::forgetView(ElementView* v) {
 void Editor::setZoomPage(double z) {
   if (!uiPage_) return;
   if (!(z >= Constants::INT_ZOOM_MIN && z <= Constants::INT_ZOOM_MAX)) return;
+  if (z != uiPage_->scale()) completePage();
   zoomPage_ = z;
   if (uiPage_->scale() != z) {
     uiPage_->setScale(z);
@@ -499,6 +621,7 @@ platform::Point Editor::pagePosition() const {
 }
 
 void Editor::resetPagePosition() {
+  if (uiPage_ && uiPage_->pos() != QPointF(0, 0)) completePage();
   if (uiPage_) uiPage_->setPos(0, 0);
   showShapeSelectionAgain();
 }
@@ -517,7 +640,9 @@ void Editor::setPageBounds(platform::Point p) {
   if (!uiPage_) return;
   double s = PageContainer::SIZE * uiPage_->scale();
   double w = viewport()->width(), h = viewport()->height();
-  uiPage_->setPos(std::min(0.0, std::max(p.x, w - s)), std::min(0.0, std::max(p.y, h - s)));
+  const QPointF to(std::min(0.0, std::max(p.x, w - s)), std::min(0.0, std::max(p.y, h - s)));
+  if (to != uiPage_->pos()) completePage();
+  uiPage_->setPos(to);
 }
 
 platform::Point Editor::toPage(platform::Point stage) const {
@@ -566,7 +691,15 @@ void Editor::leaveEvent(QEvent* event) {
 
 void Editor::wheelEvent(QWheelEvent* event) { touch_->wheel(event); }
 
-bool Editor::viewportEvent(QEvent* event) { return touch_->viewportEvent(event) || QGraphicsView::viewportEvent(event); }
+bool Editor::viewportEvent(QEvent* event) {
+  if (reachesThePage(event->type())) completePage();
+  return touch_->viewportEvent(event) || QGraphicsView::viewportEvent(event);
+}
+
+bool Editor::event(QEvent* event) {
+  if (reachesThePage(event->type())) completePage();
+  return QGraphicsView::event(event);
+}
 
 void Editor::enforcePermissions() {
   bool visible = model_access::isDocOpen();
@@ -678,6 +811,7 @@ void Editor::showGestureIndicator() {
 // ---- "Z" stroke ---------------------------------------------------------------------------
 
 void Editor::deleteGestureShapes(QRectF r) {
+  completePage();
   if (!uiPage_) return;
   auto o = pagePosition();
   QRectF s((r.x() - o.x) / zoomPage_, (r.y() - o.y) / zoomPage_, r.width() / zoomPage_, r.height() / zoomPage_);

@@ -25,6 +25,7 @@
 #include "view/ConnectorDrawing.h"
 #include "view/DrawItem.h"
 #include "view/LongPressMenu.h"
+#include "view/PageBacklog.h"
 #include "view/PageContainer.h"
 #include "view/Selection.h"
 #include "view/TouchDispatch.h"
@@ -72,8 +73,19 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
 
   // ---- Page and views -------------------------------------------------------------
   void initDocumentRendering();
+  // Builds the page's views: on a large page first those near the viewport, and the rest after
+  // the first paint (see PageBacklog).
   void createPage(pugi::xml_node pageTree);
-  pugi::xml_node xmlPage() const { return xmlPage_; }
+  // Builds every view of the page that still waits: whatever reads the page, takes input on it
+  // or shows more of it calls this first, so that only the first paint sees a partial page.
+  void completePage() const { backlog_->finish(); }
+  // Whether no view of the page waits to be built; how many do.
+  bool isPageWhole() const { return backlog_->empty(); }
+  size_t viewsWaiting() const { return backlog_->waiting(); }
+  pugi::xml_node xmlPage() const {
+    completePage();
+    return xmlPage_;
+  }
   void setXmlPage(pugi::xml_node page) { xmlPage_ = page; }
   PageContainer* getCurrentPage() const { return uiPage_; }
   // Views far outside the viewport are left out of the canvas's paints, a run of the page's
@@ -92,7 +104,10 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   // All element views of the page, bottom first.
   Views pageViews() const;
   // The views of the page found by id, by place and by glue, kept current as they change.
-  PageIndex& pageIndex() const { return *pageIndex_; }
+  PageIndex& pageIndex() const {
+    completePage();
+    return *pageIndex_;
+  }
   int numTotalControls() const;
   ElementView* createShape(pugi::xml_node element, const Attributes& defaults);
   OperationPtr createShapes(const std::vector<pugi::xml_node>& elements, bool undoable, bool collaboration,
@@ -168,10 +183,22 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::vector<QRectF> getShapeBounds(const Views& views) const { return selection_->getShapeBounds(views); }
 
   // ---- Commands ---------------------------------------------------------------------
-  void doCut() { clipboard_->doCut(); }
-  void doCopy() { clipboard_->doCopy(); }
-  void doPaste() { clipboard_->doPaste(); }
-  void doDuplicate() { clipboard_->doDuplicate(); }
+  void doCut() {
+    completePage();
+    clipboard_->doCut();
+  }
+  void doCopy() {
+    completePage();
+    clipboard_->doCopy();
+  }
+  void doPaste() {
+    completePage();
+    clipboard_->doPaste();
+  }
+  void doDuplicate() {
+    completePage();
+    clipboard_->doDuplicate();
+  }
   void doDelete();
   void doLock(bool lock);
   bool hasClipboard() const { return clipboard_->hasClipboard(); }
@@ -271,6 +298,7 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   static const model::SingletonKey& key();
@@ -281,6 +309,13 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   void showShapeSelectionAgain();
 
   GlueMatch glueHitTest(platform::Point stage, double slack, bool showDots);
+  // The page area, in page units, that the views built first cover: the viewport grown by a
+  // screen each way.
+  QRectF nearArea() const;
+  // Builds one element's view at its stacking place.
+  void buildAt(pugi::xml_node element, size_t place);
+  // The page's plan of places ends: the views are all built.
+  void pageWhole();
 
   QGraphicsScene* scene_ = nullptr;
   pugi::xml_node xmlPage_;
@@ -302,6 +337,10 @@ class Editor : public QGraphicsView, public platform::EventDispatcher {
   std::vector<QPointer<QGraphicsObject>> children_;
   std::unique_ptr<PageIndex> pageIndex_;
   std::unique_ptr<PageDisposal> disposal_;
+  std::unique_ptr<PageBacklog> backlog_;
+  // What the views built first cover, and the places of the page's views.
+  QRectF builtArea_;
+  size_t places_ = 0;
 
   pugi::xml_node xmlSelectedControl_;
 

@@ -59,15 +59,52 @@ PageContainer::~PageContainer() {
 
 void PageContainer::addView(QGraphicsItem* view) {
   if (!view) return;
-  if (runs_.empty() || runs_.back()->size() >= RUN_LENGTH) {
-    auto* run = new PageRun(this);
-    run->index_ = static_cast<int>(runs_.size());
-    runs_.push_back(run);
-    areas_.reach.emplace_back();
-    areas_.pending.emplace_back();
-    areas_.leftOut.push_back(0);
+  if (planned_) {
+    const size_t run = nextPlace_ / RUN_LENGTH;
+    if (run < runs_.size()) {
+      PageRunHolder* holder = runs_[run]->holder();
+      // The first member placed after this one, before which it goes.
+      QGraphicsItem* above = nullptr;
+      for (QGraphicsItem* m : holder->childItems()) {
+        auto it = placeOf_.find(m);
+        if (it != placeOf_.end() && it->second > nextPlace_) {
+          above = m;
+          break;
+        }
+      }
+      placeOf_[view] = nextPlace_;
+      view->setParentItem(holder);
+      if (above) view->stackBefore(above);
+      return;
+    }
   }
+  if (runs_.empty() || runs_.back()->size() >= RUN_LENGTH) appendRun();
   view->setParentItem(runs_.back()->holder());
+}
+
+void PageContainer::planPlaces(size_t places) {
+  planned_ = true;
+  placeOf_.reserve(places);
+  while (runs_.size() * RUN_LENGTH < places) appendRun();
+}
+
+void PageContainer::appendRun() {
+  auto* run = new PageRun(this);
+  run->index_ = static_cast<int>(runs_.size());
+  runs_.push_back(run);
+  areas_.reach.emplace_back();
+  areas_.pending.emplace_back();
+  areas_.leftOut.push_back(0);
+}
+
+void PageContainer::endPlan() {
+  if (!planned_) return;
+  planned_ = false;
+  std::unordered_map<const QGraphicsItem*, size_t>().swap(placeOf_);
+  // Runs whose elements made no view are let go of now.
+  for (size_t i = 0; i + 1 < runs_.size() && !runEmptied_; ++i)
+    if (runs_[i]->size() == 0) runEmptied_ = true;
+  dropEmptyRuns();
 }
 
 bool PageContainer::holds(const QGraphicsItem* item) const {
@@ -93,7 +130,8 @@ std::vector<QGraphicsItem*> PageContainer::views() const {
 }
 
 void PageContainer::dropEmptyRuns() {
-  if (!runEmptied_) return;
+  // Planned runs wait for their views: the page's plan holds their places.
+  if (planned_ || !runEmptied_) return;
   runEmptied_ = false;
   if (runs_.size() < 2) return;
   runAreas();  // no run about to go stays on the list of changed runs

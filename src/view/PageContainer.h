@@ -21,6 +21,7 @@
 #include <QGraphicsObject>
 #include <QRectF>
 
+#include <unordered_map>
 #include <vector>
 
 namespace view {
@@ -42,8 +43,18 @@ class PageContainer : public QGraphicsObject {
   bool contains(const QPointF&) const override { return false; }
   void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 
-  // Puts a view that is on no page above every view of this one.
+  // Puts a view that is on no page above every view of this one, or, while places are
+  // planned, into the place given by placeNext().
   void addView(QGraphicsItem* view);
+  // A page whose views are built out of stacking order: the runs for `places` views are made
+  // at once, and each view goes into the run of its place, among the run's views in the
+  // order of their places, so that once all are built the runs are those of a build in
+  // order. placeNext() names the place of the next view added.
+  void planPlaces(size_t places);
+  void placeNext(size_t place) { nextPlace_ = place; }
+  bool isPlanned() const { return planned_; }
+  // Every planned view is built (or never will be): views added from now on go on top.
+  void endPlan();
   // Whether the item is one of this page's views.
   bool holds(const QGraphicsItem* item) const;
   // The page's views, bottom first.
@@ -73,12 +84,17 @@ class PageContainer : public QGraphicsObject {
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
  private:
+  void appendRun();
   friend class PageRun;
   friend class PageRunHolder;
   std::vector<PageRun*> runs_;
   RunAreas areas_;
   std::vector<PageRun*> changedRuns_;
   bool runEmptied_ = false;
+  bool planned_ = false;
+  size_t nextPlace_ = 0;
+  // The planned place of each view placed while planned.
+  std::unordered_map<const QGraphicsItem*, size_t> placeOf_;
 };
 
 class PageRunHolder;

@@ -120,7 +120,14 @@ void PageIndex::add(ElementView* v) {
   e.connector = v->isConnectorView();
   e.shape = v->isShapeView();
   slotOf_[v] = slot;
-  if (!e.id.empty()) byId_[e.id] = slot;
+  // Of two views with one id, the upper one is found, in whatever order they were built.
+  if (!e.id.empty()) {
+    auto [it, fresh] = byId_.try_emplace(e.id, slot);
+    if (!fresh) {
+      const Entry& held = slots_[static_cast<size_t>(it->second)];
+      if (!held.view || held.order < e.order) it->second = slot;
+    }
+  }
   markDirty(slot);
 }
 

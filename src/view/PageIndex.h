@@ -42,8 +42,11 @@ class PageIndex {
   // Empties the index as clear() does and hands over what it held, to be freed later (a
   // page of thousands of views leaves thousands of entries to free).
   std::unique_ptr<Leftovers> takeContents();
-  // A view that entered the page, above every view already there.
+  // A view that entered the page, above every view already there (or, for a page whose
+  // views are built out of stacking order, at the place set by setNextOrder()).
   void add(ElementView* v);
+  // The stacking place of the next view added; those after it follow it.
+  void setNextOrder(long long order) { nextOrder_ = order; }
   void remove(const ElementView* v);
   // The view's element may have changed; views that are not on the page are ignored.
   void touch(const ElementView* v);

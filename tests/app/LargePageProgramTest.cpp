@@ -15,6 +15,7 @@
 #include "view/Editor.h"
 #include "view/PageDisposal.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPointer>
 
@@ -215,6 +216,38 @@ TEST_F(LargePageProgram, APageOfHundredsOfShapesStacksPansAndDragsAsItsDocumentS
   EXPECT_TRUE(near(page.pixel(QPoint(110, 400 + 20 * 140 + 10)), qRgb(0xF2, 0xF2, 0xF2), 8));
   EXPECT_TRUE(near(page.pixel(QPoint(1110, 400 + 23 * 140 + 10)), qRgb(0xAA, 0x88, 0x00)));
   EXPECT_TRUE(near(page.pixel(QPoint(200, 150)), qRgb(0x22, 0x44, 0xCC)));
+}
+
+// Pressed at once after the open, while the views far below are still to be built: a drag of
+// the near shape takes its connector to a far shape along, and the save writes every element.
+TEST_F(LargePageProgram, ADragAtOnceAfterTheOpenTakesAlongTheConnectorToAShapeNotBuiltYet) {
+  start();
+  ASSERT_NE(row("Tall.kvg"), nullptr);
+  ui->click(ui->at(row("Tall.kvg")->openButton()));
+  platform::Clock& clock = platform::Clock::instance();
+  for (int i = 0; i < 2000 && !(docOpen() && model::KVDiagramModel::instance().isDocumentRendered); ++i) {
+    QApplication::processEvents();
+    if (!model::KVDiagramModel::instance().isDocumentRendered) clock.advance(1);
+  }
+  ASSERT_TRUE(model::KVDiagramModel::instance().isDocumentRendered);
+  ASSERT_GT(ed().viewsWaiting(), 0u) << "the page was built whole before its first paint";
+  ui->drag(win({180, 140}), win({280, 140}));
+  ui->settle(200);
+  EXPECT_TRUE(ed().isPageWhole());
+  pugi::xml_node page = ed().xmlPage();
+  const double nearX = model::kv::childById(page, "near").attribute("x").as_double();
+  ASSERT_GT(nearX, 150) << "the drag did not move the near shape";
+  const std::string connectorX = platform::formatNumber(nearX + 80);
+  EXPECT_EQ(model::kv::childById(page, "c1").attribute("x").as_string(), connectorX) << "the glued connector stayed behind";
+  EXPECT_EQ(model::kv::childById(page, "c1").attribute("endShapeID").as_string(), std::string("far"));
+  ui->key(Qt::Key_Menu);
+  ASSERT_NE(shell().viewMenu(), nullptr);
+  clickOn(shell().viewMenu()->button("Save"));
+  ui->settle(400);
+  const std::string saved = apptest::archivedContent(path());
+  for (const char* id : {"near", "far", "used", "col0", "col7", "c1", "c2", "c3"})
+    EXPECT_NE(saved.find(std::string("kv:id=\"") + id + "\""), std::string::npos) << id;
+  EXPECT_NE(saved.find("<svg kv:id=\"c1\" type=\"connector\" name=\"Straight\" x=\"" + connectorX + "\""), std::string::npos);
 }
 
 TEST_F(LargePageProgram, TheExportDrawsShapesThatWereNeverPainted) {
