@@ -2,34 +2,30 @@
 // otherwise starts the program and runs its event loop.
 //
 // DIAGRAMS_SCREENSHOT=<file.png> writes a picture of the window once start-up has shown its
-// first screen (and DIAGRAMS_EXIT_AFTER_SCREENSHOT=1 then ends the run), so that a start
-// can be checked without a display of one's own. DIAGRAMS_REPORT_OPEN=1 prints the first
-// screen and every opened document, for tests that drive the program from outside.
+// first screen and it has settled (and DIAGRAMS_EXIT_AFTER_SCREENSHOT=1 then ends the run),
+// so that a start can be checked without a display of one's own.
+// DIAGRAMS_EXIT_AFTER_PAGE_FRAME=1 ends a start with a document right after the first frame
+// that shows its page has been painted ("page painted docOpen=1"), or once it is clear that
+// none will come ("no page to paint"), so that the start can be timed from outside.
+// DIAGRAMS_REPORT_OPEN=1 prints the first screen and every opened document, for tests that
+// drive the program from outside.
 
 #include "app/Program.h"
+#include "app/StartReports.h"
 #include "business/DocCollabrations.h"
 #include "control/Base.h"
 #include "control/OrinWebController.h"
 #include "model/KVDiagramModel.h"
 #include "model/ManageModel.h"
 #include "platform/device/LaunchChannel.h"
-#include "platform/ui/Tween.h"
 
 #include <QApplication>
 #include <QLocalServer>
-#include <QTimer>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
-
-namespace {
-// What the frames after the last slide still settle (the clock's deferred calls, a layout
-// pass) before the picture is taken.
-constexpr int kSettleMs = 100;
-constexpr int kPollMs = 10;
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -46,43 +42,25 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<app::Program> program = app::startProgram(options);
-  control::VexaDiagramsAndriod* root = &program->root();
   control::OrinWebController& controller = program->controller();
 
   const QString shot = qEnvironmentVariable("DIAGRAMS_SCREENSHOT");
   const bool exitAfter = qEnvironmentVariableIntValue("DIAGRAMS_EXIT_AFTER_SCREENSHOT") == 1;
   if (!shot.isEmpty()) {
-    auto taken = std::make_shared<bool>(false);
-    auto takeShot = [root, shot, exitAfter, taken] {
-      if (*taken) return;
-      *taken = true;
-      root->grab().save(shot, "PNG");
+    app::watchSettledPicture(*program, [shot, exitAfter](const QPixmap& picture) {
+      picture.save(shot, "PNG");
       std::printf("screenshot %s docOpen=%d\n", shot.toLocal8Bit().constData(),
                   model::KVDiagramModel::instance().isDocOpen ? 1 : 0);
       std::fflush(stdout);
       if (exitAfter) QApplication::quit();
-    };
-    controller.addEventListener("applicationInitComplete", [root, takeShot](platform::Event&) {
-      // After the first screen has been laid out and painted, and what it starts has settled.
-      QTimer::singleShot(600, root, takeShot);
     });
-    // A start that opens a document is pictured as soon as its page has been built and what
-    // slides in with it (the shape list) has come to rest, however long the build takes: the
-    // fixed wait above would otherwise be most of the run.
-    controller.addEventListener("docXMLLoaded", [root, takeShot](platform::Event& e) {
-      if (e.data().get("result").toText() != "Success") return;
-      // Polled: the picture is taken once the page is built and nothing has moved for the
-      // settling time.
-      auto poll = std::make_shared<std::function<void()>>();
-      auto quiet = std::make_shared<int>(0);
-      *poll = [root, takeShot, poll, quiet] {
-        bool moving =
-            !model::KVDiagramModel::instance().isDocumentRendered || platform::ui::Tween::anyPlaying();
-        *quiet = moving ? 0 : *quiet + kPollMs;
-        if (*quiet >= kSettleMs) takeShot();
-        else QTimer::singleShot(kPollMs, root, *poll);
-      };
-      QTimer::singleShot(0, root, *poll);
+  }
+  std::unique_ptr<app::FirstPageFrame> firstFrame;
+  if (qEnvironmentVariableIntValue("DIAGRAMS_EXIT_AFTER_PAGE_FRAME") == 1) {
+    firstFrame = std::make_unique<app::FirstPageFrame>(*program, [](bool shown) {
+      std::printf(shown ? "page painted docOpen=1\n" : "no page to paint\n");
+      std::fflush(stdout);
+      QApplication::quit();
     });
   }
   if (qEnvironmentVariableIntValue("DIAGRAMS_REPORT_OPEN") == 1) {
@@ -108,6 +86,7 @@ int main(int argc, char** argv) {
     std::fflush(nullptr);
     std::_Exit(rc);
   }
+  firstFrame.reset();
   program.reset();
   return rc;
 }

@@ -431,10 +431,14 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
     if (slot && !*slot) *slot = a.value();
   }
   // All read before the view is placed: the placing writes the element's box.
-  const double wn = w ? glue::num(w) : 0, hn = h ? glue::num(h) : 0;
+  auto num = [](const char* text) {
+    const double v = platform::parseNumber(text);
+    return std::isfinite(v) ? v : 0.0;
+  };
+  const double wn = w ? num(w) : 0, hn = h ? num(h) : 0;
   const bool hasW = w && *w && std::string_view(w) != "0", hasH = h && *h && std::string_view(h) != "0";
   const bool hasX = x && *x, hasY = y && *y;
-  const double xn = hasX ? glue::num(x) : 0, yn = hasY ? glue::num(y) : 0;
+  const double xn = hasX ? num(x) : 0, yn = hasY ? num(y) : 0;
   if (hasW) v->setWidth(wn);
   if (hasH) v->setHeight(hn);
   if (hasX) v->setX(xn);

@@ -316,6 +316,15 @@ TEST(Program, LaunchesWithADocumentFile) {
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_TRUE(QString(p.readAllStandardOutput()).contains("docOpen=1"));
 
+  // A start timed from outside ends right after the first frame that shows the page.
+  QProcessEnvironment timed = env;
+  timed.insert("DIAGRAMS_EXIT_AFTER_PAGE_FRAME", "1");
+  QProcess t;
+  t.setProcessEnvironment(timed);
+  t.start(diagramsBinary(), {first});
+  ASSERT_TRUE(t.waitForFinished(60000));
+  EXPECT_TRUE(QString(t.readAllStandardOutput()).contains("page painted docOpen=1"));
+
   // A running editor, then a second launch with another file.
   QProcessEnvironment running = env;
   running.insert("DIAGRAMS_REPORT_OPEN", "1");
