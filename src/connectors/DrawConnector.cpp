@@ -200,14 +200,15 @@ RouteInput DrawConnector::routeInput() const {
   const char *kind = "", *w = "", *h = "";
   bool seenKind = false, seenW = false, seenH = false;
   for (pugi::xml_attribute a = _xmlData.first_attribute(); a && !(seenKind && seenW && seenH); a = a.next_attribute()) {
-    const std::string_view n = a.name();
-    if (!seenKind && n == "name") {
+    const char* n = a.name();
+    // The first letter sorts out nearly every other attribute before a comparison.
+    if (n[0] == 'n' && !seenKind && std::strcmp(n, "name") == 0) {
       seenKind = true;
       kind = a.value();
-    } else if (!seenW && n == "width") {
+    } else if (n[0] == 'w' && !seenW && std::strcmp(n, "width") == 0) {
       seenW = true;
       w = a.value();
-    } else if (!seenH && n == "height") {
+    } else if (n[0] == 'h' && !seenH && std::strcmp(n, "height") == 0) {
       seenH = true;
       h = a.value();
     }

@@ -118,13 +118,10 @@ bool descendantMeets(const QGraphicsItem* item, const QPainterPath& path, Qt::It
 }  // namespace
 
 DrawSVG::DrawSVG(platform::Record creationProperties, QGraphicsItem* parent)
-    : DisplayNode(parent), objSelectionProps(std::move(creationProperties)) {
+    // Everything a view draws lies within its bounds (they are the union of its subtree), so
+    // a paint or a query of an area outside them skips the whole view.
+    : DisplayNode(parent, ItemContainsChildrenInShape), objSelectionProps(std::move(creationProperties)) {
   setMouseChildren(false);
-  setScale(1);
-  // Everything a view draws lies within its bounds (they are the union of its subtree), so
-  // a paint or a query of an area outside them skips the whole view.
-  setFlag(ItemContainsChildrenInShape);
-  setAlwaysPainted();
 }
 
 DrawSVG::~DrawSVG() {

@@ -448,8 +448,9 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
   const double xn = hasX ? num(x) : 0, yn = hasY ? num(y) : 0;
   if (hasW) v->setWidth(wn);
   if (hasH) v->setHeight(hn);
-  if (hasX) v->setX(xn);
-  if (hasY) v->setY(yn);
+  if (hasX && hasY) v->setPos(xn, yn);
+  else if (hasX) v->setX(xn);
+  else if (hasY) v->setY(yn);
   v->setBoxForCreation(Box::full(v->x(), v->y(), wn, hn));
   QPointer<ElementView> guard(v);
   v->whenCreationCompletes([this, guard] {
