@@ -179,19 +179,43 @@ double DrawConnector::getAngle() const {
   return connectors::getAngle(elementNumber("width"), elementNumber("height"));
 }
 
+namespace {
+// The page is 4095 units wide; a stored value far beyond it would overflow the route's
+// arithmetic into infinities and non-numbers, so it is held to a bound no page reaches.
+double boundedNumber(const char* text) {
+  constexpr double kBound = 1e12;
+  return std::clamp(finiteOrZero(platform::parseNumber(text)), -kBound, kBound);
+}
+}  // namespace
+
 double DrawConnector::elementNumber(const char* name) const {
   if (!_xmlData) return 0;
-  // The page is 4095 units wide; a stored value far beyond it would overflow the route's
-  // arithmetic into infinities and non-numbers, so it is held to a bound no page reaches.
-  constexpr double kBound = 1e12;
-  return std::clamp(finiteOrZero(platform::parseNumber(_xmlData.attribute(name).value())), -kBound, kBound);
+  return boundedNumber(_xmlData.attribute(name).value());
 }
 
 RouteInput DrawConnector::routeInput() const {
   RouteInput in;
-  in.kind = getKVProperty("name");
-  in.w = elementNumber("width");
-  in.h = elementNumber("height");
+  // Every route, drawing and arrowhead update asks: the three found in one walk (the first
+  // of a name counts, as for a look-up).
+  const char *kind = "", *w = "", *h = "";
+  bool seenKind = false, seenW = false, seenH = false;
+  for (pugi::xml_attribute a = _xmlData.first_attribute(); a && !(seenKind && seenW && seenH); a = a.next_attribute()) {
+    const char* n = a.name();
+    // The first letter sorts out nearly every other attribute before a comparison.
+    if (n[0] == 'n' && !seenKind && std::strcmp(n, "name") == 0) {
+      seenKind = true;
+      kind = a.value();
+    } else if (n[0] == 'w' && !seenW && std::strcmp(n, "width") == 0) {
+      seenW = true;
+      w = a.value();
+    } else if (n[0] == 'h' && !seenH && std::strcmp(n, "height") == 0) {
+      seenH = true;
+      h = a.value();
+    }
+  }
+  in.kind = kind;
+  in.w = _xmlData ? boundedNumber(w) : 0;
+  in.h = _xmlData ? boundedNumber(h) : 0;
   in.startGlued = isGluedId(startShapeID_);
   in.endGlued = isGluedId(endShapeID_);
   in.gluePositionStart = gluePositionStart_;
@@ -252,8 +276,11 @@ void DrawConnector::setKVTextProperty(const std::string& name, const platform::V
   if (userTextField) setTextSize();
 }
 
-void DrawConnector::setCoordinates(const platform::Record& box, bool dragging) {
-  DrawSVG::setCoordinates(box, dragging);
+void DrawConnector::setCoordinates(const platform::Record& box, bool dragging) { place(box, dragging); }
+
+template <class BoxT>
+void DrawConnector::place(const BoxT& box, bool dragging) {
+  writeCoordinates(box);
   isDragging_ = dragging;
   changeGraphicsPath();
   // The arrowhead update below ends with a drawing of its own; the layout's drawing would be
@@ -262,7 +289,8 @@ void DrawConnector::setCoordinates(const platform::Record& box, bool dragging) {
   // drawing too is the arrowhead update's.
   if (displayDeferred_) layersMade_ = true;
   deferDrawing_ = layersMade_;
-  refresh(box);
+  layout(box);
+  drawShape();
   deferDrawing_ = false;
   changeConnectorArrowStyles();
 }
@@ -329,8 +357,9 @@ void DrawConnector::clearActualValues() {
 void DrawConnector::updateOffset(const RouteDrawing& drawing) {
   clearActualValues();
   offsets_ = {};
-  if (!_xmlData || getKVProperty("name") == KIND_STRAIGHT) return;
+  if (!_xmlData) return;
   RouteInput in = routeInput();
+  if (in.kind == KIND_STRAIGHT) return;
   double ex = 0, ey = 0;
   if (drawing.drawn) routeExcess(drawing.points, in.w, in.h, ex, ey);
   offsets_ = drawnBoxOffsets(in, ex, ey);
@@ -613,13 +642,13 @@ void DrawConnector::focusOutText() {
   if (lblText) lblText->setVisible(true);
 }
 
-void DrawConnector::setCoordinatesForCreation(const platform::Record& box) {
+void DrawConnector::setCoordinatesForCreation(const svg::Box& box) {
   if (drawsOnDemand() && !isCreated() && !layersMade_) {
     // Routed and written now, drawn at the first paint (or when its drawing is read).
     displayDeferred_ = true;
     deferDrawing();
   }
-  setCoordinates(box);
+  place(box, false);
   drawnForCreation_ = !isCreated() && layersMade_;
 }
 

@@ -36,7 +36,7 @@ class DrawConnector : public svg::DrawSVG {
   void bindForCreation(pugi::xml_node element);
   // Places a view about to enter the canvas (setCoordinates, which draws it); its entry into
   // the scene then lays it out without drawing the same route again.
-  void setCoordinatesForCreation(const platform::Record& box) override;
+  void setCoordinatesForCreation(const svg::Box& box) override;
 
   // The glued shape's id, empty when the end is free.
   const std::string& startShapeID() const { return startShapeID_; }
@@ -117,6 +117,9 @@ class DrawConnector : public svg::DrawSVG {
 
  private:
   RouteInput routeInput() const;
+  // The placing of setCoordinates, from a record or from a box of numbers.
+  template <class BoxT>
+  void place(const BoxT& box, bool dragging);
   double elementNumber(const char* name) const;
   // Re-route: route text into the element and the route fields; no drawing.
   void changeGraphicsPath();

@@ -99,7 +99,14 @@ double parseNumber(std::string_view text) {
   // Only digits, one point, and an exponent are allowed.
   size_t i = 0;
   bool digits = false;
-  while (i < body.size() && body[i] >= '0' && body[i] <= '9') { ++i; digits = true; }
+  double whole = 0;
+  while (i < body.size() && body[i] >= '0' && body[i] <= '9') {
+    whole = whole * 10 + (body[i] - '0');
+    ++i;
+    digits = true;
+  }
+  // Most numbers of a page are whole: up to 15 digits they are exact as read digit by digit.
+  if (digits && i == body.size() && i <= 15) return neg ? -whole : whole;
   if (i < body.size() && body[i] == '.') {
     ++i;
     while (i < body.size() && body[i] >= '0' && body[i] <= '9') { ++i; digits = true; }

@@ -16,6 +16,11 @@ DisplayNode::DisplayNode(QGraphicsItem* parent) : QGraphicsObject(parent) {
   setFlags(flags() | ItemSendsGeometryChanges | ItemHasNoContents);
 }
 
+DisplayNode::DisplayNode(QGraphicsItem* parent, GraphicsItemFlags extraFlags)
+    : QGraphicsObject(parent), alwaysPainted_(true) {
+  setFlags(flags() | ItemSendsGeometryChanges | extraFlags);
+}
+
 DisplayNode::~DisplayNode() = default;
 
 void DisplayNode::graphicsChanged() {

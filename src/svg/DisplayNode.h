@@ -63,6 +63,9 @@ class DisplayNode : public QGraphicsObject {
   // A node always takes part in the paint walk, drawing or not (an element view: the walk
   // skips a view's whole subtree outside the painted area only after looking at the view).
   void setAlwaysPainted();
+  // A node that is always painted from the start, with further flags of its own: its flags
+  // set once (every element view of a page is made this way).
+  DisplayNode(QGraphicsItem* parent, GraphicsItemFlags extraFlags);
 
   QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
   // While children take no touches, their mouse events are handled by this node instead.

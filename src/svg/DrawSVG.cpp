@@ -67,6 +67,19 @@ std::vector<CreationBatch>& creationBatches() {
   return batches;
 }
 
+// The views whose layout pass waits for the next frame, in the order they asked: one
+// deferred call serves them all (a page build sizes thousands of views at once).
+struct LayoutBatch {
+  std::uint64_t serial = 0;
+  double due = 0;
+  platform::Clock::TimerId call = 0;
+  std::vector<QPointer<DrawSVG>> views;
+};
+std::vector<LayoutBatch>& layoutBatches() {
+  static std::vector<LayoutBatch> batches;
+  return batches;
+}
+
 // Adds the drawn area of every descendant of `item` (mapped by `toView`) to `r`.
 void uniteDescendants(const QGraphicsItem* item, const QTransform& toView, QRectF& r) {
   for (const QGraphicsItem* child : item->childItems()) {
@@ -105,13 +118,10 @@ bool descendantMeets(const QGraphicsItem* item, const QPainterPath& path, Qt::It
 }  // namespace
 
 DrawSVG::DrawSVG(platform::Record creationProperties, QGraphicsItem* parent)
-    : DisplayNode(parent), objSelectionProps(std::move(creationProperties)) {
+    // Everything a view draws lies within its bounds (they are the union of its subtree), so
+    // a paint or a query of an area outside them skips the whole view.
+    : DisplayNode(parent, ItemContainsChildrenInShape), objSelectionProps(std::move(creationProperties)) {
   setMouseChildren(false);
-  setScale(1);
-  // Everything a view draws lies within its bounds (they are the union of its subtree), so
-  // a paint or a query of an area outside them skips the whole view.
-  setFlag(ItemContainsChildrenInShape);
-  setAlwaysPainted();
 }
 
 DrawSVG::~DrawSVG() {
@@ -309,10 +319,30 @@ void DrawSVG::setHeight(double h) {
 void DrawSVG::invalidateDisplayList() {
   if (layoutPending_) return;
   layoutPending_ = true;
-  QPointer<DrawSVG> self(this);
-  platform::Clock::instance().callLater([self] {
-    if (self && !self->retired_) self->validateNow();
-  });
+  platform::Clock& clock = platform::Clock::instance();
+  const double due = clock.nextFrameTime(clock.now());
+  auto& batches = layoutBatches();
+  if (batches.empty() || batches.back().due != due || !clock.isPending(batches.back().call)) {
+    // A batch whose call the clock dropped (a reset between tests) never runs.
+    batches.erase(std::remove_if(batches.begin(), batches.end(),
+                                 [&](const LayoutBatch& b) { return !clock.isPending(b.call); }),
+                  batches.end());
+    static std::uint64_t serials = 0;
+    const std::uint64_t serial = ++serials;
+    batches.push_back({serial, due, 0, {}});
+    batches.back().call = clock.callLater([serial] { runLayouts(serial); });
+  }
+  batches.back().views.emplace_back(this);
+}
+
+void DrawSVG::runLayouts(std::uint64_t serial) {
+  auto& batches = layoutBatches();
+  auto it = std::find_if(batches.begin(), batches.end(), [&](const LayoutBatch& b) { return b.serial == serial; });
+  if (it == batches.end()) return;
+  std::vector<QPointer<DrawSVG>> views = std::move(it->views);
+  batches.erase(it);
+  for (const QPointer<DrawSVG>& v : views)
+    if (v && !v->retired_) v->validateNow();
 }
 
 void DrawSVG::validateNow() {
@@ -348,6 +378,44 @@ void DrawSVG::writeCoordinates(const platform::Record& box) {
   }
 }
 
+void DrawSVG::writeCoordinates(const Box& box) {
+  if (!_xmlData) return;
+  // As the record form: the four found in one walk, a missing one added after the others.
+  static constexpr std::string_view names[4] = {"x", "y", "width", "height"};
+  const bool given[4] = {box.hasX, box.hasY, box.hasW, box.hasH};
+  const double value[4] = {box.x, box.y, box.w, box.h};
+  pugi::xml_attribute found[4];
+  int toFind = 4;
+  for (pugi::xml_attribute a = _xmlData.first_attribute(); a && toFind; a = a.next_attribute()) {
+    const std::string_view n = a.name();
+    for (int i = 0; i < 4; ++i)
+      if (!found[i] && n == names[i]) {
+        found[i] = a;
+        --toFind;
+        break;
+      }
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!given[i]) continue;
+    pugi::xml_attribute a = found[i] ? found[i] : _xmlData.append_attribute(names[i].data());
+    a.set_value(platform::formatNumber(value[i]).c_str());
+  }
+}
+
+void DrawSVG::layout(const Box& box) {
+  if (width_ != 0 && !std::isnan(width_)) {
+    oldWidth = width_;
+    oldHeight = height_;
+    isEditRequired = true;
+  }
+  // A value that is no number leaves the view where it is.
+  if (box.hasW && std::isfinite(box.w)) setWidth(box.w);
+  if (box.hasH && std::isfinite(box.h)) setHeight(box.h);
+  if (box.hasX && std::isfinite(box.x)) setPos(box.x, pos().y());
+  if (box.hasY && std::isfinite(box.y)) setPos(pos().x(), box.y);
+  if (type_ == SVGConstants::STR_ASSET_CONNECTOR) setScale(1);
+}
+
 void DrawSVG::layout(const platform::Record& box) {
   if (width_ != 0 && !std::isnan(width_)) {
     oldWidth = width_;
@@ -374,8 +442,7 @@ void DrawSVG::setCoordinatesWithoutRedraw(const platform::Record& box) {
 
 void DrawSVG::setCoordinates(const platform::Record& box, bool) { writeCoordinates(box); }
 
-namespace {
-platform::Record boxRecord(const Box& b) {
+platform::Record DrawSVG::boxRecord(const Box& b) {
   platform::Record r;
   if (b.hasX) r["x"] = b.x;
   if (b.hasY) r["y"] = b.y;
@@ -383,7 +450,8 @@ platform::Record boxRecord(const Box& b) {
   if (b.hasH) r["h"] = b.h;
   return r;
 }
-}  // namespace
+
+void DrawSVG::setCoordinatesForCreation(const Box& box) { setCoordinates(boxRecord(box)); }
 
 void DrawSVG::setBox(const Box& box, bool dragging) {
   noticeChange(ElementChanged);
@@ -398,7 +466,7 @@ void DrawSVG::setBoxWithoutRedraw(const Box& box) {
 void DrawSVG::setBoxForCreation(const Box& box) {
   noticeChange(ElementChanged);
   if (!isCreated()) setDrawsOnDemand(true);
-  setCoordinatesForCreation(boxRecord(box));
+  setCoordinatesForCreation(box);
 }
 
 void DrawSVG::refresh(const platform::Record& box) {
@@ -487,11 +555,7 @@ void DrawSVG::createChildren() {
     double v = platform::parseNumber(t);
     return std::isfinite(v) ? std::trunc(v) : 0.0;
   };
-  platform::Record box;
-  box["x"] = whole(text[0]);
-  box["y"] = whole(text[1]);
-  box["w"] = whole(text[2]);
-  box["h"] = whole(text[3]);
+  const Box box = Box::full(whole(text[0]), whole(text[1]), whole(text[2]), whole(text[3]));
   if (drawsOnDemand_) {
     layout(box);
     if (prepareDrawOnDemand()) {
@@ -500,7 +564,7 @@ void DrawSVG::createChildren() {
       drawShape();
     }
   } else {
-    refresh(box);
+    refresh(boxRecord(box));
   }
   startListening();
 }
@@ -849,6 +913,8 @@ void DrawSVG::restyleWalk(const std::string& kind, const platform::Value& value)
 void DrawSVG::applyEditorSelectionStyles(const platform::Record& props) {
   noticeChange(ElementChanged);
   if (!_xmlData) return;
+  // Nothing to apply and nothing pending to clear (every view of a stored page).
+  if (props.empty() && objSelectionProps.empty()) return;
   std::string name = getKVProperty("name");
   if (name == "Notes" || name == "ImportantNote") return;
   platform::Record copy = props;  // props may be objSelectionProps itself

@@ -171,7 +171,7 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   virtual void setCoordinates(const platform::Record& box, bool dragging = false);
   // As setCoordinates for a view about to enter the canvas: a view that can leaves the
   // drawing to its first layout there.
-  virtual void setCoordinatesForCreation(const platform::Record& box) { setCoordinates(box); }
+  virtual void setCoordinatesForCreation(const Box& box);
   // The same three from a box in page units.
   void setBox(const Box& box, bool dragging = false);
   void setBoxWithoutRedraw(const Box& box);
@@ -257,6 +257,10 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // The layout step shared by refresh and setCoordinatesWithoutRedraw.
   void layout(const platform::Record& box);
   void writeCoordinates(const platform::Record& box);
+  // The same from a box of numbers (the creation path, which never holds number texts).
+  void layout(const Box& box);
+  void writeCoordinates(const Box& box);
+  static platform::Record boxRecord(const Box& box);
 
   // Draws the node into the target with the element renderer (svg/ElementRenderer.h) and
   // returns the target (none for a kind it does not handle). svg_object must hold the root of
@@ -296,6 +300,8 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // The layout pass, the hooks and the "creationComplete" report of every view of one batch
   // (the views that entered a scene for the same frame), in the order they entered.
   static void completeCreations(std::uint64_t batch);
+  // The layout passes of the views that asked for one at the same frame.
+  static void runLayouts(std::uint64_t batch);
 
   // The view moved, changed size or changed parent while it waits for its first paint. The
   // canvas hears of changes in a scene, and of every entry to or exit from one (`always`).

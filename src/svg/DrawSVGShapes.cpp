@@ -24,12 +24,12 @@ void DrawSVGShapes::setCoordinates(const platform::Record& box, bool dragging) {
   if (type_ != SVGConstants::STR_ASSET_CONNECTOR) refresh(box);
 }
 
-void DrawSVGShapes::setCoordinatesForCreation(const platform::Record& box) {
+void DrawSVGShapes::setCoordinatesForCreation(const Box& box) {
   if (isCreated() || type_ == SVGConstants::STR_ASSET_CONNECTOR) {
-    setCoordinates(box);
+    setCoordinates(boxRecord(box));
     return;
   }
-  DrawSVG::setCoordinates(box);
+  writeCoordinates(box);
   layout(box);
   creationDrawPending_ = true;
 }

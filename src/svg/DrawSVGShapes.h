@@ -43,7 +43,7 @@ class DrawSVGShapes : public DrawSVG {
   // As setCoordinates for a view about to enter the canvas: writes and lays out the box but
   // leaves the drawing to the first layout on the canvas, so the view draws once. A view
   // already on the canvas draws at once.
-  void setCoordinatesForCreation(const platform::Record& box) override;
+  void setCoordinatesForCreation(const Box& box) override;
   void removeAllItems() override;
   void addTextField() override;
   void updateText(const std::string& text) override;

@@ -80,14 +80,16 @@ std::string SVGEdit::scaledX(std::string_view text) const { return platform::for
 std::string SVGEdit::scaledY(std::string_view text) const { return platform::formatNumber(scaleY(platform::parseNumber(text))); }
 
 void SVGEdit::scaleAttr(pugi::xml_node el, const char* name, bool xAxis) const {
-  std::string text = el.attribute(name).value();  // missing reads as 0
-  std::string out = xAxis ? scaledX(text) : scaledY(text);
   pugi::xml_attribute a = el.attribute(name);
+  std::string out = xAxis ? scaledX(a.value()) : scaledY(a.value());  // missing reads as 0
   if (!a) a = el.append_attribute(name);
   a.set_value(out.c_str());
 }
 
 std::string SVGEdit::parseTransform(std::string_view piece) const {
+  // Zero scales to zero (a negative zero is written "0"): the inner groups of nearly every
+  // shape stand at the origin.
+  if (piece == "translate(0,0)") return std::string(piece);
   constexpr std::string_view head = "translate(";
   if (piece.size() <= head.size() || piece.substr(0, head.size()) != head || piece.back() != ')')
     return std::string(piece);
@@ -240,10 +242,8 @@ void SVGEdit::visitChange(pugi::xml_node el) {
     }
     if (!children) continue;
     // Pushed in reverse so that children are rewritten in document order.
-    std::vector<pugi::xml_node> kids;
-    for (pugi::xml_node c : n.children())
-      if (c.type() == pugi::node_element) kids.push_back(c);
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) work.push_back(*it);
+    for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling())
+      if (c.type() == pugi::node_element) work.push_back(c);
   }
 }
 

@@ -141,7 +141,12 @@ Editor::Editor(const model::SingletonKey& k) {
                                            [this] { pageWhole(); });
   // Whoever reads the document's content tree sees the whole page, and a tree that goes takes
   // nothing of it along unbuilt.
-  model::KVDiagramModel::instance().setContentHold({[this] { completePage(); }, [this] { backlog_->drop(); }});
+  model::KVDiagramModel::instance().setContentHold({[this] { completePage(); },
+                                                    [this] {
+                                                      if (backlog_->empty()) return;
+                                                      backlog_->drop();
+                                                      pageWhole();
+                                                    }});
   transformTool_ = &TransformTool::make(*this);
   connectorSelector_ = &ConnectorSelector::make(*this);
   selection_ = std::make_unique<Selection>(*this, *transformTool_, *connectorSelector_, *pageIndex_);
@@ -355,6 +360,7 @@ void Editor::createPage(pugi::xml_node pageTree) {
       uiPage_->planPlaces(place);
       for (const PageBacklog::Waiting& w : now) buildAt(w.element, w.place);
       backlog_->hold(std::move(later));
+      pageIndex_->holdFrameReads(true);
     }
   }
   transformTool_->deactivate();
@@ -379,6 +385,7 @@ void Editor::pageWhole() {
   uiPage_->endPlan();
   // Views added from now on go above every view of the page.
   pageIndex_->setNextOrder(static_cast<long long>(places_));
+  pageIndex_->holdFrameReads(false);
 }
 
 Views Editor::pageViews() const {
@@ -431,14 +438,19 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
     if (slot && !*slot) *slot = a.value();
   }
   // All read before the view is placed: the placing writes the element's box.
-  const double wn = w ? glue::num(w) : 0, hn = h ? glue::num(h) : 0;
+  auto num = [](const char* text) {
+    const double v = platform::parseNumber(text);
+    return std::isfinite(v) ? v : 0.0;
+  };
+  const double wn = w ? num(w) : 0, hn = h ? num(h) : 0;
   const bool hasW = w && *w && std::string_view(w) != "0", hasH = h && *h && std::string_view(h) != "0";
   const bool hasX = x && *x, hasY = y && *y;
-  const double xn = hasX ? glue::num(x) : 0, yn = hasY ? glue::num(y) : 0;
+  const double xn = hasX ? num(x) : 0, yn = hasY ? num(y) : 0;
   if (hasW) v->setWidth(wn);
   if (hasH) v->setHeight(hn);
-  if (hasX) v->setX(xn);
-  if (hasY) v->setY(yn);
+  if (hasX && hasY) v->setPos(xn, yn);
+  else if (hasX) v->setX(xn);
+  else if (hasY) v->setY(yn);
   v->setBoxForCreation(Box::full(v->x(), v->y(), wn, hn));
   QPointer<ElementView> guard(v);
   v->whenCreationCompletes([this, guard] {

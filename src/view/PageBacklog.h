@@ -47,8 +47,8 @@ class PageBacklog {
   // Builds what waits a slice at a time on later turns of the event loop, until nothing does.
   void startSlices();
 
-  // The time a slice may take.
-  static constexpr double kSliceMs = 4;
+  // The time a slice may take: an input event waits at most this long for it.
+  static constexpr double kSliceMs = 8;
 
  private:
   void slice();

@@ -11,15 +11,14 @@ namespace view::va {
 ElementView* createView(pugi::xml_node element, const Attributes& defaults) {
   platform::Record props;
   for (const auto& [k, val] : defaults) props[k] = val;
-  if (std::string(element.attribute("type").as_string()) != "connector") {
-    auto* v = new svg::DrawSVGShapes(props);
+  if (std::string_view(element.attribute("type").as_string()) != "connector") {
+    auto* v = new svg::DrawSVGShapes(std::move(props));
     v->setXmlData(element);
     return v;
   }
-  auto* c = new connectors::DrawConnector(props);
-  c->bindForCreation(element);  // the canvas places and draws it next
-  if (element.attribute("startShapeID")) c->setStartShapeID(element.attribute("startShapeID").as_string());
-  if (element.attribute("endShapeID")) c->setEndShapeID(element.attribute("endShapeID").as_string());
+  auto* c = new connectors::DrawConnector(std::move(props));
+  // The binding reads the glued shapes' ids; the canvas places and draws it next.
+  c->bindForCreation(element);
   return c;
 }
 

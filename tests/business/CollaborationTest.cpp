@@ -383,6 +383,30 @@ TEST_F(CollaborationTest, EachEditPublishesItsPayload) {
   }
 }
 
+// A move of a shape far outside the viewport, come while the views far away are still to be
+// built after the open, moves it.
+TEST_F(CollaborationTest, AMoveOfAShapeNotBuiltYetApplies) {
+  RawPeer& peer = bob();
+  startAnn();
+  bobJoins();
+  // Opened and not painted yet: nothing of the rest is built until something asks.
+  buildPage(probeAndA() + shapeElement("far", 3000, 3000, 100, 100, sideGluePoints(100, 100)));
+  ASSERT_GT(editor().viewsWaiting(), 0u);
+  QJsonObject move{{"name", "MoveOperation"},
+                   {"arrShapesID", QJsonArray{"far"}},
+                   {"arrCurrMoveCoords", QJsonArray{QJsonObject{{"x", 3200}, {"y", 2900}}}},
+                   {"arrPrevMoveCoords", QJsonArray{QJsonObject{{"x", 3000}, {"y", 3000}, {"width", 100}, {"height", 100}}}}};
+  const QJsonObject body = peer.message("MoveOperation", {{"data", move}});
+  collab().receive({peer.topic, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), {{"docId", kDoc}}});
+  // The replay runs on a later turn of the event loop; the clock, which would build the rest, stands.
+  for (int i = 0; i < 100 && replayed.empty(); ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(replayed, (std::vector<std::string>{"MoveOperation"}));
+  EXPECT_EQ(num("far", "x"), 3200);
+  EXPECT_EQ(num("far", "y"), 2900);
+  ASSERT_NE(viewOf("far"), nullptr);
+  EXPECT_EQ(viewOf("far")->y(), 2900);
+}
+
 TEST_F(CollaborationTest, ReplaysAdditionsMovesAndResizesWithoutRecordingThem) {
   open(probeAndA());
   RawPeer& peer = bob();

@@ -598,7 +598,7 @@ TEST(DrawConnectorCreation, BoundAndPlacedForCreationEndsAsTheFullSequence) {
     Connector quick(attrs, inner);
     quick.view = std::make_unique<DrawConnector>();
     quick.view->bindForCreation(quick.el);
-    quick.view->setCoordinatesForCreation(box(40, 40, 200, 100));
+    quick.view->setCoordinatesForCreation(svg::Box::full(40, 40, 200, 100));
     scene.addItem(quick.view.get());
 
     EXPECT_EQ(quick.xml(), full.xml());
@@ -606,7 +606,7 @@ TEST(DrawConnectorCreation, BoundAndPlacedForCreationEndsAsTheFullSequence) {
     std::string stored;
     for (pugi::xml_node c : full.el.children()) stored += platform::xml::serialize(c);
     // Later placings draw as before.
-    quick.view->setCoordinatesForCreation(box(40, 40, 120, 60));
+    quick.view->setCoordinatesForCreation(svg::Box::full(40, 40, 120, 60));
     full.view->setCoordinates(box(40, 40, 120, 60));
     EXPECT_EQ(quick.xml(), full.xml());
     EXPECT_EQ(state(*quick.view), state(*full.view));

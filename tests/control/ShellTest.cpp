@@ -424,3 +424,33 @@ TEST_F(ShellTest, DocumentsOpenAndSaveToTheirRecordedText) {
     EXPECT_TRUE(parts["content.xml"] == expected.readAll());
   }
 }
+
+// The page of the benchmark is wider than the canvas: saved at once after the open, before any
+// of its views far to the right is built, it still comes back as its recorded text.
+TEST_F(ShellTest, APageSavedAtOnceAfterTheOpenIsItsRecordedText) {
+  const QDir samples(OPEN_SAVE_SAMPLES);
+  operations::registerOperations();
+  QFile in(samples.filePath("large-grid.xml"));
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QTemporaryDir pack;
+  control::OrinWebUtils::writeFileToDisk(pack.path(), "content.xml", in.readAll());
+  control::OrinWebUtils::writeFileToDisk(pack.path(), "meta.xml", "<metadocument/>");
+  control::OrinWebUtils::writeFileAtomically(docPath("grid.kvg"), control::OrinWebUtils::doFileZip(pack.path()));
+  root->orinWebController().getRecentDocumentsList();
+  shell().openLocalFile("grid.kvg", "");
+  for (int i = 0; i < 100 && !KVDiagramModel::instance().isDocumentRendered; ++i) QApplication::processEvents();
+  ASSERT_TRUE(KVDiagramModel::instance().isDocOpen);
+  shell().canvas().viewport()->repaint();
+  ASSERT_GT(shell().canvas().viewsWaiting(), 0u) << "the page was built whole at once";
+  shell().menu_Save();
+  settle();
+  EXPECT_EQ(tip(), "Save: Document saved successfully");
+  QFile saved(docPath("grid.kvg"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  QByteArray content;
+  for (auto& e : control::OrinWebUtils::readArchive(saved.readAll()))
+    if (e.name == "content.xml") content = e.data;
+  QFile expected(samples.filePath("large-grid.saved.xml"));
+  ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(content == expected.readAll());
+}

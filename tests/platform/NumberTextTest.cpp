@@ -50,7 +50,17 @@ TEST(NumberText, ParsesToTheNearestDouble) {
                          "-1e400",
                          "123456789012345678901234567890.123456789",
                          "0.30000000000000004",
-                         "264.8521151758637"};
+                         "264.8521151758637",
+                         // whole numbers, short and long, with leading zeros and signs
+                         "0",
+                         "+0",
+                         "4095",
+                         "-25000",
+                         "000123",
+                         "999999999999999",
+                         "-999999999999999",
+                         "9999999999999999",
+                         "18446744073709551617"};
   for (const char* text : cases) {
     const double want = std::strtod(text, nullptr), got = parseNumber(text);
     EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << text << ": " << got << " for " << want;

@@ -247,7 +247,7 @@ TEST_F(ShapeView, PlacedForCreationDrawsOnceOnEnteringTheSceneWithTheSameResult)
   once->setXmlData(el);
   once->setWidth(100);
   once->setHeight(100);
-  once->setCoordinatesForCreation({{"x", 20}, {"y", 30}, {"w", 100}, {"h", 100}});
+  once->setCoordinatesForCreation(Box::full(20, 30, 100, 100));
   EXPECT_EQ(once->renderedDrawing(), nullptr);  // nothing drawn before the scene
   EXPECT_EQ(once->x(), 20);
   EXPECT_EQ(std::string(el.attribute("width").value()), "100");
@@ -265,7 +265,7 @@ TEST_F(ShapeView, PlacedForCreationDrawsOnceOnEnteringTheSceneWithTheSameResult)
   EXPECT_EQ(once->labelTextArea()->textColor(), QColor(0xFF, 0, 0));
 
   // Once on the canvas, placing draws at once.
-  once->setCoordinatesForCreation({{"w", 200}});
+  once->setCoordinatesForCreation(Box{0, 0, 200, 0, false, false, true, false});
   EXPECT_EQ(std::string(el.child("g").child("g").child("polygon").attribute("points").value()), "100,0 200,50 100,100 0,50");
   scene.removeItem(once);
   scene.removeItem(drawnTwice);

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,48 @@ TEST_F(DrawSVGTest, CreationReportsComeInEntryOrderFrameByFrame) {
   scene.addItem(e);
   clock.advance(100);
   EXPECT_EQ(heard, (std::vector<std::string>{"hook c", "c", "hook e", "e"}));
+}
+
+namespace {
+// Records each layout pass of the view by its name.
+class LayoutProbe : public RenderProbe {
+ public:
+  explicit LayoutProbe(std::vector<std::string>& log) : log_(log) {}
+ protected:
+  void updateDisplayList(double w, double) override { log_.push_back(name() + " " + std::to_string(int(w))); }
+ private:
+  std::vector<std::string>& log_;
+};
+}  // namespace
+
+// Views resized for one frame are laid out once each at that frame, in the order they asked,
+// with their last size; a view gone before then is skipped, and one resized during the pass
+// is laid out at the next frame.
+TEST_F(DrawSVGTest, LayoutPassesOfOneFrameRunOnceEachInOrder) {
+  platform::Clock& clock = platform::Clock::instance();
+  std::vector<std::string> log;
+  auto make = [&](const char* name) {
+    auto v = std::make_unique<LayoutProbe>(log);
+    v->setName(name);
+    return v;
+  };
+  auto a = make("a"), b = make("b"), gone = make("gone");
+  b->setWidth(10);
+  gone->setWidth(10);
+  a->setWidth(20);
+  b->setWidth(30);
+  gone.reset();
+  EXPECT_TRUE(log.empty());
+  clock.callLater([&] { a->setWidth(40); });
+  clock.advance(clock.framePeriod() + 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"b 30", "a 20"}));
+  clock.advance(clock.framePeriod() + 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"b 30", "a 20", "a 40"}));
+  // Asked for at once, a pass runs then and not again at the frame.
+  b->setWidth(50);
+  b->validateNow();
+  clock.advance(clock.framePeriod() + 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"b 30", "a 20", "a 40", "b 50"}));
 }
 
 TEST_F(DrawSVGTest, ConnectorsKeepScaleOne) {

@@ -40,6 +40,10 @@ class PageBuiltLaterTest : public CanvasTest {
     b.add(fillers("nearB", 7, 700, 300));
     b.shape("h", 3300, 1600, 100, 100);
     b.glued("ab", "a", "b").glued("af", "a", "f").glued("fg", "f", "g").glued("gh", "g", "h");
+    // Glued to a, with a box written far away: it waits, and a drag of a must still take it.
+    b.add(connectorElement("late", 3000, 3000, 10, 10,
+                           "startShapeID=\"a\" endShapeID=\"f\" gluePositionStart=\"right\" gluePositionEnd=\"left\" "
+                           "glueStartPoint=\"2\" glueEndPoint=\"0\""));
     b.add(fillers("farB", 2 * kRun + 1, 2500, 1600));
     return b.elements();
   }
@@ -90,7 +94,7 @@ TEST_F(PageBuiltLaterTest, TheRestIsBuiltAfterTheFirstPaintInDocumentOrder) {
   const std::vector<std::string> first = builtIds();
   for (const char* id : {"a", "b", "ab", "af", "nearA0", "nearB6"})
     EXPECT_NE(std::find(first.begin(), first.end(), id), first.end()) << id << " is not among the first views";
-  for (const char* id : {"f", "g", "h", "fg", "gh", "farA0", "farB0"})
+  for (const char* id : {"f", "g", "h", "fg", "gh", "late", "farA0", "farB0"})
     EXPECT_EQ(std::find(first.begin(), first.end(), id), first.end()) << id << " was built before the first paint";
   buildTheRest();
   const std::vector<std::string> order = documentOrder();
@@ -131,6 +135,8 @@ TEST_F(PageBuiltLaterTest, LookUpsAndTouchesRightAfterTheOpenSeeTheWholePage) {
   EXPECT_EQ(num("af", "x"), before + 100) << "the connector glued to a far shape stayed behind";
   EXPECT_EQ(a("af", "endShapeID"), "f");
   EXPECT_EQ(num("ab", "x"), before + 100);
+  EXPECT_EQ(num("late", "x"), num("af", "x")) << "a connector glued to the dragged shape stayed where it was";
+  EXPECT_EQ(num("late", "y"), num("af", "y"));
 }
 
 // Zoomed out right after the open, the far shapes are painted; a rectangle over the whole
@@ -174,9 +180,12 @@ TEST_F(PageBuiltLaterTest, ASaveRightAfterTheOpenWritesWhatAWholePageWrites) {
 TEST_F(PageBuiltLaterTest, AClosedPageBuildsNothingMore) {
   openAndPaint(page());
   QPointer<view::PageContainer> old = editor().getCurrentPage();
+  const size_t built = old->views().size();
   editor().clear();
   model::KVDiagramModel::instance().clear();
   EXPECT_TRUE(editor().isPageWhole());
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->views().size(), built) << "the close built what waited";
   for (int i = 0; i < 50; ++i) platform::Clock::instance().advance(20);
   editor().freeReleasedPages();
   EXPECT_TRUE(editor().pageDisposal().isEmpty());

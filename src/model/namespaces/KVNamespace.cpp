@@ -6,10 +6,11 @@ namespace model::kv {
 
 void declare(pugi::xml_node element) {
   if (!element) return;
-  const std::string xmlns(XMLNS);
+  static const std::string xmlns(XMLNS), uri(URI);
   pugi::xml_attribute a = element.attribute(xmlns.c_str());
   if (!a) a = element.append_attribute(xmlns.c_str());
-  a.set_value(std::string(URI).c_str());
+  // Most elements carry it already (every one of a stored page).
+  if (uri != a.value()) a.set_value(uri.c_str());
 }
 
 std::string id(const pugi::xml_node& element) {
