@@ -70,15 +70,23 @@ bool FirstPageFrame::paintShowsPage(QWidget* viewport) const {
 }
 
 bool FirstPageFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::Paint || told_) return false;
-  if (!view::Editor::exists()) return false;
-  view::Editor* canvas = &view::Editor::instance();
-  if ( watched != canvas->viewport() || !paintShowsPage(canvas->viewport())) return false;
-  // This paint draws the page; the frame is handed to the screen right after it, before the
-  // event loop turns again.
-  qApp->removeEventFilter(this);
-  watching_ = false;
-  QTimer::singleShot(0, this, [this] { tell(true); });
+  if (told_) return false;
+  if (event->type() == QEvent::UpdateRequest && watched == root_.data() && !inUpdate_) {
+    // The window paints what changed and hands it to the screen while it takes this request:
+    // it is taken here, so that a frame that drew the page is told the moment it is on screen.
+    inUpdate_ = true;
+    static_cast<QObject*>(root_.data())->event(event);
+    inUpdate_ = false;
+    if (pagePainted_) tell(true);
+    return true;
+  }
+  if (event->type() != QEvent::Paint || pagePainted_ || !view::Editor::exists()) return false;
+  QWidget* viewport = view::Editor::instance().viewport();
+  if (watched != viewport || !paintShowsPage(viewport)) return false;
+  pagePainted_ = true;
+  // A paint outside the window's own update request: the frame is on screen once the event
+  // loop turns.
+  if (!inUpdate_) QTimer::singleShot(0, this, [this] { tell(true); });
   return false;
 }
 

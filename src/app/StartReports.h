@@ -42,6 +42,8 @@ class FirstPageFrame : public QObject {
   std::function<void(bool)> onFrame_;
   QPointer<QWidget> root_;
   bool watching_ = false;
+  bool inUpdate_ = false;     // the window is painting and handing its frame to the screen
+  bool pagePainted_ = false;  // a paint of the canvas has drawn the page
   bool told_ = false;
 };
 

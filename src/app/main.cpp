@@ -27,6 +27,26 @@
 #include <cstdlib>
 #include <memory>
 
+namespace {
+
+// Whether the end may leave the page, its views and every singleton to the system, which takes
+// them back at once, where freeing them one by one costs longer than the open on a large page.
+// Not with unsaved changes, nor with a collaboration still connected: the full end says
+// goodbye to the broker, so that the other users see this one leave at once rather than after
+// the keep-alive.
+bool mayEndAtOnce() {
+  return !model::KVDiagramModel::instance().hasDocChanges() && !business::DocCollabrations::instance().isStarted();
+}
+
+// Only what outlives the process is tidied: the launch socket and buffered output.
+[[noreturn]] void endAtOnce(const QString& launchChannel, int rc) {
+  QLocalServer::removeServer(launchChannel);
+  std::fflush(nullptr);
+  std::_Exit(rc);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Diagrams");
@@ -44,23 +64,30 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::Program> program = app::startProgram(options);
   control::OrinWebController& controller = program->controller();
 
+  // A run started to be looked at from outside ends once it has been: at once where nothing is
+  // left to do, else through the event loop, without first asking every window to close.
+  const QString channel = options.launchChannel;
+  auto endRun = [channel] {
+    if (mayEndAtOnce()) endAtOnce(channel, 0);
+    QCoreApplication::exit(0);
+  };
   const QString shot = qEnvironmentVariable("DIAGRAMS_SCREENSHOT");
   const bool exitAfter = qEnvironmentVariableIntValue("DIAGRAMS_EXIT_AFTER_SCREENSHOT") == 1;
   if (!shot.isEmpty()) {
-    app::watchSettledPicture(*program, [shot, exitAfter](const QPixmap& picture) {
+    app::watchSettledPicture(*program, [shot, exitAfter, endRun](const QPixmap& picture) {
       picture.save(shot, "PNG");
       std::printf("screenshot %s docOpen=%d\n", shot.toLocal8Bit().constData(),
                   model::KVDiagramModel::instance().isDocOpen ? 1 : 0);
       std::fflush(stdout);
-      if (exitAfter) QApplication::quit();
+      if (exitAfter) endRun();
     });
   }
   std::unique_ptr<app::FirstPageFrame> firstFrame;
   if (qEnvironmentVariableIntValue("DIAGRAMS_EXIT_AFTER_PAGE_FRAME") == 1) {
-    firstFrame = std::make_unique<app::FirstPageFrame>(*program, [](bool shown) {
+    firstFrame = std::make_unique<app::FirstPageFrame>(*program, [endRun](bool shown) {
       std::printf(shown ? "page painted docOpen=1\n" : "no page to paint\n");
       std::fflush(stdout);
-      QApplication::quit();
+      endRun();
     });
   }
   if (qEnvironmentVariableIntValue("DIAGRAMS_REPORT_OPEN") == 1) {
@@ -76,16 +103,7 @@ int main(int argc, char** argv) {
   }
 
   int rc = qapp.exec();
-  if (!model::KVDiagramModel::instance().hasDocChanges() && !business::DocCollabrations::instance().isStarted()) {
-    // Nothing is left unsaved: the system takes back the page, its views and every singleton
-    // at once, where freeing them one by one costs longer than the open on a large page. Only
-    // what outlives the process is tidied: the launch socket and buffered output. A
-    // collaboration still connected takes the full end, which says goodbye to the broker, so
-    // that the other users see this one leave at once rather than after the keep-alive.
-    QLocalServer::removeServer(options.launchChannel);
-    std::fflush(nullptr);
-    std::_Exit(rc);
-  }
+  if (mayEndAtOnce()) endAtOnce(options.launchChannel, rc);
   firstFrame.reset();
   program.reset();
   return rc;

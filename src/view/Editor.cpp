@@ -141,7 +141,12 @@ Editor::Editor(const model::SingletonKey& k) {
                                            [this] { pageWhole(); });
   // Whoever reads the document's content tree sees the whole page, and a tree that goes takes
   // nothing of it along unbuilt.
-  model::KVDiagramModel::instance().setContentHold({[this] { completePage(); }, [this] { backlog_->drop(); }});
+  model::KVDiagramModel::instance().setContentHold({[this] { completePage(); },
+                                                    [this] {
+                                                      if (backlog_->empty()) return;
+                                                      backlog_->drop();
+                                                      pageWhole();
+                                                    }});
   transformTool_ = &TransformTool::make(*this);
   connectorSelector_ = &ConnectorSelector::make(*this);
   selection_ = std::make_unique<Selection>(*this, *transformTool_, *connectorSelector_, *pageIndex_);
@@ -355,6 +360,7 @@ void Editor::createPage(pugi::xml_node pageTree) {
       uiPage_->planPlaces(place);
       for (const PageBacklog::Waiting& w : now) buildAt(w.element, w.place);
       backlog_->hold(std::move(later));
+      pageIndex_->holdFrameReads(true);
     }
   }
   transformTool_->deactivate();
@@ -379,6 +385,7 @@ void Editor::pageWhole() {
   uiPage_->endPlan();
   // Views added from now on go above every view of the page.
   pageIndex_->setNextOrder(static_cast<long long>(places_));
+  pageIndex_->holdFrameReads(false);
 }
 
 Views Editor::pageViews() const {

@@ -66,6 +66,7 @@ void PageIndex::clear() {
   grid_.clear();
   viewlessRead_ = false;
   viewless_.clear();
+  framesHeld_ = false;
 }
 
 void PageIndex::reserve(size_t views) {
@@ -141,10 +142,17 @@ void PageIndex::markDirty(int slot) {
   if (!flushPending_) scheduleFlush();
 }
 
+void PageIndex::holdFrameReads(bool hold) {
+  framesHeld_ = hold;
+  if (!hold && !flushPending_ && !dirty_.empty()) scheduleFlush();
+}
+
 void PageIndex::scheduleFlush() {
+  if (framesHeld_) return;
   flushPending_ = true;
   platform::Clock::instance().callLater([this] {
     flushPending_ = false;
+    if (framesHeld_) return;
     // A few thousand views a frame, so that no frame waits for a whole large page; a
     // question asked before the last of them is read reads the rest at once.
     flush(kViewsPerFrame);

@@ -47,6 +47,11 @@ class PageIndex {
   void add(ElementView* v);
   // The stacking place of the next view added; those after it follow it.
   void setNextOrder(long long order) { nextOrder_ = order; }
+  // While the rest of a page is being built after its first paint, changed views are read at
+  // the next question only, not a few thousand a frame in between: read between the slices
+  // of the build, they leave both slower (and the views scattered in memory). Released, the
+  // frames read them again. A page that goes releases it.
+  void holdFrameReads(bool hold);
   void remove(const ElementView* v);
   // The view's element may have changed; views that are not on the page are ignored.
   void touch(const ElementView* v);
@@ -111,6 +116,7 @@ class PageIndex {
   ShapeBoxIndex grid_;
   long long nextOrder_ = 0;
   bool flushPending_ = false;
+  bool framesHeld_ = false;
   pugi::xml_node viewlessPage_;
   bool viewlessRead_ = false;
   std::unordered_set<std::string> viewless_;

@@ -118,9 +118,9 @@ TEST_F(StartReports, AStartWithoutAPageToShowReportsNone) {
   }
 }
 
-// The settled picture of a start with a document waits for what fades in with the page, even
-// past the wait a start on the list is given: with the clock standing, the properties panel's
-// fade does not end, and no picture is taken until it has.
+// The settled picture of a start with a document waits for what slides or fades in once the
+// page is open, even past the wait a start on the list is given: with the clock standing, a
+// fade that starts after the open does not end, and no picture is taken until it has.
 TEST_F(StartReports, TheSettledPictureOfAStartWithADocumentWaitsForTheFadesToEnd) {
   app::StartOptions options;
   options.serverAddress = apptest::closedAddress();
@@ -130,8 +130,7 @@ TEST_F(StartReports, TheSettledPictureOfAStartWithADocumentWaitsForTheFadesToEnd
   ui.emplace(program->window());
   std::optional<bool> movingWhenTaken;
   app::watchSettledPicture(*program, [&](const QPixmap&) { movingWhenTaken = platform::ui::Tween::anyPlaying(); });
-  // Real time passes, the clock all but stands: the page opens, and what fades in with it
-  // stays where it is, however long the picture waits.
+  // Real time passes, the clock stands.
   QElapsedTimer wall;
   wall.start();
   auto opened = [] {
@@ -139,16 +138,16 @@ TEST_F(StartReports, TheSettledPictureOfAStartWithADocumentWaitsForTheFadesToEnd
   };
   while (!opened() && wall.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_TRUE(opened());
-  // The first frames start the fade.
-  for (int i = 0; i < 10 && !platform::ui::Tween::anyPlaying(); ++i) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    platform::Clock::instance().advance(20);
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  ASSERT_TRUE(platform::ui::Tween::anyPlaying()) << "nothing fades in with the page: this case shows nothing";
+  // A panel fades in over the open page, as the properties panel does.
+  auto* panel = new QWidget(&program->root());
+  platform::ui::Tween fade(panel);
+  fade.setDuration(300);
+  fade.fade(0, 1);
+  fade.play();
+  ASSERT_TRUE(platform::ui::Tween::anyPlaying());
   wall.restart();
   while (wall.elapsed() < 900) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_FALSE(movingWhenTaken.has_value()) << "pictured while the page's panel was still fading in";
+  EXPECT_FALSE(movingWhenTaken.has_value()) << "pictured while a panel was still fading in";
 
   ASSERT_TRUE(ui->waitUntil([&] { return movingWhenTaken.has_value(); }));
   EXPECT_FALSE(*movingWhenTaken);
