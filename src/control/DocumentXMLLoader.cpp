@@ -27,11 +27,11 @@ DocumentXMLLoader::DocumentXMLLoader(const Key* key) {
 }
 
 void DocumentXMLLoader::initLoad(const std::optional<std::string>& docId, const std::vector<RegisteredPart>& parts,
-                                 bool serverUpdate, std::map<std::string, std::string> unpacked) {
+                                 bool serverUpdate) {
   isIgnoreWhiteSpace = false;
   parts_ = parts;
   if (readsWorkingFolder(docId, serverUpdate)) {
-    loadLocalFiles(std::move(unpacked));
+    loadLocalFiles();
   } else {
     loadAll(*docId);
   }
@@ -41,20 +41,15 @@ bool DocumentXMLLoader::readsWorkingFolder(const std::optional<std::string>& doc
   return !docId || docId->empty() || !serverUpdate;
 }
 
-void DocumentXMLLoader::loadLocalFiles(std::map<std::string, std::string> unpacked) {
+void DocumentXMLLoader::loadLocalFiles() {
   const QString folder = OrinWebController::workingFolderPath();
   platform::Record map;
   for (const RegisteredPart& p : parts_) {
-    const std::string inFolder = p.path + p.fileName;
     std::optional<std::string> text;
-    if (auto known = unpacked.find(inFolder); known != unpacked.end()) {
-      text = std::move(known->second);
-    } else {
-      try {
-        text = OrinWebUtils::readFile(QDir(folder).filePath(QString::fromStdString(inFolder)));
-      } catch (const FileError&) {
-        text.reset();
-      }
+    try {
+      text = OrinWebUtils::readFile(QDir(folder).filePath(QString::fromStdString(p.path + p.fileName)));
+    } catch (const FileError&) {
+      text.reset();
     }
     map[p.partPath()] = text ? platform::Value(std::move(*text)) : platform::Value();
   }

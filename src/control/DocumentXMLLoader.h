@@ -9,7 +9,6 @@
 #include "control/OrinWebController.h"
 #include "platform/EventDispatcher.h"
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +25,7 @@ class DocumentXMLLoader : public platform::EventDispatcher {
 
   bool isIgnoreWhiteSpace = true;
 
-  // `unpacked` holds texts the open has just written into the working folder, by their path
-  // there: those parts are taken from it rather than read back from the disk.
-  void initLoad(const std::optional<std::string>& docId, const std::vector<RegisteredPart>& parts, bool serverUpdate,
-                std::map<std::string, std::string> unpacked = {});
+  void initLoad(const std::optional<std::string>& docId, const std::vector<RegisteredPart>& parts, bool serverUpdate);
   // Whether initLoad with these arguments reads the parts from the working folder, as
   // unpacked by the open, rather than downloading them.
   static bool readsWorkingFolder(const std::optional<std::string>& docId, bool serverUpdate);
@@ -39,7 +35,7 @@ class DocumentXMLLoader : public platform::EventDispatcher {
                                                                        const std::vector<RegisteredPart>& parts);
 
  private:
-  void loadLocalFiles(std::map<std::string, std::string> unpacked);
+  void loadLocalFiles();
   void loadAll(const std::string& docId);
   std::vector<RegisteredPart> parts_;
 };

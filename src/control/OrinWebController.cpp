@@ -24,7 +24,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <map>
 
 namespace control {
 
@@ -559,10 +558,7 @@ QString OrinWebController::stageArchive(const QString& source, bool keepContent)
     QDir(staged).removeRecursively();
     throw;
   }
-  if (keepContent) {
-    checkedContent_ = std::move(check.doc);
-    checkedText_.emplace(content->data.constData(), static_cast<size_t>(content->data.size()));
-  }
+  if (keepContent) checkedContent_ = std::move(check.doc);
   return staged;
 }
 
@@ -599,10 +595,7 @@ void OrinWebController::removeDiscardedFolders() {
     QDir(f.absoluteFilePath()).removeRecursively();
 }
 
-void OrinWebController::dropCheckedContent() {
-  checkedContent_.reset();
-  checkedText_.reset();
-}
+void OrinWebController::dropCheckedContent() { checkedContent_.reset(); }
 
 namespace {
 // The record's slot for the checked tree: a record is shared by every listener and copied
@@ -639,12 +632,7 @@ void OrinWebController::loadParts(const std::string& docId, bool serverUpdate) {
         dispatchEvent(OrinWebConstants::EVENT_DOC_XML_LOADED, Value(std::move(r)));
       },
       this);
-  // The content was just unpacked into the working folder: its text is not read back.
-  std::map<std::string, std::string> unpacked;
-  if (checkedText_) unpacked.emplace("content.xml", std::move(*checkedText_));
-  checkedText_.reset();
-  loader.initLoad(docId.empty() ? std::nullopt : std::optional<std::string>(docId), parts_, serverUpdate,
-                  std::move(unpacked));
+  loader.initLoad(docId.empty() ? std::nullopt : std::optional<std::string>(docId), parts_, serverUpdate);
 }
 
 // ---- Saving --------------------------------------------------------------------------

@@ -186,10 +186,8 @@ class OrinWebController : public platform::EventDispatcher {
   platform::Value funcCallBack_;
   platform::Array arrCallBackArgs_;
   std::unique_ptr<pugi::xml_document> partDocs_;
-  // The content tree checked by the open under way, and the text it was parsed from, as
-  // unpacked into the working folder.
+  // The content tree checked by the open under way.
   std::unique_ptr<pugi::xml_document> checkedContent_;
-  std::optional<std::string> checkedText_;
   std::uint64_t discardTimer_ = 0;
 };
 
