@@ -194,6 +194,7 @@ double DrawConnector::elementNumber(const char* name) const {
 }
 
 RouteInput DrawConnector::routeInput() const {
+  if (placingInput_) return *placingInput_;
   RouteInput in;
   // Every route, drawing and arrowhead update asks: the three found in one walk (the first
   // of a name counts, as for a look-up).
@@ -282,6 +283,14 @@ template <class BoxT>
 void DrawConnector::place(const BoxT& box, bool dragging) {
   writeCoordinates(box);
   isDragging_ = dragging;
+  // Routing, arrowheads and drawing each ask for the element's kind and extent, which stay as
+  // just written until the placing ends: they are read once.
+  const RouteInput in = routeInput();
+  placingInput_ = &in;
+  struct Done {
+    const RouteInput*& input;
+    ~Done() { input = nullptr; }
+  } done{placingInput_};
   changeGraphicsPath();
   // The arrowhead update below ends with a drawing of its own; the layout's drawing would be
   // replaced at once, so it is skipped (a curve is 100 segments, a drag redraws per move).

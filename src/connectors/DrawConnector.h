@@ -172,6 +172,8 @@ class DrawConnector : public svg::DrawSVG {
   // Placed by the canvas to draw on demand: every drawing until the first paint routes and
   // writes the document but makes no display.
   bool displayDeferred_ = false;
+  // While a placing runs, the route input it read (see place()).
+  const RouteInput* placingInput_ = nullptr;
   // The arrowheads placed by the last arrowhead update, for a drawing on demand.
   ArrowheadPlan lastArrowPlan_;
   bool hasArrowPlan_ = false;

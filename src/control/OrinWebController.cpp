@@ -8,6 +8,7 @@
 #include "model/constants/OrinWebConstants.h"
 #include "model/services/RequestServices.h"
 #include "platform/AppPaths.h"
+#include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
 #include "platform/device/ReachabilityMonitor.h"
@@ -124,6 +125,8 @@ void OrinWebController::setLocalization(const std::string& code) {
 void OrinWebController::initApplication() {
   isFirstRun_ = true;
   moveOldAndroidDocs();
+  // Folders a run that ended early left behind go once this one has shown what it opens.
+  scheduleDiscardedRemoval();
   if (!loadConfig()) return;
   startWatch();
 }
@@ -482,7 +485,7 @@ void OrinWebController::initOpenFile(const std::optional<std::string>& docId, bo
   dispatchEvent(OrinWebConstants::EVENT_DOC_LOAD_INIT);
 
   forceLocalSave_ = false;
-  QDir(work).removeRecursively();
+  discardWorkingFolder(work);
   bool placed = staged.isEmpty() ? QDir().mkpath(work) : QDir().rename(staged, work);
   if (!placed) {
     if (!staged.isEmpty()) QDir(staged).removeRecursively();
@@ -557,6 +560,39 @@ QString OrinWebController::stageArchive(const QString& source, bool keepContent)
   }
   if (keepContent) checkedContent_ = std::move(check.doc);
   return staged;
+}
+
+namespace {
+// Working folders moved aside, named "<prefix><when>-<n>" in the storage folder.
+const QString kDiscardedPrefix = "vexaTemp.discarded.";
+// How long after an open the folder it replaced is deleted: the page is on screen by then.
+constexpr double kDiscardDelayMs = 2000;
+}  // namespace
+
+void OrinWebController::discardWorkingFolder(const QString& work) {
+  if (!QFileInfo::exists(work)) return;
+  static int discarded = 0;
+  const QString aside = storagePath(fromQString(kDiscardedPrefix + QString::number(QDateTime::currentMSecsSinceEpoch()) +
+                                                "-" + QString::number(++discarded)));
+  if (!QDir().rename(work, aside)) {
+    QDir(work).removeRecursively();
+    return;
+  }
+  scheduleDiscardedRemoval();
+}
+
+void OrinWebController::scheduleDiscardedRemoval() {
+  if (discardTimer_) return;
+  discardTimer_ = platform::Clock::instance().setTimeout(kDiscardDelayMs, whileAlive([this] {
+    discardTimer_ = 0;
+    removeDiscardedFolders();
+  }));
+}
+
+void OrinWebController::removeDiscardedFolders() {
+  QDir storage(toQString(ManageModel::instance().appStorageDirectory()));
+  for (const QFileInfo& f : storage.entryInfoList({kDiscardedPrefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+    QDir(f.absoluteFilePath()).removeRecursively();
 }
 
 void OrinWebController::dropCheckedContent() { checkedContent_.reset(); }

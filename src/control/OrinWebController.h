@@ -16,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -142,6 +143,12 @@ class OrinWebController : public platform::EventDispatcher {
   // `keepContent` the checked content tree is kept for the "docXMLLoaded" record.
   QString stageArchive(const QString& source, bool keepContent);
   void dropCheckedContent();
+  // Moves the working folder of the document open until now out of the way, and deletes it
+  // a while later: deleting a large page's files would hold up the open that replaces it.
+  void discardWorkingFolder(const QString& work);
+  // Deletes the folders discarded so far, by this run or by one that ended before it could.
+  void removeDiscardedFolders();
+  void scheduleDiscardedRemoval();
   void removeUploadCopy();
   void saveComplete();
   void saveFailed(platform::Value payload);
@@ -181,6 +188,7 @@ class OrinWebController : public platform::EventDispatcher {
   std::unique_ptr<pugi::xml_document> partDocs_;
   // The content tree checked by the open under way.
   std::unique_ptr<pugi::xml_document> checkedContent_;
+  std::uint64_t discardTimer_ = 0;
 };
 
 }  // namespace control

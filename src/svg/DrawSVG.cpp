@@ -355,25 +355,16 @@ void DrawSVG::updateDisplayList(double, double) {}
 
 void DrawSVG::writeCoordinates(const platform::Record& box) {
   if (!_xmlData) return;
-  static const std::pair<const char*, std::string_view> keys[] = {
+  static const std::pair<const char*, const char*> keys[] = {
       {"x", "x"}, {"y", "y"}, {"w", "width"}, {"h", "height"}};
-  // The four attributes found in one walk (the first of a name, as a look-up finds it);
-  // a missing one is added after the others, in this order.
-  pugi::xml_attribute found[4];
-  int toFind = 4;
-  for (pugi::xml_attribute a = _xmlData.first_attribute(); a && toFind; a = a.next_attribute()) {
-    const std::string_view n = a.name();
-    for (int i = 0; i < 4; ++i)
-      if (!found[i] && n == keys[i].second) {
-        found[i] = a;
-        --toFind;
-        break;
-      }
-  }
+  // The four attributes found in one walk; a missing one is added after the others, in this
+  // order.
+  const BoxAttributes b = findBoxAttributes(_xmlData);
+  const pugi::xml_attribute found[4] = {b.x, b.y, b.w, b.h};
   for (int i = 0; i < 4; ++i) {
     auto it = box.find(keys[i].first);
     if (it == box.end()) continue;
-    pugi::xml_attribute a = found[i] ? found[i] : _xmlData.append_attribute(keys[i].second.data());
+    pugi::xml_attribute a = found[i] ? found[i] : _xmlData.append_attribute(keys[i].second);
     a.set_value(valueText(it->second).c_str());
   }
 }
@@ -381,23 +372,14 @@ void DrawSVG::writeCoordinates(const platform::Record& box) {
 void DrawSVG::writeCoordinates(const Box& box) {
   if (!_xmlData) return;
   // As the record form: the four found in one walk, a missing one added after the others.
-  static constexpr std::string_view names[4] = {"x", "y", "width", "height"};
+  static constexpr const char* names[4] = {"x", "y", "width", "height"};
   const bool given[4] = {box.hasX, box.hasY, box.hasW, box.hasH};
   const double value[4] = {box.x, box.y, box.w, box.h};
-  pugi::xml_attribute found[4];
-  int toFind = 4;
-  for (pugi::xml_attribute a = _xmlData.first_attribute(); a && toFind; a = a.next_attribute()) {
-    const std::string_view n = a.name();
-    for (int i = 0; i < 4; ++i)
-      if (!found[i] && n == names[i]) {
-        found[i] = a;
-        --toFind;
-        break;
-      }
-  }
+  const BoxAttributes b = findBoxAttributes(_xmlData);
+  const pugi::xml_attribute found[4] = {b.x, b.y, b.w, b.h};
   for (int i = 0; i < 4; ++i) {
     if (!given[i]) continue;
-    pugi::xml_attribute a = found[i] ? found[i] : _xmlData.append_attribute(names[i].data());
+    pugi::xml_attribute a = found[i] ? found[i] : _xmlData.append_attribute(names[i]);
     a.set_value(platform::formatNumber(value[i]).c_str());
   }
 }
@@ -538,19 +520,9 @@ void DrawSVG::completeCreations(std::uint64_t serial) {
 }
 
 void DrawSVG::createChildren() {
-  // The element's box, its four attributes found in one walk (the first of a name counts).
-  const char* text[4] = {"", "", "", ""};
-  static constexpr std::string_view names[4] = {"x", "y", "width", "height"};
-  bool seen[4] = {};
-  for (pugi::xml_attribute a = _xmlData.first_attribute(); a; a = a.next_attribute()) {
-    const std::string_view n = a.name();
-    for (int i = 0; i < 4; ++i)
-      if (!seen[i] && n == names[i]) {
-        seen[i] = true;
-        text[i] = a.value();
-        break;
-      }
-  }
+  // The element's box, its four attributes found in one walk.
+  const BoxAttributes b = findBoxAttributes(_xmlData);
+  const char* text[4] = {b.x.value(), b.y.value(), b.w.value(), b.h.value()};
   auto whole = [](const char* t) {
     double v = platform::parseNumber(t);
     return std::isfinite(v) ? std::trunc(v) : 0.0;

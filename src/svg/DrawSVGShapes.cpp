@@ -189,6 +189,7 @@ void DrawSVGShapes::createShapeGluePoints() {
   // The buttons kept: extra ones go from the front, new ones start at the origin, and each
   // moves to its point where the point is a number.
   while (dotPos_.size() > points.size()) dotPos_.erase(dotPos_.begin());
+  dotPos_.reserve(points.size());
   for (size_t i = 0; i < points.size(); ++i) {
     if (i >= dotPos_.size()) dotPos_.emplace_back(0, 0);
     double x = platform::roundHalfUp(points[i].x), y = platform::roundHalfUp(points[i].y);

@@ -430,13 +430,12 @@ ElementView* Editor::createShape(pugi::xml_node element, const Attributes& defau
   if (!element) return nullptr;
   ElementView* v = va::createView(element, defaults);
   if (!v) return nullptr;
-  // The box in one walk over the attributes (the first of a name counts, as for a look-up).
-  const char *x = nullptr, *y = nullptr, *w = nullptr, *h = nullptr;
-  for (pugi::xml_attribute a = element.first_attribute(); a && !(x && y && w && h); a = a.next_attribute()) {
-    const std::string_view n = a.name();
-    const char** slot = n == kAttrX ? &x : n == kAttrY ? &y : n == kAttrW ? &w : n == kAttrH ? &h : nullptr;
-    if (slot && !*slot) *slot = a.value();
-  }
+  // The box in one walk over the attributes.
+  const svg::BoxAttributes box = svg::findBoxAttributes(element);
+  const char* x = box.x ? box.x.value() : nullptr;
+  const char* y = box.y ? box.y.value() : nullptr;
+  const char* w = box.w ? box.w.value() : nullptr;
+  const char* h = box.h ? box.h.value() : nullptr;
   // All read before the view is placed: the placing writes the element's box.
   auto num = [](const char* text) {
     const double v = platform::parseNumber(text);

@@ -247,14 +247,15 @@ void PageIndex::refresh(int slot) {
   };
   for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
     const char* n = a.name();
+    // The first letter sorts out most names before a comparison.
     if (n[0] == 'x' && !n[1]) take(x, a);
     else if (n[0] == 'y' && !n[1]) take(y, a);
-    else if (!std::strcmp(n, "width")) take(w, a);
-    else if (!std::strcmp(n, "height")) take(h, a);
-    else if (!std::strcmp(n, "name")) take(name, a);
-    else if (!std::strcmp(n, "startShapeID")) take(start, a);
-    else if (!std::strcmp(n, "endShapeID")) take(end, a);
-    else if (!std::strcmp(n, lockedName)) take(locked, a);
+    else if (n[0] == 'w' && !std::strcmp(n, "width")) take(w, a);
+    else if (n[0] == 'h' && !std::strcmp(n, "height")) take(h, a);
+    else if (n[0] == 'n' && !std::strcmp(n, "name")) take(name, a);
+    else if (n[0] == 's' && !std::strcmp(n, "startShapeID")) take(start, a);
+    else if (n[0] == 'e' && !std::strcmp(n, "endShapeID")) take(end, a);
+    else if (n[0] == lockedName[0] && !std::strcmp(n, lockedName)) take(locked, a);
   }
   auto text = [](const char* v) { return v ? v : ""; };
   x = text(x), y = text(y), w = text(w), h = text(h), locked = text(locked), name = text(name);

@@ -123,6 +123,34 @@ TEST_F(ControllerTest, NewDocumentComesFromTheTemplateUnderTheTypedName) {
       << "the working folder is made anew at every open";
 }
 
+// The folder of the document open until now leaves the working folder at once and is deleted
+// a while after the open that replaced it, as is one that a run ending early left behind.
+TEST_F(ControllerTest, TheWorkingFolderOfThePreviousDocumentIsDeletedAfterTheOpen) {
+  copySample();
+  const QString storage = QFileInfo(OrinWebController::workingFolderPath()).absolutePath();
+  auto discarded = [&] {
+    return QDir(storage).entryList({"vexaTemp.*"}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  };
+  QDir().mkpath(storage + "/vexaTemp.discarded.1-1/left");
+  controller->initApplication();
+  controller->getRecentDocumentsList();
+  controller->initOpenLocalFile("Sample Diagram.kvg");
+  ASSERT_EQ(log.lastOf("docXMLLoaded").get("result").toText(), "Success");
+  QFile mark(OrinWebController::workingFolderPath() + "/mark");
+  ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+  mark.close();
+
+  controller->initOpenFile(std::nullopt, true, {}, std::string("Plan"));
+  ASSERT_EQ(log.lastOf("docXMLLoaded").get("result").toText(), "Success");
+  EXPECT_FALSE(QFileInfo::exists(OrinWebController::workingFolderPath() + "/mark"))
+      << "the working folder holds files of the document open before";
+  EXPECT_TRUE(QFileInfo::exists(OrinWebController::workingFolderPath() + "/content.xml"));
+
+  platform::Clock::instance().advance(2500);
+  EXPECT_EQ(discarded(), QStringList{}) << "the folders moved aside were not deleted";
+  EXPECT_TRUE(QFileInfo::exists(OrinWebController::workingFolderPath() + "/content.xml"));
+}
+
 TEST_F(ControllerTest, UnopenableDocumentsFailBeforeTheOpenDocumentIsClosed) {
   copySample();
   QFile bad(docPath("Broken.kvg"));
