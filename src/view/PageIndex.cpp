@@ -126,7 +126,9 @@ void PageIndex::add(ElementView* v) {
   if (!e.id.empty()) {
     auto [it, fresh] = byId_.try_emplace(e.id, slot);
     if (!fresh) {
-      ++sharedIds_[e.id];
+      std::vector<int>& holders = sharedIds_[e.id];
+      if (holders.empty()) holders.push_back(it->second);
+      holders.push_back(slot);
       const Entry& held = slots_[static_cast<size_t>(it->second)];
       if (!held.view || held.order < e.order) it->second = slot;
     }
@@ -175,18 +177,17 @@ void PageIndex::remove(const ElementView* v) {
   const bool wasFound = found != byId_.end() && found->second == slot;
   if (wasFound) byId_.erase(found);
   if (auto shared = sharedIds_.find(e.id); shared != sharedIds_.end()) {
-    if (--shared->second == 0) sharedIds_.erase(shared);
-    // Another view keeps the id: the upper of those left is found from now on. Only a page
-    // whose ids repeat ever looks for it.
+    std::vector<int>& holders = shared->second;
+    eraseOne(holders, slot);
+    // Another view keeps the id: the upper of those left is found from now on.
     if (wasFound) {
       int upper = -1;
-      for (size_t i = 0; i < slots_.size(); ++i) {
-        const Entry& other = slots_[i];
-        if (static_cast<int>(i) == slot || !other.view || other.id != e.id) continue;
-        if (upper < 0 || slots_[static_cast<size_t>(upper)].order < other.order) upper = static_cast<int>(i);
-      }
+      for (int other : holders)
+        if (live(other) && (upper < 0 || slots_[static_cast<size_t>(upper)].order < slots_[static_cast<size_t>(other)].order))
+          upper = other;
       if (upper >= 0) byId_[e.id] = upper;
     }
+    if (holders.size() < 2) sharedIds_.erase(shared);
   }
   e = Entry{};
   e.dirty = false;
