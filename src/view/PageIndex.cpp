@@ -60,6 +60,7 @@ void PageIndex::clear() {
   free_.clear();
   slotOf_.clear();
   byId_.clear();
+  sharedIds_.clear();
   glued_.clear();
   dirty_.clear();
   clean_ = 0;
@@ -125,6 +126,7 @@ void PageIndex::add(ElementView* v) {
   if (!e.id.empty()) {
     auto [it, fresh] = byId_.try_emplace(e.id, slot);
     if (!fresh) {
+      ++sharedIds_[e.id];
       const Entry& held = slots_[static_cast<size_t>(it->second)];
       if (!held.view || held.order < e.order) it->second = slot;
     }
@@ -169,7 +171,23 @@ void PageIndex::remove(const ElementView* v) {
   if (!e.dirty) --clean_;
   grid_.remove(slot);
   unglue(slot);
-  if (auto found = byId_.find(e.id); found != byId_.end() && found->second == slot) byId_.erase(found);
+  const auto found = byId_.find(e.id);
+  const bool wasFound = found != byId_.end() && found->second == slot;
+  if (wasFound) byId_.erase(found);
+  if (auto shared = sharedIds_.find(e.id); shared != sharedIds_.end()) {
+    if (--shared->second == 0) sharedIds_.erase(shared);
+    // Another view keeps the id: the upper of those left is found from now on. Only a page
+    // whose ids repeat ever looks for it.
+    if (wasFound) {
+      int upper = -1;
+      for (size_t i = 0; i < slots_.size(); ++i) {
+        const Entry& other = slots_[i];
+        if (static_cast<int>(i) == slot || !other.view || other.id != e.id) continue;
+        if (upper < 0 || slots_[static_cast<size_t>(upper)].order < other.order) upper = static_cast<int>(i);
+      }
+      if (upper >= 0) byId_[e.id] = upper;
+    }
+  }
   e = Entry{};
   e.dirty = false;
   free_.push_back(slot);

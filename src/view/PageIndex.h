@@ -109,6 +109,8 @@ class PageIndex {
   std::vector<int> free_;
   std::unordered_map<const ElementView*, int> slotOf_;
   std::unordered_map<std::string, int> byId_;
+  // Ids that more than one view holds, with how many views beyond the first hold each.
+  std::unordered_map<std::string, int> sharedIds_;
   std::unordered_map<std::string, std::vector<int>> glued_;
   std::vector<int> dirty_;
   // Entries of views on the page that were read and not changed since.

@@ -186,3 +186,37 @@ TEST_F(PageIndexTest, TheEndOfAnEndDragHidesTheDotsOfEveryShapeAndStopsItsChildr
 }
 
 }  // namespace canvastest
+
+namespace canvastest {
+
+// Three views share one id (a damaged or merged document): a look-up finds the upper one, and
+// once that is deleted the upper of those left, whose drag the document then records.
+TEST_F(PageIndexTest, OfViewsSharingAnIdTheUpperOneLeftIsFoundAfterADeletion) {
+  open(PageBuilder().shape("d", 100, 100, 100, 100).shape("d", 400, 100, 100, 100).shape("d", 700, 100, 100, 100).elements());
+  auto foundX = [&] { return viewOf("d") ? viewOf("d")->x() : -1; };
+  EXPECT_EQ(foundX(), 700);
+
+  tap({750, 150});
+  editor().doDelete();
+  frames();
+  EXPECT_EQ(foundX(), 400) << "the views left with the id are lost to look-ups";
+  EXPECT_TRUE(editor().pageHoldsId("d"));
+  drag({450, 150}, {450, 350});
+  ASSERT_TRUE(viewOf("d"));
+  EXPECT_EQ(viewOf("d")->y(), 300);
+  EXPECT_EQ(viewOf("d")->xmlData().attribute("y").as_double(), 300) << "the drag was not written to the document";
+
+  // Each deletion of the one found leaves the next one below found, until none is left.
+  tap({450, 350});
+  editor().doDelete();
+  frames();
+  EXPECT_EQ(foundX(), 100);
+  tap({150, 150});
+  editor().doDelete();
+  frames();
+  EXPECT_EQ(viewOf("d"), nullptr);
+  EXPECT_FALSE(editor().pageHoldsId("d"));
+  EXPECT_TRUE(editor().pageViews().empty());
+}
+
+}  // namespace canvastest
