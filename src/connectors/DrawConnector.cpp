@@ -71,7 +71,10 @@ void DrawConnector::setXmlData(pugi::xml_node element) {
   std::string value[Count];
   bool seen[Count] = {};
   for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-    const std::string_view n = a.name();
+    // Every name above starts with one of these letters.
+    const char* first = a.name();
+    if (first[0] != 'a' && first[0] != 'e' && first[0] != 'g' && first[0] != 's') continue;
+    const std::string_view n = first;
     for (int i = 0; i < Count; ++i)
       if (!seen[i] && n == names[i]) {
         seen[i] = true;
