@@ -53,32 +53,50 @@ platform::Array entries(const platform::Value& v) {
   return {v};
 }
 
-// The views that entered a scene and report their creation at the next frame: one deferred
-// call serves all that enter for the same frame (a page build enters thousands at once), in
-// the order they entered; a view entering for a later frame starts a batch of its own.
-struct CreationBatch {
-  std::uint64_t serial = 0;
-  double due = 0;
-  platform::Clock::TimerId call = 0;
-  std::vector<QPointer<DrawSVG>> views;
-};
-std::vector<CreationBatch>& creationBatches() {
-  static std::vector<CreationBatch> batches;
-  return batches;
-}
+// Views that wait for one deferred call at the next frame, in the order they were added: one
+// call serves every view added for the same frame (a page build adds thousands at once); a
+// view added for a later frame starts a batch of its own.
+class FrameBatches {
+ public:
+  using Run = void (*)(const std::vector<QPointer<DrawSVG>>& views);
+  explicit FrameBatches(Run run) : run_(run) {}
 
-// The views whose layout pass waits for the next frame, in the order they asked: one
-// deferred call serves them all (a page build sizes thousands of views at once).
-struct LayoutBatch {
-  std::uint64_t serial = 0;
-  double due = 0;
-  platform::Clock::TimerId call = 0;
-  std::vector<QPointer<DrawSVG>> views;
+  void add(DrawSVG* view) {
+    platform::Clock& clock = platform::Clock::instance();
+    const double due = clock.nextFrameTime(clock.now());
+    if (batches_.empty() || batches_.back().due != due || !clock.isPending(batches_.back().call)) {
+      // A batch whose call the clock dropped (a reset between tests) never runs.
+      batches_.erase(std::remove_if(batches_.begin(), batches_.end(),
+                                    [&](const Batch& b) { return !clock.isPending(b.call); }),
+                     batches_.end());
+      const std::uint64_t serial = ++serials_;
+      batches_.push_back({serial, due, 0, {}});
+      batches_.back().call = clock.callLater([this, serial] { runBatch(serial); });
+    }
+    batches_.back().views.emplace_back(view);
+  }
+
+ private:
+  struct Batch {
+    std::uint64_t serial = 0;
+    double due = 0;
+    platform::Clock::TimerId call = 0;
+    std::vector<QPointer<DrawSVG>> views;
+  };
+
+  void runBatch(std::uint64_t serial) {
+    auto it = std::find_if(batches_.begin(), batches_.end(), [&](const Batch& b) { return b.serial == serial; });
+    if (it == batches_.end()) return;
+    // Views added while these run belong to a later frame's batch.
+    std::vector<QPointer<DrawSVG>> views = std::move(it->views);
+    batches_.erase(it);
+    run_(views);
+  }
+
+  Run run_;
+  std::vector<Batch> batches_;
+  std::uint64_t serials_ = 0;
 };
-std::vector<LayoutBatch>& layoutBatches() {
-  static std::vector<LayoutBatch> batches;
-  return batches;
-}
 
 // Adds the drawn area of every descendant of `item` (mapped by `toView`) to `r`.
 void uniteDescendants(const QGraphicsItem* item, const QTransform& toView, QRectF& r) {
@@ -319,28 +337,12 @@ void DrawSVG::setHeight(double h) {
 void DrawSVG::invalidateDisplayList() {
   if (layoutPending_) return;
   layoutPending_ = true;
-  platform::Clock& clock = platform::Clock::instance();
-  const double due = clock.nextFrameTime(clock.now());
-  auto& batches = layoutBatches();
-  if (batches.empty() || batches.back().due != due || !clock.isPending(batches.back().call)) {
-    // A batch whose call the clock dropped (a reset between tests) never runs.
-    batches.erase(std::remove_if(batches.begin(), batches.end(),
-                                 [&](const LayoutBatch& b) { return !clock.isPending(b.call); }),
-                  batches.end());
-    static std::uint64_t serials = 0;
-    const std::uint64_t serial = ++serials;
-    batches.push_back({serial, due, 0, {}});
-    batches.back().call = clock.callLater([serial] { runLayouts(serial); });
-  }
-  batches.back().views.emplace_back(this);
+  // The layout passes of the views sized for one frame, in the order they asked.
+  static FrameBatches layouts(&DrawSVG::runLayouts);
+  layouts.add(this);
 }
 
-void DrawSVG::runLayouts(std::uint64_t serial) {
-  auto& batches = layoutBatches();
-  auto it = std::find_if(batches.begin(), batches.end(), [&](const LayoutBatch& b) { return b.serial == serial; });
-  if (it == batches.end()) return;
-  std::vector<QPointer<DrawSVG>> views = std::move(it->views);
-  batches.erase(it);
+void DrawSVG::runLayouts(const std::vector<QPointer<DrawSVG>>& views) {
   for (const QPointer<DrawSVG>& v : views)
     if (v && !v->retired_) v->validateNow();
 }
@@ -481,31 +483,14 @@ QVariant DrawSVG::itemChange(GraphicsItemChange change, const QVariant& value) {
   if (change == ItemSceneHasChanged && scene() && !created_) {
     created_ = true;
     createChildren();
-    platform::Clock& clock = platform::Clock::instance();
-    const double due = clock.nextFrameTime(clock.now());
-    auto& batches = creationBatches();
-    if (batches.empty() || batches.back().due != due || !clock.isPending(batches.back().call)) {
-      // A batch whose call the clock dropped (a reset between tests) never reports.
-      batches.erase(std::remove_if(batches.begin(), batches.end(),
-                                   [&](const CreationBatch& b) { return !clock.isPending(b.call); }),
-                    batches.end());
-      static std::uint64_t serials = 0;
-      const std::uint64_t serial = ++serials;
-      batches.push_back({serial, due, 0, {}});
-      batches.back().call = clock.callLater([serial] { completeCreations(serial); });
-    }
-    batches.back().views.emplace_back(this);
+    // The views that entered a scene for one frame report their creation together.
+    static FrameBatches creations(&DrawSVG::completeCreations);
+    creations.add(this);
   }
   return DisplayNode::itemChange(change, value);
 }
 
-void DrawSVG::completeCreations(std::uint64_t serial) {
-  auto& batches = creationBatches();
-  auto it = std::find_if(batches.begin(), batches.end(), [&](const CreationBatch& b) { return b.serial == serial; });
-  if (it == batches.end()) return;
-  // Views entering while these report belong to a later frame's batch.
-  std::vector<QPointer<DrawSVG>> views = std::move(it->views);
-  batches.erase(it);
+void DrawSVG::completeCreations(const std::vector<QPointer<DrawSVG>>& views) {
   for (const QPointer<DrawSVG>& v : views) {
     if (!v || v->retired_) continue;
     v->validateNow();

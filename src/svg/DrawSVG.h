@@ -299,9 +299,9 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
 
   // The layout pass, the hooks and the "creationComplete" report of every view of one batch
   // (the views that entered a scene for the same frame), in the order they entered.
-  static void completeCreations(std::uint64_t batch);
+  static void completeCreations(const std::vector<QPointer<DrawSVG>>& views);
   // The layout passes of the views that asked for one at the same frame.
-  static void runLayouts(std::uint64_t batch);
+  static void runLayouts(const std::vector<QPointer<DrawSVG>>& views);
 
   // The view moved, changed size or changed parent while it waits for its first paint. The
   // canvas hears of changes in a scene, and of every entry to or exit from one (`always`).
