@@ -188,11 +188,14 @@ QRectF DrawSVG::pendingBounds() const {
   if (!pendingBoxStale_) return pendingBox_;
   // Strokes, arrowheads and a label taller than the box reach out of the element box.
   auto finiteOr0 = [](double v) { return std::isfinite(v) ? v : 0.0; };
-  QRectF box = QRectF(0, 0, finiteOr0(width_), finiteOr0(height_)).normalized();
-  double margin = 40 + std::max(box.width(), box.height()) / 2;
-  pendingBox_ = box.adjusted(-margin, -margin, margin, margin);
+  pendingBox_ = reachOfBox(QRectF(0, 0, finiteOr0(width_), finiteOr0(height_)).normalized());
   pendingBoxStale_ = false;
   return pendingBox_;
+}
+
+QRectF DrawSVG::reachOfBox(const QRectF& box) {
+  const double margin = 40 + std::max(box.width(), box.height()) / 2;
+  return box.adjusted(-margin, -margin, margin, margin);
 }
 
 QRectF DrawSVG::computeContentBounds() const {
@@ -355,35 +358,37 @@ void DrawSVG::validateNow() {
 
 void DrawSVG::updateDisplayList(double, double) {}
 
-void DrawSVG::writeCoordinates(const platform::Record& box) {
+void DrawSVG::writeBoxTexts(const std::optional<std::string> (&texts)[4]) {
   if (!_xmlData) return;
-  static const std::pair<const char*, const char*> keys[] = {
-      {"x", "x"}, {"y", "y"}, {"w", "width"}, {"h", "height"}};
+  static constexpr const char* names[4] = {"x", "y", "width", "height"};
   // The four attributes found in one walk; a missing one is added after the others, in this
   // order.
   const BoxAttributes b = findBoxAttributes(_xmlData);
   const pugi::xml_attribute found[4] = {b.x, b.y, b.w, b.h};
   for (int i = 0; i < 4; ++i) {
-    auto it = box.find(keys[i].first);
-    if (it == box.end()) continue;
-    pugi::xml_attribute a = found[i] ? found[i] : _xmlData.append_attribute(keys[i].second);
-    a.set_value(valueText(it->second).c_str());
+    if (!texts[i]) continue;
+    pugi::xml_attribute a = found[i] ? found[i] : _xmlData.append_attribute(names[i]);
+    a.set_value(texts[i]->c_str());
   }
+}
+
+void DrawSVG::writeCoordinates(const platform::Record& box) {
+  if (!_xmlData) return;
+  static constexpr const char* keys[4] = {"x", "y", "w", "h"};
+  std::optional<std::string> texts[4];
+  for (int i = 0; i < 4; ++i)
+    if (auto it = box.find(keys[i]); it != box.end()) texts[i] = valueText(it->second);
+  writeBoxTexts(texts);
 }
 
 void DrawSVG::writeCoordinates(const Box& box) {
   if (!_xmlData) return;
-  // As the record form: the four found in one walk, a missing one added after the others.
-  static constexpr const char* names[4] = {"x", "y", "width", "height"};
   const bool given[4] = {box.hasX, box.hasY, box.hasW, box.hasH};
   const double value[4] = {box.x, box.y, box.w, box.h};
-  const BoxAttributes b = findBoxAttributes(_xmlData);
-  const pugi::xml_attribute found[4] = {b.x, b.y, b.w, b.h};
-  for (int i = 0; i < 4; ++i) {
-    if (!given[i]) continue;
-    pugi::xml_attribute a = found[i] ? found[i] : _xmlData.append_attribute(names[i]);
-    a.set_value(platform::formatNumber(value[i]).c_str());
-  }
+  std::optional<std::string> texts[4];
+  for (int i = 0; i < 4; ++i)
+    if (given[i]) texts[i] = platform::formatNumber(value[i]);
+  writeBoxTexts(texts);
 }
 
 void DrawSVG::layout(const Box& box) {
@@ -401,22 +406,18 @@ void DrawSVG::layout(const Box& box) {
 }
 
 void DrawSVG::layout(const platform::Record& box) {
-  if (width_ != 0 && !std::isnan(width_)) {
-    oldWidth = width_;
-    oldHeight = height_;
-    isEditRequired = true;
-  }
-  auto read = [&](const char* key, auto&& apply) {
+  // Number texts read as numbers; a key that is missing leaves its member as it is.
+  Box b;
+  auto read = [&](const char* key, double& value, bool& has) {
     auto it = box.find(key);
-    if (it == box.end()) return;
-    double v = numberOf(it->second);
-    if (std::isfinite(v)) apply(v);  // a value that is no number leaves the view where it is
+    has = it != box.end();
+    if (has) value = numberOf(it->second);
   };
-  read("w", [&](double v) { setWidth(v); });
-  read("h", [&](double v) { setHeight(v); });
-  read("x", [&](double v) { setPos(v, pos().y()); });
-  read("y", [&](double v) { setPos(pos().x(), v); });
-  if (type_ == SVGConstants::STR_ASSET_CONNECTOR) setScale(1);
+  read("x", b.x, b.hasX);
+  read("y", b.y, b.hasY);
+  read("w", b.w, b.hasW);
+  read("h", b.h, b.hasH);
+  layout(b);
 }
 
 void DrawSVG::setCoordinatesWithoutRedraw(const platform::Record& box) {

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,9 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // them calls contentBoundsChanged(). A view still to draw reports its element box grown
   // by a margin for strokes, arrowheads and the label.
   QRectF boundingRect() const override;
+  // What a drawing of an element with this box (normalized, in page units) may reach beyond it:
+  // strokes, arrowheads and a label taller than the box. A view still to draw reports it.
+  static QRectF reachOfBox(const QRectF& box);
   // The area the drawing covers, children included, in view coordinates (drawn first).
   QRectF drawnBounds() {
     ensureDrawn();
@@ -260,6 +264,8 @@ class DrawSVG : public DisplayNode, public platform::EventDispatcher {
   // The same from a box of numbers (the creation path, which never holds number texts).
   void layout(const Box& box);
   void writeCoordinates(const Box& box);
+  // Writes the texts given (x, y, width, height) into the element's box attributes.
+  void writeBoxTexts(const std::optional<std::string> (&texts)[4]);
   static platform::Record boxRecord(const Box& box);
 
   // Draws the node into the target with the element renderer (svg/ElementRenderer.h) and

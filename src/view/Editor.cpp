@@ -84,26 +84,20 @@ bool reachesThePage(QEvent::Type t) {
 // Whether an element's box, grown by what its drawing may reach beyond it (strokes,
 // arrowheads, a label), meets the area. A box that cannot be read meets every area.
 bool reachesArea(pugi::xml_node e, const QRectF& area) {
-  const char *x = nullptr, *y = nullptr, *w = nullptr, *h = nullptr;
-  for (pugi::xml_attribute a = e.first_attribute(); a && !(x && y && w && h); a = a.next_attribute()) {
-    const std::string_view n = a.name();
-    const char** slot = n == kAttrX ? &x : n == kAttrY ? &y : n == kAttrW ? &w : n == kAttrH ? &h : nullptr;
-    if (slot && !*slot) *slot = a.value();
-  }
-  auto read = [](const char* text, double& out) {
+  const svg::BoxAttributes box = svg::findBoxAttributes(e);
+  auto read = [](pugi::xml_attribute a, double& out) {
     out = 0;
-    if (!text || !*text) return true;
+    const char* text = a.value();
+    if (!*text) return true;
     const char* end = text + std::strlen(text);
     auto [p, ec] = std::from_chars(text, end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
   };
   double bx, by, bw, bh;
-  if (!read(x, bx) || !read(y, by) || !read(w, bw) || !read(h, bh)) return true;
-  const double left = std::min(bx, bx + bw), right = std::max(bx, bx + bw);
-  const double top = std::min(by, by + bh), bottom = std::max(by, by + bh);
-  const double margin = 40 + std::max(right - left, bottom - top) / 2;
-  return left - margin <= area.right() && right + margin >= area.left() && top - margin <= area.bottom() &&
-         bottom + margin >= area.top();
+  if (!read(box.x, bx) || !read(box.y, by) || !read(box.w, bw) || !read(box.h, bh)) return true;
+  const QRectF reach = svg::DrawSVG::reachOfBox(QRectF(bx, by, bw, bh).normalized());
+  return reach.left() <= area.right() && reach.right() >= area.left() && reach.top() <= area.bottom() &&
+         reach.bottom() >= area.top();
 }
 
 class CanvasServicesImpl : public services::CanvasServices {
