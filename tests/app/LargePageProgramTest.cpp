@@ -2,12 +2,12 @@
 // drawn when a pan brings them in, the export draws every one of them, and a document saved
 // before anything below the window was painted is the document the editor always wrote.
 #include "support/ProgramFixture.h"
+#include "support/DocumentFile.h"
 
 #include "components/framework/Controls.h"
 #include "components/CustomAlert.h"
 #include "control/MainMenu.h"
 #include "control/Notices.h"
-#include "control/OrinWebUtils.h"
 #include "control/export/RQExport.h"
 #include "model/KVDiagramModel.h"
 #include "model/namespaces/KVNamespace.h"
@@ -77,11 +77,7 @@ class LargePageProgram : public apptest::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     QDir().mkpath(apptest::docsFolder());
-    QString work = QDir(apptest::docsFolder()).filePath(".pack");
-    control::OrinWebUtils::writeFileToDisk(work, "content.xml", QByteArray::fromStdString(pageText()));
-    control::OrinWebUtils::writeFileToDisk(work, "meta.xml", QByteArray("<metadocument/>"));
-    control::OrinWebUtils::writeFileAtomically(path(), control::OrinWebUtils::doFileZip(work));
-    QDir(work).removeRecursively();
+    testsupport::writeDocumentFile(path(), QByteArray::fromStdString(pageText()));
   }
   QString path() { return QDir(apptest::docsFolder()).filePath("Tall.kvg"); }
   view::Editor& ed() { return view::Editor::instance(); }
@@ -146,17 +142,12 @@ TEST_F(LargePageProgram, APageOfHundredsOfShapesStacksPansAndDragsAsItsDocumentS
                    std::to_string(r) + "/" + std::to_string(c));
   // The last element lies over the first, hundreds of views later.
   els += shape("over", 180, 140, "#2244CC", "Over");
-  QString work = QDir(apptest::docsFolder()).filePath(".pack");
-  control::OrinWebUtils::writeFileToDisk(
-      work, "content.xml",
+  testsupport::writeDocumentFile(
+      QDir(apptest::docsFolder()).filePath("Many.kvg"),
       QByteArray::fromStdString("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                                 "xmlns:kv=\"http://www.vexa.com/diagrams/kv\"><style type=\"text/css\"/>"
                                 "<defs id=\"Patterns_And_Gradients\"/><g kv:id=\"0\" kv:name=\"page\"/>" +
                                 els + "</svg>"));
-  control::OrinWebUtils::writeFileToDisk(work, "meta.xml", QByteArray("<metadocument/>"));
-  control::OrinWebUtils::writeFileAtomically(QDir(apptest::docsFolder()).filePath("Many.kvg"),
-                                             control::OrinWebUtils::doFileZip(work));
-  QDir(work).removeRecursively();
   start();
   ASSERT_NE(row("Many.kvg"), nullptr);
   clickOn(row("Many.kvg")->openButton());

@@ -2,9 +2,9 @@
 // shows the opened page, read back from the pixels handed to the screen, and the settled
 // picture, which waits for what fades in with the page.
 #include "support/ProgramFixture.h"
+#include "support/DocumentFile.h"
 
 #include "app/StartReports.h"
-#include "control/OrinWebUtils.h"
 #include "platform/Clock.h"
 #include "platform/ui/Tween.h"
 #include "view/Editor.h"
@@ -39,11 +39,7 @@ class StartReports : public apptest::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     QDir().mkpath(apptest::docsFolder());
-    QString work = QDir(apptest::docsFolder()).filePath(".pack");
-    control::OrinWebUtils::writeFileToDisk(work, "content.xml", QByteArray::fromStdString(redShapePage()));
-    control::OrinWebUtils::writeFileToDisk(work, "meta.xml", QByteArray("<metadocument/>"));
-    control::OrinWebUtils::writeFileAtomically(red(), control::OrinWebUtils::doFileZip(work));
-    QDir(work).removeRecursively();
+    testsupport::writeDocumentFile(red(), QByteArray::fromStdString(redShapePage()));
     QFile broken(damaged());
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("PK\x03\x04 this is no archive");

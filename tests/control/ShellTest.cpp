@@ -1,6 +1,7 @@
 // The shell driven through its screens: start-up, the document list, opening, the
 // save-changes question, the name dialog, the row options, the view menu and export.
 #include "ShellFixture.h"
+#include "support/DocumentFile.h"
 #include "view/Editor.h"
 #include "operations/Operations.h"
 
@@ -432,10 +433,7 @@ TEST_F(ShellTest, APageSavedAtOnceAfterTheOpenIsItsRecordedText) {
   operations::registerOperations();
   QFile in(samples.filePath("large-grid.xml"));
   ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-  QTemporaryDir pack;
-  control::OrinWebUtils::writeFileToDisk(pack.path(), "content.xml", in.readAll());
-  control::OrinWebUtils::writeFileToDisk(pack.path(), "meta.xml", "<metadocument/>");
-  control::OrinWebUtils::writeFileAtomically(docPath("grid.kvg"), control::OrinWebUtils::doFileZip(pack.path()));
+  testsupport::writeDocumentFile(docPath("grid.kvg"), in.readAll());
   root->orinWebController().getRecentDocumentsList();
   shell().openLocalFile("grid.kvg", "");
   for (int i = 0; i < 100 && !KVDiagramModel::instance().isDocumentRendered; ++i) QApplication::processEvents();
